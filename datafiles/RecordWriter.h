@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QIODevice;
+class QSaveFile;
+
+// Writes records: a text between double quotes with nothing escaped, or a bare
+// integer, each followed by CR LF. A file is written to a temporary file beside it
+// and replaces the old one only when close() succeeds; a writer destroyed before
+// that leaves the old file exactly as it was.
+class RecordWriter {
+public:
+    // Opens the file by name, relative to the current directory.
+    // Throws RuntimeError: PathNotFound, AccessDenied or DeviceError.
+    explicit RecordWriter(const QString& fileName);
+    // Writes to an open device owned by the caller; fileName is used in messages only.
+    RecordWriter(QIODevice& device, const QString& fileName);
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    void writeText(const QString& text);
+    void writeInteger(qint16 value);
+    // Puts every written byte into the file. Throws RuntimeError: DeviceError.
+    void close();
+
+private:
+    void appendRecord(const QByteArray& item);
+    void flush();
+
+    std::unique_ptr<QSaveFile> m_file;
+    QIODevice* m_device;
+    QString m_fileName;
+    QByteArray m_pending;
+};

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs whatever the build and the tests need and is not there yet.
+# Usage: scripts/setup.sh [build|test]
+set -euo pipefail
+
+packages=(cmake g++ qt6-base-dev libgtest-dev clang-format)
+if [[ "${1:-build}" == test ]]; then
+  packages+=(xvfb xdotool x11-utils fonts-dejavu-core)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  sudo=()
+else
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,169 @@
+#include "Cp1250.h"
+#include "RecordReader.h"
+#include "RecordWriter.h"
+#include "RuntimeError.h"
+
+#include <QBuffer>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every field of the bytes, read the way the tip loaders read: at-end before each field.
+QStringList readAll(const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    RecordReader reader(buffer, "test.dat");
+    QStringList fields;
+    while (!reader.atEnd())
+        fields << reader.readField().text();
+    return fields;
+}
+
+QByteArray written(const QStringList& texts) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    RecordWriter writer(buffer, "test.dat");
+    for (const QString& text : texts)
+        writer.writeText(text);
+    writer.close();
+    return bytes;
+}
+
+struct ReaderCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList fields;
+};
+
+TEST(RecordReader, ReadsFieldsAsTheFormatSays) {
+    const ReaderCase cases[] = {
+        {"comma inside quotes", "\"a, b\"\r\n", {"a, b"}},
+        {"quote ends the text", "\"say \"hi\" now\"\r\n", {"say "}},
+        {"empty text", "\"\"\r\n", {""}},
+        {"last record without line end", "\"one\"\r\n\"two\"", {"one", "two"}},
+        {"unclosed quote runs to the end", "\"open", {"open"}},
+        {"bare comma splits a line", "left,right\r\n", {"left", "right"}},
+        {"spaces before a field, trailing spaces dropped", "  word   \r\n", {"word"}},
+        {"spaces inside quotes kept", "\" x \"\r\n", {" x "}},
+        {"blank line is one empty field", "\"a\"\r\n\r\n\"b\"\r\n", {"a", "", "b"}},
+        {"lone LF ends a line", "\"a\"\n\"b\"\n", {"a", "b"}},
+        {"lone CR ends a line", "\"a\"\r\"b\"\r", {"a", "b"}},
+        {"text after closing quote skipped", "\"a\"junk,\"b\"\r\n", {"a", "b"}},
+        {"numbers kept as written", "007\r\n-1.50\r\n", {"007", "-1.50"}},
+        {"empty file", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readAll(c.bytes), c.fields) << c.name;
+}
+
+TEST(RecordReader, ReadingAtTheEndFails) {
+    QByteArray bytes = "\"only\"\r\n";
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    RecordReader reader(buffer, "zevodu.dat");
+    EXPECT_FALSE(reader.atEnd());
+    EXPECT_EQ(reader.readField().text(), "only");
+    EXPECT_TRUE(reader.atEnd());
+    try {
+        reader.readField();
+        FAIL() << "read past the end did not fail";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.kind(), RuntimeError::Kind::ReadPastEnd);
+        EXPECT_TRUE(error.message().contains("zevodu.dat"));
+    }
+}
+
+TEST(RecordReader, FieldsLongerThanOneChunkReadWhole) {
+    const QString longTip(200000, QChar(u'ż'));
+    EXPECT_EQ(readAll(written({longTip, "next"})), QStringList({longTip, "next"}));
+}
+
+TEST(RecordField, ConvertsToInt16) {
+    struct Case {
+        QByteArray bytes;
+        int value;
+    };
+    const Case good[] = {{"1\r\n", 1}, {"\"1\"\r\n", 1}, {"0", 0}, {"-32768", -32768}, {"2", 2}};
+    for (const auto& c : good) {
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(RecordReader(buffer, "zevodu.ini").readField().toInt16(), c.value)
+            << c.bytes.constData();
+    }
+    const std::pair<QByteArray, RuntimeError::Kind> bad[] = {
+        {"70000", RuntimeError::Kind::Overflow},
+        {"99999999999999999999", RuntimeError::Kind::Overflow},
+        {"abc", RuntimeError::Kind::InvalidValue},
+        {"1.5", RuntimeError::Kind::InvalidValue},
+        {"\"\"", RuntimeError::Kind::InvalidValue},
+    };
+    for (const auto& [input, kind] : bad) {
+        QByteArray bytes = input;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const RecordField field = RecordReader(buffer, "zevodu.ini").readField();
+        try {
+            field.toInt16();
+            ADD_FAILURE() << input.constData() << " converted";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.kind(), kind) << input.constData();
+        }
+    }
+}
+
+TEST(RecordField, KnowsBareNumbersFromText) {
+    EXPECT_TRUE(RecordField("-12.5", false, {}).isNumber());
+    EXPECT_TRUE(RecordField("007", false, {}).isNumber());
+    EXPECT_FALSE(RecordField("007", true, {}).isNumber());
+    EXPECT_FALSE(RecordField("1e5", false, {}).isNumber());
+    EXPECT_FALSE(RecordField("", false, {}).isNumber());
+}
+
+TEST(RecordWriter, WritesExactBytes) {
+    EXPECT_EQ(written({"a, b", "", "say \"hi\""}),
+              QByteArray("\"a, b\"\r\n\"\"\r\n\"say \"hi\"\"\r\n"));
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    RecordWriter writer(buffer, "zevodu.ini");
+    writer.writeInteger(1);
+    writer.writeInteger(-2);
+    writer.close();
+    EXPECT_EQ(bytes, QByteArray("1\r\n-2\r\n"));
+}
+
+TEST(RecordWriter, TextsWithoutQuotesReadBackUnchanged) {
+    const QStringList texts = {"Zażółć gęślą jaźń", "", "  spaces  ", "a,b,c", "007",
+                               "€ — „cudzysłów”"};
+    EXPECT_EQ(readAll(written(texts)), texts);
+}
+
+TEST(Cp1250, EveryByteSurvivesDecodeAndEncode) {
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.append(char(byte));
+    const QString text = Cp1250::decode(all);
+    EXPECT_EQ(text.size(), 256);
+    EXPECT_EQ(Cp1250::encode(text), all);
+    EXPECT_EQ(text.at(0x81),
+              QChar(0x81)); // undefined in the code page, kept as a control character
+}
+
+TEST(Cp1250, PolishLettersHaveTheirBytes) {
+    EXPECT_EQ(Cp1250::encode(QStringLiteral("ąćęłńóśźż")),
+              QByteArray::fromHex("b9e6eab3f1f39c9fbf"));
+    EXPECT_EQ(Cp1250::encode(QStringLiteral("ĄĆĘŁŃÓŚŹŻ")),
+              QByteArray::fromHex("a5c6caa3d1d38c8faf"));
+}
+
+TEST(Cp1250, CharactersOutsideThePageBecomeQuestionMarks) {
+    EXPECT_EQ(Cp1250::encode(QStringLiteral("a語b😀c\u001a")), QByteArray("a?b?c\x1a"));
+    EXPECT_EQ(Cp1250::storedForm(QStringLiteral("ż語")), QStringLiteral("ż?"));
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "TimeOfDay.h"
+
+#include <QTime>
+
+double secondsSinceMidnight() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TimeOfDay.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+class RandomSource;
+class RecordReader;
+
+// The viewer's tips and the number of the one on show. Slot n holds the n-th tip of
+// the file (slot 0 stays empty); the counters are 8-bit and raise the overflow error
+// instead of wrapping.
+class TipDeck {
+public:
+    static constexpr int capacity = 100;
+
+    // The three texts the window shows: the tip, its number and the number of tips.
+    struct Texts {
+        QString tip;
+        QString number;
+        QString count;
+    };
+
+    TipDeck(RandomSource& random, TimeOfDay timeOfDay);
+
+    void seedFromTimeOfDay();
+    // Loads the first 100 tips of "zevodu.dat" in the current directory; reads no further.
+    // Throws RuntimeError from opening or reading the file.
+    void load();
+    void load(RecordReader& reader);
+
+    // TipIndex = whole part of (r * TipCount) + 1.
+    void pick();
+    void next();
+    // Wraps from 1 to the last tip; on an empty deck goes 1 -> 0 and stays at 0.
+    void previous();
+    // Reseeds from the time of day, then picks.
+    void random();
+
+    Texts ShowTip() const;
+
+    int tipIndex() const { return TipIndex; }
+    int tipCount() const { return TipCount; }
+    // Throws RuntimeError: SubscriptOutOfRange outside 0..100.
+    const QString& tip(int slot) const;
+
+private:
+    static quint8 toCounter(double value);
+
+    RandomSource& m_random;
+    TimeOfDay m_timeOfDay;
+    std::array<QString, capacity + 1> Tips;
+    quint8 TipIndex = 0;
+    quint8 TipCount = 0;
+};
