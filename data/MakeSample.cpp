@@ -7,7 +7,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fputs("usage: makesample TIPS.txt OUTPUT.dat\n", stderr);
         return 2;

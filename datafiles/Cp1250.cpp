@@ -15,7 +15,8 @@ struct Tables {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, char> fromUnicode;
 
-    Tables() {
+    Tables()
+    {
         QStringDecoder decoder("windows-1250");
         QStringEncoder encoder("windows-1250");
         if (!decoder.isValid() || !encoder.isValid())
@@ -33,20 +34,23 @@ struct Tables {
         }
     }
 
-    static RuntimeError missingConverter() {
+    static RuntimeError missingConverter()
+    {
         return {RuntimeError::Kind::DeviceError,
                 QStringLiteral("Brak konwertera strony kodowej Windows-1250.")};
     }
 };
 
-const Tables& tables() {
+const Tables& tables()
+{
     static const Tables instance;
     return instance;
 }
 
 } // namespace
 
-QString Cp1250::decode(const char* bytes, qsizetype size) {
+QString Cp1250::decode(const char* bytes, qsizetype size)
+{
     const auto& table = tables().toUnicode;
     QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
@@ -55,7 +59,8 @@ QString Cp1250::decode(const char* bytes, qsizetype size) {
     return text;
 }
 
-QByteArray Cp1250::encode(const QString& text) {
+QByteArray Cp1250::encode(const QString& text)
+{
     const auto& table = tables().fromUnicode;
     QByteArray bytes;
     bytes.reserve(text.size());

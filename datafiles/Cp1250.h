@@ -10,7 +10,8 @@
 class Cp1250 {
 public:
     static QString decode(const char* bytes, qsizetype size);
-    static QString decode(const QByteArray& bytes) {
+    static QString decode(const QByteArray& bytes)
+    {
         return decode(bytes.constData(), bytes.size());
     }
     static QByteArray encode(const QString& text);

@@ -5,15 +5,18 @@
 #include <QCoreApplication>
 #include <QDir>
 
-QString ProgramFolder::path() {
+QString ProgramFolder::path()
+{
     return QCoreApplication::applicationDirPath();
 }
 
-void ProgramFolder::switchTo() {
+void ProgramFolder::switchTo()
+{
     switchTo(path());
 }
 
-void ProgramFolder::switchTo(const QString& folder) {
+void ProgramFolder::switchTo(const QString& folder)
+{
     // On systems with drive letters an absolute path carries its drive, so setting
     // the directory makes that drive current as well.
     if (folder.isEmpty() || !QDir::setCurrent(folder))

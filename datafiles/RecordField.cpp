@@ -6,7 +6,8 @@
 
 namespace {
 
-bool isDigits(QStringView text) {
+bool isDigits(QStringView text)
+{
     if (text.isEmpty())
         return false;
     for (QChar c : text) {
@@ -16,7 +17,8 @@ bool isDigits(QStringView text) {
     return true;
 }
 
-bool isWholeNumber(QStringView text) {
+bool isWholeNumber(QStringView text)
+{
     if (text.startsWith(u'-'))
         text = text.mid(1);
     return isDigits(text);
@@ -27,9 +29,11 @@ bool isWholeNumber(QStringView text) {
 RecordField::RecordField(const QString& text, bool quoted, const QString& fileName)
     : m_text(text)
     , m_quoted(quoted)
-    , m_fileName(fileName) {}
+    , m_fileName(fileName)
+{}
 
-bool RecordField::isNumber() const {
+bool RecordField::isNumber() const
+{
     if (m_quoted)
         return false;
     QStringView text(m_text);
@@ -41,7 +45,8 @@ bool RecordField::isNumber() const {
     return isDigits(text.left(point)) && isDigits(text.mid(point + 1));
 }
 
-qint16 RecordField::toInt16() const {
+qint16 RecordField::toInt16() const
+{
     const QString trimmed = m_text.trimmed();
     if (!isWholeNumber(trimmed))
         throw RuntimeError::invalidValue(m_text, m_fileName);

@@ -12,11 +12,13 @@ namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
 
-bool isLineEnd(char c) {
+bool isLineEnd(char c)
+{
     return c == '\r' || c == '\n';
 }
 
-RuntimeError openError(const QFile& file, const QString& fileName) {
+RuntimeError openError(const QFile& file, const QString& fileName)
+{
     const QFileInfo info(fileName);
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
     if (!info.exists())
@@ -31,18 +33,21 @@ RuntimeError openError(const QFile& file, const QString& fileName) {
 RecordReader::RecordReader(const QString& fileName)
     : m_file(std::make_unique<QFile>(fileName))
     , m_device(m_file.get())
-    , m_fileName(fileName) {
+    , m_fileName(fileName)
+{
     if (QFileInfo(fileName).isDir() || !m_file->open(QIODevice::ReadOnly))
         throw openError(*m_file, fileName);
 }
 
 RecordReader::RecordReader(QIODevice& device, const QString& fileName)
     : m_device(&device)
-    , m_fileName(fileName) {}
+    , m_fileName(fileName)
+{}
 
 RecordReader::~RecordReader() = default;
 
-bool RecordReader::fill() {
+bool RecordReader::fill()
+{
     if (m_pos < m_buffer.size())
         return true;
     m_buffer.resize(chunkSize);
@@ -54,20 +59,24 @@ bool RecordReader::fill() {
     return got > 0;
 }
 
-int RecordReader::peek() {
+int RecordReader::peek()
+{
     return fill() ? static_cast<unsigned char>(m_buffer.at(m_pos)) : -1;
 }
 
-bool RecordReader::atEnd() {
+bool RecordReader::atEnd()
+{
     return peek() < 0;
 }
 
-void RecordReader::skipSpaces() {
+void RecordReader::skipSpaces()
+{
     while (peek() == ' ')
         ++m_pos;
 }
 
-QByteArray RecordReader::takeUntilQuote() {
+QByteArray RecordReader::takeUntilQuote()
+{
     QByteArray bytes;
     while (fill()) {
         const char* start = m_buffer.constData() + m_pos;
@@ -84,7 +93,8 @@ QByteArray RecordReader::takeUntilQuote() {
     return bytes;
 }
 
-QByteArray RecordReader::takeUntilSeparator() {
+QByteArray RecordReader::takeUntilSeparator()
+{
     QByteArray bytes;
     while (fill()) {
         const char* start = m_buffer.constData() + m_pos;
@@ -100,11 +110,13 @@ QByteArray RecordReader::takeUntilSeparator() {
     return bytes;
 }
 
-void RecordReader::skipToSeparator() {
+void RecordReader::skipToSeparator()
+{
     takeUntilSeparator();
 }
 
-void RecordReader::consumeSeparator() {
+void RecordReader::consumeSeparator()
+{
     const int c = peek();
     if (c == ',' || c == '\n') {
         ++m_pos;
@@ -115,7 +127,8 @@ void RecordReader::consumeSeparator() {
     }
 }
 
-RecordField RecordReader::readField() {
+RecordField RecordReader::readField()
+{
     skipSpaces();
     const int first = peek();
     if (first < 0)

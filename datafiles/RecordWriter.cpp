@@ -11,7 +11,8 @@ namespace {
 
 constexpr qsizetype flushThreshold = 64 * 1024;
 
-RuntimeError openError(const QSaveFile& file, const QString& fileName) {
+RuntimeError openError(const QSaveFile& file, const QString& fileName)
+{
     const QFileInfo info(fileName);
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
     if (!QFileInfo(info.absolutePath()).isDir())
@@ -27,34 +28,40 @@ RuntimeError openError(const QSaveFile& file, const QString& fileName) {
 RecordWriter::RecordWriter(const QString& fileName)
     : m_file(std::make_unique<QSaveFile>(fileName))
     , m_device(m_file.get())
-    , m_fileName(fileName) {
+    , m_fileName(fileName)
+{
     if (QFileInfo(fileName).isDir() || !m_file->open(QIODevice::WriteOnly))
         throw openError(*m_file, fileName);
 }
 
 RecordWriter::RecordWriter(QIODevice& device, const QString& fileName)
     : m_device(&device)
-    , m_fileName(fileName) {}
+    , m_fileName(fileName)
+{}
 
 // A QSaveFile destroyed without commit() removes its temporary file.
 RecordWriter::~RecordWriter() = default;
 
-void RecordWriter::writeText(const QString& text) {
+void RecordWriter::writeText(const QString& text)
+{
     appendRecord('"' + Cp1250::encode(text) + '"');
 }
 
-void RecordWriter::writeInteger(qint16 value) {
+void RecordWriter::writeInteger(qint16 value)
+{
     appendRecord(QByteArray::number(value));
 }
 
-void RecordWriter::appendRecord(const QByteArray& item) {
+void RecordWriter::appendRecord(const QByteArray& item)
+{
     m_pending.append(item);
     m_pending.append("\r\n", 2);
     if (m_pending.size() >= flushThreshold)
         flush();
 }
 
-void RecordWriter::flush() {
+void RecordWriter::flush()
+{
     if (m_pending.isEmpty())
         return;
     if (m_device->write(m_pending) != m_pending.size())
@@ -62,7 +69,8 @@ void RecordWriter::flush() {
     m_pending.clear();
 }
 
-void RecordWriter::close() {
+void RecordWriter::close()
+{
     flush();
     if (m_file && !m_file->commit())
         throw RuntimeError::deviceError(m_fileName, m_file->errorString());

@@ -21,7 +21,8 @@ public:
     [[noreturn]] static void printAndExit(const QString& message);
 
     // Runs one event procedure; an error escaping it is reported. False if one did.
-    template <class Procedure> static bool guard(Procedure&& procedure) {
+    template <class Procedure> static bool guard(Procedure&& procedure)
+    {
         try {
             procedure();
             return true;

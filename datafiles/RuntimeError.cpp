@@ -1,7 +1,8 @@
 #include "RuntimeError.h"
 
 namespace {
-QString quoted(const QString& name) {
+QString quoted(const QString& name)
+{
     return QStringLiteral("„%1”").arg(name);
 }
 } // namespace
@@ -9,45 +10,54 @@ QString quoted(const QString& name) {
 RuntimeError::RuntimeError(Kind kind, const QString& message)
     : std::runtime_error(message.toStdString())
     , m_kind(kind)
-    , m_message(message) {}
+    , m_message(message)
+{}
 
-RuntimeError RuntimeError::fileNotFound(const QString& fileName, const QString& folder) {
+RuntimeError RuntimeError::fileNotFound(const QString& fileName, const QString& folder)
+{
     return {Kind::FileNotFound, QStringLiteral("Nie znaleziono pliku %1 w folderze %2.")
                                     .arg(quoted(fileName), quoted(folder))};
 }
 
-RuntimeError RuntimeError::readPastEnd(const QString& fileName) {
+RuntimeError RuntimeError::readPastEnd(const QString& fileName)
+{
     return {Kind::ReadPastEnd,
             QStringLiteral("Próba odczytu za końcem pliku %1.").arg(quoted(fileName))};
 }
 
-RuntimeError RuntimeError::overflow(const QString& value) {
+RuntimeError RuntimeError::overflow(const QString& value)
+{
     return {Kind::Overflow, QStringLiteral("Przepełnienie: wartość %1 jest poza dopuszczalnym "
                                            "zakresem.")
                                 .arg(quoted(value))};
 }
 
-RuntimeError RuntimeError::subscriptOutOfRange(int subscript) {
+RuntimeError RuntimeError::subscriptOutOfRange(int subscript)
+{
     return {Kind::SubscriptOutOfRange,
             QStringLiteral("Indeks %1 jest poza zakresem tablicy.").arg(subscript)};
 }
 
-RuntimeError RuntimeError::invalidValue(const QString& value, const QString& fileName) {
+RuntimeError RuntimeError::invalidValue(const QString& value, const QString& fileName)
+{
     return {Kind::InvalidValue, QStringLiteral("Nieprawidłowa wartość %1 w pliku %2.")
                                     .arg(quoted(value), quoted(fileName))};
 }
 
-RuntimeError RuntimeError::pathNotFound(const QString& folder) {
+RuntimeError RuntimeError::pathNotFound(const QString& folder)
+{
     return {Kind::PathNotFound,
             QStringLiteral("Nie można przejść do folderu %1.").arg(quoted(folder))};
 }
 
-RuntimeError RuntimeError::accessDenied(const QString& fileName, const QString& folder) {
+RuntimeError RuntimeError::accessDenied(const QString& fileName, const QString& folder)
+{
     return {Kind::AccessDenied, QStringLiteral("Brak dostępu do pliku %1 w folderze %2.")
                                     .arg(quoted(fileName), quoted(folder))};
 }
 
-RuntimeError RuntimeError::deviceError(const QString& fileName, const QString& reason) {
+RuntimeError RuntimeError::deviceError(const QString& fileName, const QString& reason)
+{
     return {Kind::DeviceError,
             QStringLiteral("Błąd wejścia/wyjścia w pliku %1: %2.").arg(quoted(fileName), reason)};
 }

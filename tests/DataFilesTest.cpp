@@ -1,5 +1,6 @@
 #include "DataFileNames.h"
 #include "ProgramFolder.h"
+#include "ProgramFolderFixture.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
 #include "RuntimeError.h"
@@ -11,18 +12,8 @@
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void store(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-template <class Action> RuntimeError::Kind failureKind(Action action) {
+template <class Action> RuntimeError::Kind failureKind(Action action)
+{
     try {
         action();
     } catch (const RuntimeError& error) {
@@ -34,45 +25,42 @@ template <class Action> RuntimeError::Kind failureKind(Action action) {
 
 class DataFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_savedCurrent = QDir::currentPath();
-        ProgramFolder::switchTo(m_folder.path());
-    }
-    void TearDown() override { QDir::setCurrent(m_savedCurrent); }
+    void SetUp() override { ProgramFolder::switchTo(m_folder.path()); }
 
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
-    QTemporaryDir m_folder;
-    QString m_savedCurrent;
+    ProgramFolderFixture m_folder;
 };
 
-TEST_F(DataFilesTest, WriterReplacesTheFileOnlyOnClose) {
-    store(path("zevodu.dat"), "\"old\"\r\n");
+TEST_F(DataFilesTest, WriterReplacesTheFileOnlyOnClose)
+{
+    m_folder.write("zevodu.dat", "\"old\"\r\n");
     {
         RecordWriter writer(DataFileNames::tips);
         writer.writeText("new");
-        EXPECT_EQ(contents(path("zevodu.dat")), "\"old\"\r\n");
+        EXPECT_EQ(m_folder.read("zevodu.dat"), "\"old\"\r\n");
         writer.close();
     }
-    EXPECT_EQ(contents(path("zevodu.dat")), "\"new\"\r\n");
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{"zevodu.dat"});
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"new\"\r\n");
+    EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
 }
 
-TEST_F(DataFilesTest, AbandonedWriterLeavesTheOldFileAndNoLeftovers) {
-    store(path("zevodu.dat"), "\"old\"\r\n");
+TEST_F(DataFilesTest, AbandonedWriterLeavesTheOldFileAndNoLeftovers)
+{
+    m_folder.write("zevodu.dat", "\"old\"\r\n");
     {
         RecordWriter writer(DataFileNames::tips);
         for (int i = 0; i < 50000; ++i)
             writer.writeText("new tip that never lands");
     }
-    EXPECT_EQ(contents(path("zevodu.dat")), "\"old\"\r\n");
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{"zevodu.dat"});
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"old\"\r\n");
+    EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
 }
 
-TEST_F(DataFilesTest, WriterKeepsPermissionsAndWritesThroughALink) {
+TEST_F(DataFilesTest, WriterKeepsPermissionsAndWritesThroughALink)
+{
     QDir(m_folder.path()).mkdir("real");
-    store(path("real/zevodu.dat"), "\"old\"\r\n");
+    m_folder.write("real/zevodu.dat", "\"old\"\r\n");
     const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     QFile::setPermissions(path("real/zevodu.dat"), permissions);
     ASSERT_TRUE(QFile::link("real/zevodu.dat", path("zevodu.dat")));
@@ -82,11 +70,12 @@ TEST_F(DataFilesTest, WriterKeepsPermissionsAndWritesThroughALink) {
     writer.close();
 
     EXPECT_TRUE(QFileInfo(path("zevodu.dat")).isSymLink());
-    EXPECT_EQ(contents(path("real/zevodu.dat")), "\"new\"\r\n");
+    EXPECT_EQ(m_folder.read("real/zevodu.dat"), "\"new\"\r\n");
     EXPECT_EQ(QFile::permissions(path("real/zevodu.dat")) & 0xf0ff, permissions & 0xf0ff);
 }
 
-TEST_F(DataFilesTest, OpeningFailuresHaveTheirKinds) {
+TEST_F(DataFilesTest, OpeningFailuresHaveTheirKinds)
+{
     EXPECT_EQ(failureKind([] { RecordReader reader("zevodu.dat"); }),
               RuntimeError::Kind::FileNotFound);
     QDir(m_folder.path()).mkdir("folder.dat");
@@ -98,7 +87,8 @@ TEST_F(DataFilesTest, OpeningFailuresHaveTheirKinds) {
               RuntimeError::Kind::PathNotFound);
 }
 
-TEST_F(DataFilesTest, MissingFileMessageNamesFileAndFolder) {
+TEST_F(DataFilesTest, MissingFileMessageNamesFileAndFolder)
+{
     try {
         RecordReader reader(DataFileNames::tips);
         FAIL();
@@ -108,8 +98,9 @@ TEST_F(DataFilesTest, MissingFileMessageNamesFileAndFolder) {
     }
 }
 
-TEST_F(DataFilesTest, SwitchMakesBareNamesOpenInTheFolder) {
-    store(path("zevodu.ini"), "1\r\n");
+TEST_F(DataFilesTest, SwitchMakesBareNamesOpenInTheFolder)
+{
+    m_folder.write("zevodu.ini", "1\r\n");
     QDir::setCurrent(QDir::tempPath());
     ProgramFolder::switchTo(m_folder.path());
     RecordReader reader(DataFileNames::settings);

@@ -10,7 +10,8 @@
 namespace {
 
 // Every field of the bytes, read the way the tip loaders read: at-end before each field.
-QStringList readAll(const QByteArray& bytes) {
+QStringList readAll(const QByteArray& bytes)
+{
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
@@ -21,7 +22,8 @@ QStringList readAll(const QByteArray& bytes) {
     return fields;
 }
 
-QByteArray written(const QStringList& texts) {
+QByteArray written(const QStringList& texts)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -38,7 +40,8 @@ struct ReaderCase {
     QStringList fields;
 };
 
-TEST(RecordReader, ReadsFieldsAsTheFormatSays) {
+TEST(RecordReader, ReadsFieldsAsTheFormatSays)
+{
     const ReaderCase cases[] = {
         {"comma inside quotes", "\"a, b\"\r\n", {"a, b"}},
         {"quote ends the text", "\"say \"hi\" now\"\r\n", {"say "}},
@@ -59,7 +62,8 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays) {
         EXPECT_EQ(readAll(c.bytes), c.fields) << c.name;
 }
 
-TEST(RecordReader, ReadingAtTheEndFails) {
+TEST(RecordReader, ReadingAtTheEndFails)
+{
     QByteArray bytes = "\"only\"\r\n";
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -76,12 +80,14 @@ TEST(RecordReader, ReadingAtTheEndFails) {
     }
 }
 
-TEST(RecordReader, FieldsLongerThanOneChunkReadWhole) {
+TEST(RecordReader, FieldsLongerThanOneChunkReadWhole)
+{
     const QString longTip(200000, QChar(u'ż'));
     EXPECT_EQ(readAll(written({longTip, "next"})), QStringList({longTip, "next"}));
 }
 
-TEST(RecordField, ConvertsToInt16) {
+TEST(RecordField, ConvertsToInt16)
+{
     struct Case {
         QByteArray bytes;
         int value;
@@ -115,7 +121,8 @@ TEST(RecordField, ConvertsToInt16) {
     }
 }
 
-TEST(RecordField, KnowsBareNumbersFromText) {
+TEST(RecordField, KnowsBareNumbersFromText)
+{
     EXPECT_TRUE(RecordField("-12.5", false, {}).isNumber());
     EXPECT_TRUE(RecordField("007", false, {}).isNumber());
     EXPECT_FALSE(RecordField("007", true, {}).isNumber());
@@ -123,7 +130,8 @@ TEST(RecordField, KnowsBareNumbersFromText) {
     EXPECT_FALSE(RecordField("", false, {}).isNumber());
 }
 
-TEST(RecordWriter, WritesExactBytes) {
+TEST(RecordWriter, WritesExactBytes)
+{
     EXPECT_EQ(written({"a, b", "", "say \"hi\""}),
               QByteArray("\"a, b\"\r\n\"\"\r\n\"say \"hi\"\"\r\n"));
 
@@ -137,13 +145,15 @@ TEST(RecordWriter, WritesExactBytes) {
     EXPECT_EQ(bytes, QByteArray("1\r\n-2\r\n"));
 }
 
-TEST(RecordWriter, TextsWithoutQuotesReadBackUnchanged) {
+TEST(RecordWriter, TextsWithoutQuotesReadBackUnchanged)
+{
     const QStringList texts = {"Zażółć gęślą jaźń", "", "  spaces  ", "a,b,c", "007",
                                "€ — „cudzysłów”"};
     EXPECT_EQ(readAll(written(texts)), texts);
 }
 
-TEST(Cp1250, EveryByteSurvivesDecodeAndEncode) {
+TEST(Cp1250, EveryByteSurvivesDecodeAndEncode)
+{
     QByteArray all;
     for (int byte = 0; byte < 256; ++byte)
         all.append(char(byte));
@@ -154,14 +164,16 @@ TEST(Cp1250, EveryByteSurvivesDecodeAndEncode) {
               QChar(0x81)); // undefined in the code page, kept as a control character
 }
 
-TEST(Cp1250, PolishLettersHaveTheirBytes) {
+TEST(Cp1250, PolishLettersHaveTheirBytes)
+{
     EXPECT_EQ(Cp1250::encode(QStringLiteral("ąćęłńóśźż")),
               QByteArray::fromHex("b9e6eab3f1f39c9fbf"));
     EXPECT_EQ(Cp1250::encode(QStringLiteral("ĄĆĘŁŃÓŚŹŻ")),
               QByteArray::fromHex("a5c6caa3d1d38c8faf"));
 }
 
-TEST(Cp1250, CharactersOutsideThePageBecomeQuestionMarks) {
+TEST(Cp1250, CharactersOutsideThePageBecomeQuestionMarks)
+{
     EXPECT_EQ(Cp1250::encode(QStringLiteral("a語b😀c\u001a")), QByteArray("a?b?c\x1a"));
     EXPECT_EQ(Cp1250::storedForm(QStringLiteral("ż語")), QStringLiteral("ż?"));
 }

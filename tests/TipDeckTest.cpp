@@ -1,29 +1,15 @@
 #include "TipDeck.h"
-#include "RandomSource.h"
 #include "RecordReader.h"
 #include "RuntimeError.h"
+#include "ScriptedRandom.h"
 
 #include <QBuffer>
-#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Gives the numbers it was told, and remembers the seeds.
-class ScriptedRandom : public RandomSource {
-public:
-    void seed(double seed) override { seeds.push_back(seed); }
-    double next() override {
-        const double r = numbers.empty() ? 0.0 : numbers.front();
-        if (!numbers.empty())
-            numbers.pop_front();
-        return r;
-    }
-    std::deque<double> numbers;
-    std::vector<double> seeds;
-};
-
-QByteArray tipFile(int count) {
+QByteArray tipFile(int count)
+{
     QByteArray bytes;
     for (int i = 1; i <= count; ++i)
         bytes += "\"tip " + QByteArray::number(i) + "\"\r\n";
@@ -32,14 +18,16 @@ QByteArray tipFile(int count) {
 
 class TipDeckTest : public ::testing::Test {
 protected:
-    void load(const QByteArray& bytes) {
+    void load(const QByteArray& bytes)
+    {
         m_bytes = bytes;
         m_buffer.setBuffer(&m_bytes);
         m_buffer.open(QIODevice::ReadOnly);
         RecordReader reader(m_buffer, "zevodu.dat");
         m_deck.load(reader);
     }
-    std::vector<int> indexesAfter(void (TipDeck::*step)(), int times) {
+    std::vector<int> indexesAfter(void (TipDeck::*step)(), int times)
+    {
         std::vector<int> indexes;
         for (int i = 0; i < times; ++i) {
             (m_deck.*step)();
@@ -54,7 +42,8 @@ protected:
     QBuffer m_buffer;
 };
 
-TEST_F(TipDeckTest, LoadPutsTheNthTipInSlotN) {
+TEST_F(TipDeckTest, LoadPutsTheNthTipInSlotN)
+{
     load("\"first\"\r\n\"\"\r\n\"third\"\r\n");
     EXPECT_EQ(m_deck.tipCount(), 3);
     EXPECT_EQ(m_deck.tip(0), "");
@@ -63,13 +52,15 @@ TEST_F(TipDeckTest, LoadPutsTheNthTipInSlotN) {
     EXPECT_EQ(m_deck.tip(3), "third");
 }
 
-TEST_F(TipDeckTest, PickFollowsItsFormula) {
+TEST_F(TipDeckTest, PickFollowsItsFormula)
+{
     load(tipFile(100));
     m_random.numbers = {0.0, 0.004, 0.5, 0.9999};
     EXPECT_EQ(indexesAfter(&TipDeck::pick, 4), (std::vector<int>{1, 1, 51, 100}));
 }
 
-TEST_F(TipDeckTest, StepsWrapAround) {
+TEST_F(TipDeckTest, StepsWrapAround)
+{
     load(tipFile(3));
     m_random.numbers = {0.9};
     m_deck.pick();
@@ -78,7 +69,8 @@ TEST_F(TipDeckTest, StepsWrapAround) {
     EXPECT_EQ(indexesAfter(&TipDeck::previous, 4), (std::vector<int>{3, 2, 1, 3}));
 }
 
-TEST_F(TipDeckTest, OneTipStaysPut) {
+TEST_F(TipDeckTest, OneTipStaysPut)
+{
     load(tipFile(1));
     m_deck.pick();
     EXPECT_EQ(indexesAfter(&TipDeck::next, 2), (std::vector<int>{1, 1}));
@@ -89,7 +81,8 @@ TEST_F(TipDeckTest, OneTipStaysPut) {
     EXPECT_EQ(texts.count, "1");
 }
 
-TEST_F(TipDeckTest, EmptyDeckShowsTheEmptyTipAndPreviousStopsAtZero) {
+TEST_F(TipDeckTest, EmptyDeckShowsTheEmptyTipAndPreviousStopsAtZero)
+{
     load("");
     m_deck.pick();
     EXPECT_EQ(m_deck.ShowTip().number, "1");
@@ -101,14 +94,16 @@ TEST_F(TipDeckTest, EmptyDeckShowsTheEmptyTipAndPreviousStopsAtZero) {
     EXPECT_EQ(m_deck.ShowTip().number, "0");
 }
 
-TEST_F(TipDeckTest, KeepsTheFirstHundredTipsAndReadsNoFurther) {
+TEST_F(TipDeckTest, KeepsTheFirstHundredTipsAndReadsNoFurther)
+{
     load(tipFile(101) + QByteArray(1 << 20, 'x'));
     EXPECT_EQ(m_deck.tipCount(), 100);
     EXPECT_EQ(m_deck.tip(100), "tip 100");
     EXPECT_LT(m_buffer.pos(), m_bytes.size());
 }
 
-TEST_F(TipDeckTest, RandomReseedsFromTheTimeOfDay) {
+TEST_F(TipDeckTest, RandomReseedsFromTheTimeOfDay)
+{
     load(tipFile(10));
     m_random.numbers = {0.35};
     m_deck.random();
@@ -116,7 +111,8 @@ TEST_F(TipDeckTest, RandomReseedsFromTheTimeOfDay) {
     EXPECT_EQ(m_deck.tipIndex(), 4);
 }
 
-TEST_F(TipDeckTest, SlotsOutsideTheDeckAreASubscriptError) {
+TEST_F(TipDeckTest, SlotsOutsideTheDeckAreASubscriptError)
+{
     for (int slot : {-1, 101}) {
         try {
             m_deck.tip(slot);

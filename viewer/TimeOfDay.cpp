@@ -2,6 +2,7 @@
 
 #include <QTime>
 
-double secondsSinceMidnight() {
+double secondsSinceMidnight()
+{
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
 }

@@ -10,24 +10,29 @@
 
 TipDeck::TipDeck(RandomSource& random, TimeOfDay timeOfDay)
     : m_random(random)
-    , m_timeOfDay(std::move(timeOfDay)) {}
+    , m_timeOfDay(std::move(timeOfDay))
+{}
 
-quint8 TipDeck::toCounter(double value) {
+quint8 TipDeck::toCounter(double value)
+{
     if (!(value >= 0 && value <= 255))
         throw RuntimeError::overflow(QString::number(value));
     return static_cast<quint8>(value);
 }
 
-void TipDeck::seedFromTimeOfDay() {
+void TipDeck::seedFromTimeOfDay()
+{
     m_random.seed(m_timeOfDay());
 }
 
-void TipDeck::load() {
+void TipDeck::load()
+{
     RecordReader reader(DataFileNames::tips);
     load(reader);
 }
 
-void TipDeck::load(RecordReader& reader) {
+void TipDeck::load(RecordReader& reader)
+{
     // Tips past the hundredth are left unread: the deck has no slot for them.
     while (TipCount < capacity && !reader.atEnd()) {
         const QString text = reader.readField().text();
@@ -36,17 +41,20 @@ void TipDeck::load(RecordReader& reader) {
     }
 }
 
-void TipDeck::pick() {
+void TipDeck::pick()
+{
     TipIndex = toCounter(std::floor(m_random.next() * TipCount) + 1);
 }
 
-void TipDeck::next() {
+void TipDeck::next()
+{
     TipIndex = toCounter(TipIndex + 1);
     if (TipIndex > TipCount)
         TipIndex = 1;
 }
 
-void TipDeck::previous() {
+void TipDeck::previous()
+{
     if (TipIndex == 0)
         return; // only an empty deck reaches 0; there is nothing before it
     TipIndex = toCounter(TipIndex - 1);
@@ -54,16 +62,19 @@ void TipDeck::previous() {
         TipIndex = TipCount;
 }
 
-void TipDeck::random() {
+void TipDeck::random()
+{
     seedFromTimeOfDay();
     pick();
 }
 
-TipDeck::Texts TipDeck::ShowTip() const {
+TipDeck::Texts TipDeck::ShowTip() const
+{
     return {tip(TipIndex), QString::number(TipIndex), QString::number(TipCount)};
 }
 
-const QString& TipDeck::tip(int slot) const {
+const QString& TipDeck::tip(int slot) const
+{
     if (slot < 0 || slot > capacity)
         throw RuntimeError::subscriptOutOfRange(slot);
     return Tips[slot];

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+
+// The state of the show-at-start box kept in "zevodu.ini" in the current directory:
+// 0 not ticked, 1 ticked, 2 greyed.
+class ShowAtStartSetting {
+public:
+    // The stored state, or nothing when the file is missing, unreadable, empty or
+    // holds anything but 0, 1 or 2: a bad setting must not stop the viewer.
+    static std::optional<int> read();
+    // Replaces the file with one integer record. Throws RuntimeError when it cannot.
+    static void store(int state);
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "RandomSource.h"
+#include "TimeOfDay.h"
+#include "TipDeck.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The viewer's window: one tip of the deck under "Czy wiesz że ...", buttons to step
+// through the tips, and the show-at-start box whose state lives in "zevodu.ini".
+class frmTip : public QDialog {
+    Q_OBJECT
+
+public:
+    // programFolder is where the data files are: the running program's folder.
+    explicit frmTip(const QString& programFolder, std::unique_ptr<RandomSource> random = nullptr,
+                    TimeOfDay timeOfDay = secondsSinceMidnight);
+    ~frmTip() override;
+
+    // The start-up sequence. False when an error ended it; it has been reported.
+    bool Form_Load();
+
+    const TipDeck& deck() const { return m_deck; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // A failure the viewer survives; a message box here, recorded in tests.
+    virtual void showWarning(const QString& message);
+
+private slots:
+    void showNextTip();
+    void showPreviousTip();
+    void showRandomTip();
+    void storeShowAtStart();
+
+private:
+    void createControls();
+    void centreOnScreen();
+    void restoreShowAtStart();
+    void showTip();
+
+    QString m_programFolder;
+    std::unique_ptr<RandomSource> m_random;
+    TipDeck m_deck;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdNextTip = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Tipsy = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+};
