@@ -1,0 +1,115 @@
+#include "TipList.h"
+
+#include "Cp1250.h"
+#include "DataFileNames.h"
+#include "ProgramFolder.h"
+#include "RecordReader.h"
+#include "RecordWriter.h"
+#include "RuntimeError.h"
+
+const QString TipList::defaultTip = QStringLiteral("Oto pierwsza zevodu");
+
+TipList::TipList()
+    : m_selection(&m_model)
+{}
+
+std::optional<QString> TipList::start(const QString& programFolder)
+{
+    std::optional<QString> problem;
+    try {
+        ProgramFolder::switchTo(programFolder);
+        RecordReader reader(DataFileNames::tips);
+        load(reader);
+    } catch (const RuntimeError& error) {
+        if (error.kind() != RuntimeError::Kind::FileNotFound)
+            problem = error.message();
+    }
+    if (count() == 0)
+        m_model.setStringList({defaultTip});
+    select(0);
+    return problem;
+}
+
+void TipList::load(RecordReader& reader)
+{
+    // Collected first so that a long file fills the model in one step.
+    QStringList tips = m_model.stringList();
+    try {
+        while (!reader.atEnd())
+            tips << reader.readField().text();
+    } catch (...) {
+        m_model.setStringList(tips);
+        throw;
+    }
+    m_model.setStringList(tips);
+}
+
+QString TipList::text(int row) const
+{
+    return m_model.index(row).data().toString();
+}
+
+int TipList::selected() const
+{
+    const QModelIndexList rows = m_selection.selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TipList::select(int row)
+{
+    m_selection.setCurrentIndex(m_model.index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+void TipList::add(const QString& typed)
+{
+    const int row = count();
+    m_model.insertRows(row, 1);
+    m_model.setData(m_model.index(row), storedForm(typed));
+}
+
+void TipList::removeSelected()
+{
+    const int row = selected();
+    if (row < 0)
+        return;
+    m_model.removeRows(row, 1);
+    // The model moves the current row to a neighbour; after a removal none is selected.
+    m_selection.clear();
+}
+
+void TipList::clear()
+{
+    m_model.setStringList({});
+}
+
+void TipList::save()
+{
+    RecordWriter writer(DataFileNames::tips);
+    save(writer);
+    writer.close();
+    if (count() > 0)
+        select(count() - 1);
+}
+
+void TipList::save(RecordWriter& writer)
+{
+    const QStringList tips = m_model.stringList();
+    for (const QString& tip : tips)
+        writer.writeText(tip);
+}
+
+QString TipList::storedForm(const QString& typed)
+{
+    QString text = typed;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    bool opening = true;
+    for (QChar& c : text) {
+        if (c == u'\r' || c == u'\n' || c == u'\t') {
+            c = u' ';
+        } else if (c == u'"') {
+            c = opening ? u'„' : u'”';
+            opening = !opening;
+        }
+    }
+    return Cp1250::storedForm(text);
+}

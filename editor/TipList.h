@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QItemSelectionModel>
+#include <QString>
+#include <QStringListModel>
+#include <optional>
+
+class RecordReader;
+class RecordWriter;
+
+// The editor's tips, in the order they are shown and saved, with at most one selected.
+// The model is the list box's own data: the window shows it, nothing keeps a copy.
+class TipList {
+public:
+    static const QString defaultTip;
+
+    TipList();
+    TipList(const TipList&) = delete;
+    TipList& operator=(const TipList&) = delete;
+
+    QStringListModel& model() { return m_model; }
+    const QStringListModel& model() const { return m_model; }
+    QItemSelectionModel& selectionModel() { return m_selection; }
+
+    // Switches to the program folder and loads "zevodu.dat"; an empty list gets the
+    // default tip; the first tip is selected. Returns what went wrong when the file is
+    // there but could not be read in full; a missing file is no problem.
+    std::optional<QString> start(const QString& programFolder);
+    // Appends every field of the reader. Throws RuntimeError; what was read stays.
+    void load(RecordReader& reader);
+
+    int count() const { return m_model.rowCount(); }
+    QString text(int row) const;
+    // The selected row, or -1 when none is.
+    int selected() const;
+    void select(int row);
+
+    // Appends a typed tip in the form it will read back from the file.
+    void add(const QString& typed);
+    // Removes the selected tip; afterwards none is selected. Without a selection, nothing.
+    void removeSelected();
+    void clear();
+
+    // Replaces "zevodu.dat" in the current directory with the list, then selects the
+    // last tip. Throws RuntimeError, and then the old file is left as it was.
+    void save();
+    void save(RecordWriter& writer);
+
+    // A typed tip as the file can hold it: straight double quotes become „ and ” in
+    // turn, line breaks and tabs spaces, and characters outside Windows-1250 "?".
+    static QString storedForm(const QString& typed);
+
+private:
+    QStringListModel m_model;
+    QItemSelectionModel m_selection;
+};

@@ -1,0 +1,183 @@
+#include "Tomvir.h"
+
+#include "AboutText.h"
+#include "DataFileNames.h"
+#include "RunTimeErrorReport.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Layout figures are in twips; 15 twips make one pixel at 96 dpi.
+QRect twips(int left, int top, int width, int height)
+{
+    return {left / 15, top / 15, width / 15, height / 15};
+}
+
+const QSize innerSize = twips(0, 0, 4680, 3435).size();
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int top)
+{
+    auto* widget = new QPushButton(caption, parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(twips(3240, top, 1335, 375));
+    return widget;
+}
+
+} // namespace
+
+Tomvir::Tomvir(const QString& programFolder, std::unique_ptr<EditorDialogs> dialogs)
+    : m_programFolder(programFolder)
+    , m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<EditorDialogs>())
+{
+    setObjectName(QStringLiteral("Tomvir"));
+    setWindowTitle(QStringLiteral("Zavuvar Tomvir"));
+    setWindowIcon(QIcon(QStringLiteral(":/zavuvar.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(innerSize);
+    createControls();
+}
+
+Tomvir::~Tomvir() = default;
+
+void Tomvir::createControls()
+{
+    List1 = new QListView(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(twips(120, 240, 2895, 2205));
+    List1->setModel(&m_tips.model());
+    List1->setSelectionModel(&m_tips.selectionModel());
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setUniformItemSizes(true);
+    List1->setTextElideMode(Qt::ElideRight);
+    List1->setWordWrap(false);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips(120, 2760, 4335, 615));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Command1 = button(this, "Command1", QStringLiteral("&Dodaj poradę"), 240);
+    Command2 = button(this, "Command2", QStringLiteral("&Usuń poradę"), 720);
+    Command3 = button(this, "Command3", QStringLiteral("&Czyść"), 1200);
+    Command4 = button(this, "Command4", QStringLiteral("&Autor"), 1680);
+    Command5 = button(this, "Command5", QStringLiteral("&Koniec"), 2160);
+
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Command5);
+    List1->setFocus();
+
+    connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Tomvir::showSelectedTip);
+    connect(Command1, &QPushButton::clicked, this, &Tomvir::addTip);
+    connect(Command2, &QPushButton::clicked, this, &Tomvir::deleteTip);
+    connect(Command3, &QPushButton::clicked, this, &Tomvir::clearTips);
+    connect(Command4, &QPushButton::clicked, this, &Tomvir::showAbout);
+    connect(Command5, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Tomvir::Form_Load()
+{
+    RunTimeErrorReport::guard([this] {
+        centreOnScreen();
+        m_loadProblem = m_tips.start(m_programFolder);
+        if (m_loadProblem)
+            m_dialogs->showLoadProblem(
+                this, QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1")
+                          .arg(*m_loadProblem));
+    });
+}
+
+void Tomvir::centreOnScreen()
+{
+    if (!screen())
+        return;
+    const QRect area = screen()->geometry();
+    move(area.x() + area.width() / 2 - frameGeometry().width() / 2,
+         area.y() + area.height() / 2 - frameGeometry().height() / 2);
+}
+
+void Tomvir::showSelectedTip()
+{
+    RunTimeErrorReport::guard([this] {
+        const int row = m_tips.selected();
+        // Losing the selection (a removal, the list cleared) leaves the text shown.
+        if (row >= 0)
+            Label1->setText(m_tips.text(row));
+    });
+}
+
+void Tomvir::addTip()
+{
+    RunTimeErrorReport::guard([this] {
+        const std::optional<QString> typed = m_dialogs->askTip(this);
+        if (!typed)
+            return;
+        m_tips.add(*typed);
+        List1->scrollToBottom();
+    });
+}
+
+void Tomvir::deleteTip()
+{
+    RunTimeErrorReport::guard([this] { m_tips.removeSelected(); });
+}
+
+void Tomvir::clearTips()
+{
+    RunTimeErrorReport::guard([this] { m_tips.clear(); });
+}
+
+void Tomvir::showAbout()
+{
+    RunTimeErrorReport::guard([this] {
+        QString text = AboutText::build();
+        text.replace(QChar(13), QChar(u'\n'));
+        m_dialogs->showAbout(this, text);
+    });
+}
+
+void Tomvir::closeEvent(QCloseEvent* event)
+{
+    bool mayEnd = true;
+    if (!m_ended)
+        RunTimeErrorReport::guard([&] { mayEnd = SaveAndQuit(); });
+    if (mayEnd) {
+        m_ended = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool Tomvir::SaveAndQuit()
+{
+    if (m_loadProblem) {
+        const auto choice = m_dialogs->askBeforeReplacing(
+            this, QStringLiteral("Plik %1 nie został wczytany w całości przy starcie:\n%2\n\n"
+                                 "Zastąpić go listą porad z edytora?")
+                      .arg(QStringLiteral("„%1”").arg(DataFileNames::tips), *m_loadProblem));
+        if (choice != EditorDialogs::QuitChoice::Save)
+            return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
+    }
+    try {
+        m_tips.save();
+        return true;
+    } catch (const RuntimeError& error) {
+        const auto choice = m_dialogs->askAfterFailedSave(
+            this, QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.")
+                      .arg(error.message()));
+        return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
+    }
+}

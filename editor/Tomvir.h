@@ -1,0 +1,58 @@
+#pragma once
+
+#include "EditorDialogs.h"
+#include "TipList.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+// The editor's window: the tip list with the selected tip's full text under it and
+// five buttons down the right. However it is left, the list is saved first.
+class Tomvir : public QWidget {
+    Q_OBJECT
+
+public:
+    // programFolder is where "zevodu.dat" is: the running program's folder.
+    explicit Tomvir(const QString& programFolder, std::unique_ptr<EditorDialogs> dialogs = nullptr);
+    ~Tomvir() override;
+
+    // Loads the tips; a file that exists but could not be read in full is reported.
+    void Form_Load();
+
+    TipList& tips() { return m_tips; }
+
+protected:
+    // Form_Unload: saves the list, unless the user chooses to stay after a failure.
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void showSelectedTip();
+    void addTip();
+    void deleteTip();
+    void clearTips();
+    void showAbout();
+
+private:
+    void createControls();
+    void centreOnScreen();
+    // True when the program may end: the list is saved, or the user gave it up.
+    bool SaveAndQuit();
+
+    QString m_programFolder;
+    std::unique_ptr<EditorDialogs> m_dialogs;
+    TipList m_tips;
+    std::optional<QString> m_loadProblem;
+    bool m_ended = false;
+
+    QListView* List1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+};

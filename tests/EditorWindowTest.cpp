@@ -1,0 +1,234 @@
+#include "EditorDialogs.h"
+#include "ProgramFolderFixture.h"
+#include "Tomvir.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the editor's dialogs as the test says and records what they were asked.
+class ScriptedDialogs : public EditorDialogs {
+public:
+    std::deque<std::optional<QString>> typed;
+    std::deque<QuitChoice> choices;
+    QStringList asked;
+
+    std::optional<QString> askTip(QWidget*) override
+    {
+        asked << "askTip";
+        auto answer = typed.front();
+        typed.pop_front();
+        return answer;
+    }
+    void showLoadProblem(QWidget*, const QString& text) override { asked << "load: " + text; }
+    QuitChoice askBeforeReplacing(QWidget*, const QString& text) override
+    {
+        return answer("replace: " + text);
+    }
+    QuitChoice askAfterFailedSave(QWidget*, const QString& text) override
+    {
+        return answer("failed: " + text);
+    }
+
+private:
+    QuitChoice answer(const QString& question)
+    {
+        asked << question;
+        const QuitChoice choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+};
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void start(const QByteArray& tips = QByteArray())
+    {
+        if (!tips.isNull())
+            m_folder.write("zevodu.dat", tips);
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        m_window = std::make_unique<Tomvir>(m_folder.path(), std::move(dialogs));
+        m_window->Form_Load();
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    template <class Widget = QPushButton> Widget* control(const char* name) const
+    {
+        auto* widget = m_window->findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void click(const char* button) { QTest::mouseClick(control(button), Qt::LeftButton); }
+    QString label() const { return control<QLabel>("Label1")->text(); }
+    QStringList tips() const { return m_window->tips().model().stringList(); }
+
+    ProgramFolderFixture m_folder;
+    ErrorReportCapture m_errors;
+    ScriptedDialogs* m_dialogs = nullptr;
+    std::unique_ptr<Tomvir> m_window;
+};
+
+TEST_F(EditorWindowTest, StartsWithTheFirstTipSelectedAndShown)
+{
+    start("\"pierwsza porada, z przecinkiem\"\r\n\"druga\"\r\n");
+    EXPECT_EQ(m_window->windowTitle(), "Zavuvar Tomvir");
+    EXPECT_EQ(m_window->size(), QSize(312, 229));
+    EXPECT_EQ(tips(), QStringList({"pierwsza porada, z przecinkiem", "druga"}));
+    EXPECT_EQ(label(), "pierwsza porada, z przecinkiem");
+    EXPECT_EQ(QApplication::focusWidget(), control<QListView>("List1"));
+    EXPECT_TRUE(m_dialogs->asked.isEmpty());
+}
+
+TEST_F(EditorWindowTest, UnreadableFileIsReportedAndNotReplacedWithoutAsking)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    start();
+    EXPECT_EQ(tips(), QStringList{"Oto pierwsza zevodu"});
+    ASSERT_EQ(m_dialogs->asked.size(), 1);
+    EXPECT_TRUE(m_dialogs->asked[0].startsWith("load: ")) << m_dialogs->asked[0].toStdString();
+
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Stay,
+                          EditorDialogs::QuitChoice::QuitWithoutSaving};
+    EXPECT_FALSE(m_window->close());
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_window->close());
+    EXPECT_TRUE(m_dialogs->asked[1].contains("„zevodu.dat”"));
+    EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
+}
+
+TEST_F(EditorWindowTest, ClickingATipShowsItAndAddingLeavesTheLabel)
+{
+    start("\"a\"\r\n\"b\"\r\n");
+    auto* list = control<QListView>("List1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(m_window->tips().model().index(1)).center());
+    EXPECT_EQ(label(), "b");
+
+    m_dialogs->typed = {QString("nowa \"porada\""), QString(), std::nullopt};
+    click("Command1");
+    click("Command1");
+    click("Command1");
+    EXPECT_EQ(tips(), QStringList({"a", "b", "nowa „porada”", ""}));
+    EXPECT_EQ(label(), "b");
+    EXPECT_EQ(m_window->tips().selected(), 1);
+}
+
+TEST_F(EditorWindowTest, DeleteTwiceAfterStartRemovesOnlyTheFirstTip)
+{
+    start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+    click("Command2");
+    click("Command2");
+    EXPECT_EQ(tips(), QStringList({"b", "c"}));
+    EXPECT_EQ(label(), "a");
+    EXPECT_TRUE(control<QListView>("List1")->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(EditorWindowTest, ClearThenQuitEmptiesTheFile)
+{
+    start("\"a\"\r\n\"b\"\r\n");
+    click("Command3");
+    EXPECT_EQ(tips(), QStringList());
+    EXPECT_EQ(label(), "a");
+    click("Command5");
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "");
+}
+
+TEST_F(EditorWindowTest, QuitButtonAndCloseBoxEachSaveOnceAndTheSame)
+{
+    QByteArray saved[2];
+    for (int way = 0; way < 2; ++way) {
+        QFile::remove(m_folder.filePath("zevodu.dat"));
+        start();
+        m_dialogs->typed = {QString("Żółw")};
+        click("Command1");
+        if (way == 0)
+            click("Command5");
+        else
+            m_window->close();
+        EXPECT_FALSE(m_window->isVisible());
+        saved[way] = m_folder.read("zevodu.dat");
+        // A second close must not save again.
+        m_folder.write("zevodu.dat", "changed");
+        m_window->close();
+        EXPECT_EQ(m_folder.read("zevodu.dat"), "changed");
+    }
+    EXPECT_EQ(saved[0], "\"Oto pierwsza zevodu\"\r\n\"\xaf\xf3\xb3w\"\r\n");
+    EXPECT_EQ(saved[1], saved[0]);
+    EXPECT_EQ(label(), "Żółw"); // the save selected each tip in turn
+}
+
+TEST_F(EditorWindowTest, FailedSaveKeepsTheListAndLetsTheUserChoose)
+{
+    start("\"a\"\r\n");
+    // The file is replaced by a folder after the start: nothing can be written over it.
+    QFile::remove(m_folder.filePath("zevodu.dat"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Stay,
+                          EditorDialogs::QuitChoice::QuitWithoutSaving};
+    click("Command5");
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(tips(), QStringList{"a"});
+    ASSERT_EQ(m_dialogs->asked.size(), 1);
+    EXPECT_TRUE(m_dialogs->asked[0].contains("„zevodu.dat”")) << m_dialogs->asked[0].toStdString();
+    click("Command5");
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_TRUE(m_errors.messages.isEmpty());
+}
+
+// The real dialogs, answered by a timer once they are up.
+template <class Dialog, class Check> void whenShown(Check check)
+{
+    QTimer::singleShot(0, [check] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        check(dialog);
+    });
+}
+
+TEST(EditorDialogsTest, AuthorMessageHasItsTitleIconAndFiveLines)
+{
+    EditorDialogs dialogs;
+    for (int click = 0; click < 2; ++click) {
+        QString shown;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            EXPECT_EQ(box->windowTitle(), "O autorze");
+            EXPECT_EQ(box->icon(), QMessageBox::Information);
+            EXPECT_EQ(box->buttons().size(), 1);
+            shown = box->text();
+            box->accept();
+        });
+        ProgramFolderFixture folder;
+        Tomvir window(folder.path(), std::make_unique<EditorDialogs>());
+        QTest::mouseClick(window.findChild<QPushButton*>("Command4"), Qt::LeftButton);
+        EXPECT_EQ(shown, "Autorem tego programu jest Bodrik\nhttps://www.example.org/bodrik\n"
+                         "bodrik@example.org\n\nŻyczę miłej pracy z moim programem");
+    }
+}
+
+TEST(EditorDialogsTest, InputDialogAsksWithItsTextsAndCancelGivesNothing)
+{
+    EditorDialogs dialogs;
+    whenShown<QInputDialog>([](QInputDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Dodaj Tomvir");
+        EXPECT_EQ(dialog->labelText(), "Wpisz tutaj text Tomvir");
+        EXPECT_EQ(dialog->textValue(), "");
+        dialog->setTextValue("Zażółć");
+        dialog->accept();
+    });
+    EXPECT_EQ(dialogs.askTip(nullptr), std::optional<QString>("Zażółć"));
+    whenShown<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(dialogs.askTip(nullptr), std::nullopt);
+}
+
+} // namespace

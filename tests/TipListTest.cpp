@@ -1,0 +1,126 @@
+#include "TipList.h"
+#include "ProgramFolderFixture.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TipListTest : public ::testing::Test {
+protected:
+    QStringList tips() const { return m_list.model().stringList(); }
+
+    ProgramFolderFixture m_folder;
+    TipList m_list;
+};
+
+TEST_F(TipListTest, StartFallsBackToTheDefaultTipOnlyWhenNothingWasRead)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList tips;
+    };
+    const Case cases[] = {
+        {"missing", QByteArray(), {"Oto pierwsza zevodu"}},
+        {"empty", "", {"Oto pierwsza zevodu"}},
+        {"two tips", "\"jeden\"\r\n\"dwa\"\r\n", {"jeden", "dwa"}},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(m_folder.filePath("zevodu.dat"));
+        if (!c.file.isNull())
+            m_folder.write("zevodu.dat", c.file);
+        TipList list;
+        EXPECT_EQ(list.start(m_folder.path()), std::nullopt) << c.name;
+        EXPECT_EQ(list.model().stringList(), c.tips) << c.name;
+        EXPECT_EQ(list.selected(), 0) << c.name;
+    }
+}
+
+TEST_F(TipListTest, StartReportsAFileThatExistsButCannotBeRead)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    const std::optional<QString> problem = m_list.start(m_folder.path());
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_TRUE(problem->contains("zevodu.dat"));
+    EXPECT_EQ(tips(), QStringList{"Oto pierwsza zevodu"});
+}
+
+TEST_F(TipListTest, TypedTipsAreStoredAsTheyWillReadBack)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"say \"hi\" and \"bye\"", "say „hi” and „bye”"},
+        {"a\r\nb\tc\nd\re", "a b c d e"},
+        {"Zażółć gęślą jaźń", "Zażółć gęślą jaźń"},
+        {"語 😀", "? ?"},
+        {"", ""},
+    };
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(TipList::storedForm(typed), stored) << typed.toStdString();
+}
+
+TEST_F(TipListTest, AddAppendsWithoutMovingTheSelection)
+{
+    m_list.start(m_folder.path());
+    m_list.add("druga, z przecinkiem");
+    m_list.add("");
+    EXPECT_EQ(tips(), QStringList({"Oto pierwsza zevodu", "druga, z przecinkiem", ""}));
+    EXPECT_EQ(m_list.selected(), 0);
+}
+
+TEST_F(TipListTest, DeleteRemovesTheSelectedTipAndLeavesNoneSelected)
+{
+    m_folder.write("zevodu.dat", "\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+    m_list.start(m_folder.path());
+    m_list.removeSelected();
+    EXPECT_EQ(tips(), QStringList({"b", "c"}));
+    EXPECT_EQ(m_list.selected(), -1);
+    EXPECT_FALSE(m_list.selectionModel().currentIndex().isValid());
+    m_list.removeSelected();
+    EXPECT_EQ(tips(), QStringList({"b", "c"}));
+    m_list.select(1);
+    m_list.removeSelected();
+    EXPECT_EQ(tips(), QStringList({"b"}));
+    EXPECT_EQ(m_list.selected(), -1);
+}
+
+TEST_F(TipListTest, SaveWritesTheListInOrderAndSelectsTheLastTip)
+{
+    m_list.start(m_folder.path());
+    m_list.add("Zażółć, \"gęślą\"");
+    m_list.add("");
+    m_list.save();
+    EXPECT_EQ(
+        m_folder.read("zevodu.dat"),
+        "\"Oto pierwsza zevodu\"\r\n\"Za\xbf\xf3\xb3\xe6, \x84g\xea\x9cl\xb9\x94\"\r\n\"\"\r\n");
+    EXPECT_EQ(m_list.selected(), 2);
+
+    TipList again;
+    again.start(m_folder.path());
+    EXPECT_EQ(again.model().stringList(), tips());
+}
+
+TEST_F(TipListTest, ClearedListSavesAnEmptyFile)
+{
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    m_list.start(m_folder.path());
+    m_list.clear();
+    m_list.save();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "");
+}
+
+TEST_F(TipListTest, LoadAndSaveKeepEveryByteOfAWrittenFile)
+{
+    QByteArray file;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '"' && byte != '\r' && byte != '\n')
+            file += "\"" + QByteArray(3, char(byte)) + "\"\r\n";
+    }
+    file += "007\r\n"; // a bare number keeps its digits, but gains quotes
+    m_folder.write("zevodu.dat", file);
+    m_list.start(m_folder.path());
+    m_list.save();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), file.replace("007\r\n", "\"007\"\r\n"));
+}
+
+} // namespace
