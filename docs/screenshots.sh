@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the real windows under Xvfb.
+# Run after a build (./run.sh or ./test.sh); needs xvfb, xdotool and imagemagick.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export BIN_DIR=$root/build/bin
+export SAMPLE_TIPS=$root/build/data/zevodu.dat
+export SAMPLE_SETTINGS=$root/data/zevodu.ini
+source "$root/tests/e2e/common.sh"
+start_display
+install_programs zevodu zavuvar
+cp "$SAMPLE_TIPS" "$SAMPLE_SETTINGS" "$PROGRAM_FOLDER/"
+
+shoot() { # PROGRAM TITLE OUTPUT
+  "$PROGRAM_FOLDER/$1" &
+  local pid=$! window
+  window=$(wait_window "$2")
+  sleep 0.3
+  import -window "$window" "$3"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+shoot zevodu "Tomvir ..." "$root/docs/viewer.png"
+shoot zavuvar "Zavuvar Tomvir" "$root/docs/editor.png"
+echo "docs/viewer.png and docs/editor.png written"

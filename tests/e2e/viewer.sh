@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real viewer, started from another current directory: its window, the
+# show-at-start box stored through the keyboard, Esc, and the error report.
+source "$(dirname "$0")/common.sh"
+start_display
+install_programs zevodu
+cp "$SAMPLE_TIPS" "$PROGRAM_FOLDER/"
+printf '0\r\n' >"$PROGRAM_FOLDER/zevodu.ini"
+
+cd "$ELSEWHERE"
+"$PROGRAM_FOLDER/zevodu" 2>"$WORK/stderr" &
+viewer=$!
+window=$(wait_window "Tomvir ...")
+[[ $(inner_size "$window") == 361x228 ]] || fail "inner size $(inner_size "$window")"
+[[ $(read_number "$window" 25x17+336+208) == 16 ]] || fail "count is not 16"
+
+# From OK, five tabs reach the box: Picture1, the three tip buttons, Check1.
+press "$window" Tab Tab Tab Tab Tab space
+[[ $(od -An -c "$PROGRAM_FOLDER/zevodu.ini" | tr -d ' ') == '1\r\n' ]] ||
+  fail "zevodu.ini holds $(od -An -c "$PROGRAM_FOLDER/zevodu.ini")"
+press "$window" space
+[[ $(od -An -c "$PROGRAM_FOLDER/zevodu.ini" | tr -d ' ') == '0\r\n' ]] || fail "box not stored as 0"
+[[ ! -e "$ELSEWHERE/zevodu.ini" ]] || fail "setting written to the current directory"
+
+press "$window" Escape
+[[ $(wait_exit $viewer) == 0 ]] || fail "Esc did not end the viewer with status 0"
+
+# Without a tip file the viewer reports the error and ends with a failure status.
+rm "$PROGRAM_FOLDER/zevodu.dat"
+"$PROGRAM_FOLDER/zevodu" 2>"$WORK/stderr" &
+viewer=$!
+report=$(wait_window "zevodu")
+press "$report" Return
+status=$(wait_exit $viewer)
+[[ $status != 0 ]] || fail "missing tip file ended with status 0"
+grep -q 'zevodu.dat' "$WORK/stderr" || fail "report does not name zevodu.dat: $(cat "$WORK/stderr")"
+echo "viewer end-to-end: ok"
