@@ -30,7 +30,9 @@ RecordWriter::RecordWriter(const QString& fileName)
     , m_device(m_file.get())
     , m_fileName(fileName)
 {
-    if (QFileInfo(fileName).isDir() || !m_file->open(QIODevice::WriteOnly))
+    // Unbuffered, so that a failing write fails at once: with its own buffer the save
+    // file has been seen to commit an empty file after a write was refused.
+    if (QFileInfo(fileName).isDir() || !m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw openError(*m_file, fileName);
 }
 
@@ -72,6 +74,6 @@ void RecordWriter::flush()
 void RecordWriter::close()
 {
     flush();
-    if (m_file && !m_file->commit())
+    if (m_file && (m_file->error() != QFileDevice::NoError || !m_file->commit()))
         throw RuntimeError::deviceError(m_fileName, m_file->errorString());
 }

@@ -36,7 +36,7 @@ void TipList::load(RecordReader& reader)
     QStringList tips = m_model.stringList();
     try {
         while (!reader.atEnd())
-            tips << reader.readField().text();
+            tips << withTypographicQuotes(reader.readField().text());
     } catch (...) {
         m_model.setStringList(tips);
         throw;
@@ -102,14 +102,24 @@ QString TipList::storedForm(const QString& typed)
 {
     QString text = typed;
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    bool opening = true;
     for (QChar& c : text) {
-        if (c == u'\r' || c == u'\n' || c == u'\t') {
+        if (c == u'\r' || c == u'\n' || c == u'\t')
             c = u' ';
-        } else if (c == u'"') {
+    }
+    return Cp1250::storedForm(withTypographicQuotes(text));
+}
+
+QString TipList::withTypographicQuotes(const QString& text)
+{
+    if (!text.contains(u'"'))
+        return text;
+    QString result = text;
+    bool opening = true;
+    for (QChar& c : result) {
+        if (c == u'"') {
             c = opening ? u'„' : u'”';
             opening = !opening;
         }
     }
-    return Cp1250::storedForm(text);
+    return result;
 }

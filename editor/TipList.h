@@ -26,7 +26,8 @@ public:
     // default tip; the first tip is selected. Returns what went wrong when the file is
     // there but could not be read in full; a missing file is no problem.
     std::optional<QString> start(const QString& programFolder);
-    // Appends every field of the reader. Throws RuntimeError; what was read stays.
+    // Appends every field of the reader, with typographic quotes for straight ones.
+    // Throws RuntimeError; what was read stays.
     void load(RecordReader& reader);
 
     int count() const { return m_model.rowCount(); }
@@ -49,6 +50,9 @@ public:
     // A typed tip as the file can hold it: straight double quotes become „ and ” in
     // turn, line breaks and tabs spaces, and characters outside Windows-1250 "?".
     static QString storedForm(const QString& typed);
+    // Straight double quotes as „ and ” in turn: a quoted record cannot hold them, and a
+    // tip read from a bare field may have them.
+    static QString withTypographicQuotes(const QString& text);
 
 private:
     QStringListModel m_model;

@@ -3,6 +3,7 @@
 #include "AboutText.h"
 #include "DataFileNames.h"
 #include "RunTimeErrorReport.h"
+#include "TipDelegate.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -57,6 +58,7 @@ void Tomvir::createControls()
     List1->setUniformItemSizes(true);
     List1->setTextElideMode(Qt::ElideRight);
     List1->setWordWrap(false);
+    List1->setItemDelegate(new TipDelegate(List1));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -114,7 +116,7 @@ void Tomvir::showSelectedTip()
         const int row = m_tips.selected();
         // Losing the selection (a removal, the list cleared) leaves the text shown.
         if (row >= 0)
-            Label1->setText(m_tips.text(row));
+            Label1->setText(m_tips.text(row).left(TipDelegate::shownLength));
     });
 }
 

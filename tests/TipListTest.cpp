@@ -59,6 +59,19 @@ TEST_F(TipListTest, TypedTipsAreStoredAsTheyWillReadBack)
         EXPECT_EQ(TipList::storedForm(typed), stored) << typed.toStdString();
 }
 
+TEST_F(TipListTest, StraightQuotesFromABareFieldSurviveTheSave)
+{
+    // A hand-written line without quotes may hold straight quotes; saved in quotes
+    // as they are, the tip would be cut at the first one.
+    m_folder.write("zevodu.dat", "Powiedzia\xb3 \"tak\" i \"nie\"\r\n");
+    m_list.start(m_folder.path());
+    EXPECT_EQ(tips(), QStringList{"Powiedział „tak” i „nie”"});
+    m_list.save();
+    TipList again;
+    again.start(m_folder.path());
+    EXPECT_EQ(again.model().stringList(), tips());
+}
+
 TEST_F(TipListTest, AddAppendsWithoutMovingTheSelection)
 {
     m_list.start(m_folder.path());

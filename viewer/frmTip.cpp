@@ -22,6 +22,10 @@ QRect twips(int left, int top, int width, int height)
 
 const QSize innerSize = twips(0, 0, 5415, 3420).size();
 
+// Far more than the tip field can show before its lower edge cuts it. Laying out
+// more only costs time: a tip of megabytes would hold up the start by seconds.
+constexpr qsizetype shownTipLength = 2000;
+
 template <class Widget> Widget* place(Widget* widget, const char* name, const QRect& geometry)
 {
     widget->setObjectName(QLatin1String(name));
@@ -204,7 +208,7 @@ void frmTip::showRandomTip()
 void frmTip::showTip()
 {
     const TipDeck::Texts texts = m_deck.ShowTip();
-    Tipsy->setText(texts.tip);
+    Tipsy->setText(texts.tip.left(shownTipLength));
     Label3->setText(texts.number);
     Label5->setText(texts.count);
 }

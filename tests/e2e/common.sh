@@ -28,7 +28,7 @@ fail() {
 
 start_display() {
   local fd_file=$WORK/display
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
   for _ in $(seq 100); do
     [[ -s "$fd_file" ]] && break
     sleep 0.05
@@ -50,22 +50,23 @@ wait_window() {
   for _ in $(seq 200); do
     id=$(xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | head -1 || true)
     if [[ -n "$id" ]]; then
+      sleep 0.1 # mapped is not yet ready for keys
       echo "$id"
       return 0
     fi
     sleep 0.05
   done
-  fail "no window \"$1\""
+  fail "no window \"$1\"; X server: $(tail -3 "$WORK/xvfb.log"); windows: $(xwininfo -root -tree | grep -o '"[^"]*": (' | sort | uniq -c | tr '\n' ' ')"
 }
 
-# wait_exit PID: waits up to 10 s for the program to end, prints its status.
+# wait_exit PID: waits up to 10 s for the program to end and sets exit_status.
+# Not in a subshell: only the shell that started the program can wait for it.
 wait_exit() {
   local pid=$1
   for _ in $(seq 200); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      local status=0
-      wait "$pid" || status=$?
-      echo "$status"
+      exit_status=0
+      wait "$pid" || exit_status=$?
       return 0
     fi
     sleep 0.05

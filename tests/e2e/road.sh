@@ -18,7 +18,8 @@ dialog=$(wait_window "Dodaj Tomvir")
 xdotool windowfocus --sync "$dialog" type --delay 30 'Zażółć gęślą, "jaźń"'
 press "$dialog" Return
 press "$window" alt+k
-[[ $(wait_exit $editor) == 0 ]] || fail "the editor did not end with status 0 on Alt+K"
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "the editor did not end with status 0 on Alt+K"
 
 expected=$(printf '%s"Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9, \x84ja\x9f\xf1\x94"\r' "$before"$'\n')
 [[ "$(cat "$PROGRAM_FOLDER/zevodu.dat")" == "$expected" ]] ||
@@ -31,5 +32,6 @@ window=$(wait_window "Tomvir ...")
 count=$(read_number "$window" 25x17+336+208)
 [[ $count == $((count_before + 1)) ]] || fail "viewer counts $count tips, expected $((count_before + 1))"
 press "$window" Escape
-[[ $(wait_exit $viewer) == 0 ]] || fail "viewer status"
+wait_exit $viewer
+[[ $exit_status == 0 ]] || fail "viewer status"
 echo "road of one tip: ok"

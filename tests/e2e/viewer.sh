@@ -23,7 +23,8 @@ press "$window" space
 [[ ! -e "$ELSEWHERE/zevodu.ini" ]] || fail "setting written to the current directory"
 
 press "$window" Escape
-[[ $(wait_exit $viewer) == 0 ]] || fail "Esc did not end the viewer with status 0"
+wait_exit $viewer
+[[ $exit_status == 0 ]] || fail "Esc did not end the viewer with status 0"
 
 # Without a tip file the viewer reports the error and ends with a failure status.
 rm "$PROGRAM_FOLDER/zevodu.dat"
@@ -31,7 +32,7 @@ rm "$PROGRAM_FOLDER/zevodu.dat"
 viewer=$!
 report=$(wait_window "zevodu")
 press "$report" Return
-status=$(wait_exit $viewer)
-[[ $status != 0 ]] || fail "missing tip file ended with status 0"
+wait_exit $viewer
+[[ $exit_status != 0 ]] || fail "missing tip file ended with status 0"
 grep -q 'zevodu.dat' "$WORK/stderr" || fail "report does not name zevodu.dat: $(cat "$WORK/stderr")"
 echo "viewer end-to-end: ok"
