@@ -12,11 +12,11 @@ install_programs zevodu zavuvar
 cp "$SAMPLE_TIPS" "$SAMPLE_SETTINGS" "$PROGRAM_FOLDER/"
 
 shoot() { # PROGRAM TITLE OUTPUT
-  "$PROGRAM_FOLDER/$1" &
-  local pid=$! window
+  launch "$WORK/stderr" "$PROGRAM_FOLDER/$1"
+  local pid=$program_pid window
   window=$(wait_window "$2")
   sleep 0.3
-  import -window "$window" "$3"
+  x import -window "$window" "$3"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }

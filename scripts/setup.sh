@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ qt6-base-dev libgtest-dev clang-format)
 if [[ "${1:-build}" == test ]]; then
-  packages+=(xvfb xdotool x11-utils fonts-dejavu-core imagemagick tesseract-ocr tesseract-ocr-eng clang libclang-rt-14-dev)
+  packages+=(xvfb xdotool xclip x11-utils x11-xserver-utils fonts-dejavu-core imagemagick tesseract-ocr tesseract-ocr-eng clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "ScriptedRandom.h"
 #include "frmTip.h"
@@ -140,6 +141,25 @@ TEST_F(ViewerWindowTest, UnwritableSettingIsReportedAndTheViewerGoesOn)
     EXPECT_TRUE(m_errors.messages.isEmpty());
     click("cmdNextTip");
     EXPECT_EQ(control("Label3")->text(), "2");
+}
+
+TEST_F(ViewerWindowTest, StartDoesNotNagWhenTheStoredStateCannotBeWrittenBack)
+{
+    m_folder.write("zevodu.dat", threeTips);
+    m_folder.write("zevodu.ini", "\"1\"\r\n");
+    {
+        FileSizeLimit nothingCanBeWritten(0);
+        start(QByteArray(), QByteArray());
+    }
+    EXPECT_TRUE(m_loaded);
+    EXPECT_EQ(control<QCheckBox>("Check1")->checkState(), Qt::Checked);
+    EXPECT_TRUE(m_window->warnings.isEmpty());
+    EXPECT_EQ(m_folder.read("zevodu.ini"), "\"1\"\r\n");
+
+    FileSizeLimit nothingCanBeWritten(0);
+    auto* box = control<QCheckBox>("Check1");
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(m_window->warnings.size(), 1);
 }
 
 TEST_F(ViewerWindowTest, EnterAndEscapeEndTheViewerButEnterOnATipButtonClicksIt)

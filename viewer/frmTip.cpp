@@ -158,20 +158,30 @@ void frmTip::restoreShowAtStart()
     // Greyed is a state only a file can give; a click leaves it for good.
     Check1->setTristate(state == 2);
     Check1->setCheckState(state == 2 ? Qt::PartiallyChecked : Qt::Checked);
-    // Setting the box from the program counts as a click on it.
-    storeShowAtStart();
+    // Setting the box from the program counts as a click on it and stores the state
+    // back. The file already holds that state, so a folder that cannot be written
+    // loses nothing here and is not worth a message at every start.
+    try {
+        storeState();
+    } catch (const RuntimeError&) {
+    }
 }
 
 void frmTip::storeShowAtStart()
 {
-    if (Check1->checkState() != Qt::PartiallyChecked)
-        Check1->setTristate(false);
     try {
-        ProgramFolder::switchTo(m_programFolder);
-        ShowAtStartSetting::store(checkBoxValue(Check1->checkState()));
+        storeState();
     } catch (const RuntimeError& error) {
         showWarning(error.message());
     }
+}
+
+void frmTip::storeState()
+{
+    if (Check1->checkState() != Qt::PartiallyChecked)
+        Check1->setTristate(false);
+    ProgramFolder::switchTo(m_programFolder);
+    ShowAtStartSetting::store(checkBoxValue(Check1->checkState()));
 }
 
 void frmTip::showWarning(const QString& message)

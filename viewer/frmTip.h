@@ -43,6 +43,8 @@ private:
     void createControls();
     void centreOnScreen();
     void restoreShowAtStart();
+    // Throws RuntimeError when "zevodu.ini" cannot be written.
+    void storeState();
     void showTip();
 
     QString m_programFolder;

@@ -26,15 +26,67 @@ fail() {
   exit 1
 }
 
-start_display() {
-  local fd_file=$WORK/display
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
-  for _ in $(seq 100); do
-    [[ -s "$fd_file" ]] && break
-    sleep 0.05
+# Now and then a client's connection to Xvfb is refused (seen while many programs
+# start at once). These two retry exactly that failure and nothing else.
+
+# x COMMAND...: runs an X client, again if it could not reach the display.
+x() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    if "$@" 2>"$WORK/x.err"; then
+      return 0
+    fi
+    grep -qiE "open display|connect to display" "$WORK/x.err" || { cat "$WORK/x.err" >&2; return 1; }
+    sleep 0.2
   done
-  [[ -s "$fd_file" ]] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -1 "$fd_file")
+  return 1
+}
+
+# launch STDERR COMMAND...: starts a program in the background and sets program_pid;
+# starts it again if it ended at once because it could not reach the display.
+launch() {
+  local err=$1 attempt
+  shift
+  for attempt in 1 2 3 4 5; do
+    "$@" 2>"$err" &
+    program_pid=$!
+    for _ in $(seq 10); do
+      kill -0 $program_pid 2>/dev/null || break
+      sleep 0.03
+    done
+    if ! kill -0 $program_pid 2>/dev/null && grep -q "could not connect to display" "$err"; then
+      wait $program_pid 2>/dev/null || true
+      continue
+    fi
+    return 0
+  done
+}
+
+# Starts a private Xvfb. The display number comes from this shell's process id, so
+# scripts run side by side ask for different ones; a number in use is skipped.
+start_display() {
+  local display=$((100 + $$ % 800)) attempt
+  for attempt in $(seq 20); do
+    display=$((display + 1))
+    [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+      kill -0 $XVFB_PID 2>/dev/null || break
+      if DISPLAY=":$display" xdpyinfo >/dev/null 2>&1; then
+        # The server that answers must be ours, not one that won the number first.
+        if [[ "$(cat /tmp/.X$display-lock 2>/dev/null | tr -d ' ')" == "$XVFB_PID" ]]; then
+          export DISPLAY=":$display"
+          return 0
+        fi
+        break
+      fi
+      sleep 0.05
+    done
+    kill $XVFB_PID 2>/dev/null || true
+    wait $XVFB_PID 2>/dev/null || true
+  done
+  fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
 }
 
 # install PROGRAM...: copies the programs into the program folder.
@@ -47,15 +99,19 @@ install_programs() {
 # wait_window TITLE: prints the id of the visible window with exactly that title.
 wait_window() {
   local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | head -1 || true)
+  for _ in $(seq 400); do
+    id=$(x xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | head -1 || true)
     if [[ -n "$id" ]]; then
-      sleep 0.1 # mapped is not yet ready for keys
+      sleep 0.2 # mapped is not yet ready for keys
       echo "$id"
       return 0
     fi
     sleep 0.05
   done
+  echo "programs running: $(pgrep -a 'zevodu|zavuvar' | tr '\n' ' ')" >&2
+  echo "X server $XVFB_PID alive: $(kill -0 $XVFB_PID 2>/dev/null && echo yes || echo no)" >&2
+  echo "program output: $(cat "$WORK/stderr" 2>/dev/null)" >&2
+  echo "display $DISPLAY answers: $(xdpyinfo >/dev/null 2>&1 && echo yes || echo no); $(ls -la /tmp/.X11-unix/ | tr '\n' ' ')" >&2
   fail "no window \"$1\"; X server: $(tail -3 "$WORK/xvfb.log"); windows: $(xwininfo -root -tree | grep -o '"[^"]*": (' | sort | uniq -c | tr '\n' ' ')"
 }
 
@@ -74,21 +130,61 @@ wait_exit() {
   fail "program $pid did not end"
 }
 
+# focus WINDOW: gives the window the keyboard and waits until it has it.
+focus() {
+  for _ in $(seq 40); do
+    x xdotool windowfocus --sync "$1" || true
+    [[ "$(x xdotool getwindowfocus)" == "$1" ]] && { sleep 0.1; return 0; }
+    sleep 0.05
+  done
+  fail "window $1 did not take the keyboard"
+}
+
 # press WINDOW KEY...: gives the window the keyboard, then sends the keys.
 press() {
   local window=$1
   shift
-  xdotool windowfocus --sync "$window" key --delay 50 "$@"
+  focus "$window"
+  x xdotool key --delay 50 "$@"
   sleep 0.2
 }
 
+# polish_keyboard: puts the Polish letters on spare keys, so that typing them needs no
+# remapping while a program reads keys (a remapped key may arrive before the new map).
+# Call before the programs start.
+polish_keyboard() {
+  local letters=(aogonek cacute eogonek lstroke nacute oacute sacute zacute zabovedot) free i
+  # Keys with no symbols at all (keycode 8 is not a real key); modifier keys have some.
+  mapfile -t free < <(x xmodmap -pke | awk '$4 == "" && $2 > 8 {print $2}')
+  [[ ${#free[@]} -ge ${#letters[@]} ]] || fail "no spare keys for the Polish letters"
+  for i in "${!letters[@]}"; do
+    x xmodmap -e "keycode ${free[i]} = ${letters[i]} ${letters[i]^}"
+  done
+}
+
+# type_text WINDOW TEXT: types the text into the focused line of the window, then
+# reads it back through the clipboard and types it again if a key was lost on the way.
+type_text() {
+  local attempt
+  for attempt in 1 2 3; do
+    focus "$1"
+    x xdotool key ctrl+a BackSpace
+    x xdotool type --delay 50 -- "$2"
+    x xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    [[ "$(x xclip -o -selection clipboard)" == "$2" ]] && return 0
+    echo "typed text came out as: $(x xclip -o -selection clipboard)" >&2
+  done
+  fail "could not type \"$2\""
+}
+
 inner_size() {
-  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+  x xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
 
 # read_number WINDOW GEOMETRY: the digits shown in that part of the window.
 read_number() {
-  import -window "$1" "$WORK/shot.png"
+  x import -window "$1" "$WORK/shot.png"
   convert "$WORK/shot.png" -crop "$2" -scale 400% -colorspace Gray -bordercolor white \
     -border 20 "$WORK/digits.png"
   tesseract "$WORK/digits.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null |

@@ -8,8 +8,8 @@ cp "$SAMPLE_TIPS" "$PROGRAM_FOLDER/"
 printf '0\r\n' >"$PROGRAM_FOLDER/zevodu.ini"
 
 cd "$ELSEWHERE"
-"$PROGRAM_FOLDER/zevodu" 2>"$WORK/stderr" &
-viewer=$!
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zevodu"
+viewer=$program_pid
 window=$(wait_window "Tomvir ...")
 [[ $(inner_size "$window") == 361x228 ]] || fail "inner size $(inner_size "$window")"
 [[ $(read_number "$window" 25x17+336+208) == 16 ]] || fail "count is not 16"
@@ -28,8 +28,8 @@ wait_exit $viewer
 
 # Without a tip file the viewer reports the error and ends with a failure status.
 rm "$PROGRAM_FOLDER/zevodu.dat"
-"$PROGRAM_FOLDER/zevodu" 2>"$WORK/stderr" &
-viewer=$!
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zevodu"
+viewer=$program_pid
 report=$(wait_window "zevodu")
 press "$report" Return
 wait_exit $viewer
