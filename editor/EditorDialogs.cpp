@@ -34,17 +34,27 @@ EditorDialogs::QuitChoice ask(QWidget* parent, const QString& text,
     return EditorDialogs::QuitChoice::Stay;
 }
 
+std::optional<QString> askText(QWidget* parent, const QString& title, const QString& current)
+{
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(parent, title, QStringLiteral("Wpisz tutaj text Tomvir"),
+                              QLineEdit::Normal, current, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 std::optional<QString> EditorDialogs::askTip(QWidget* parent)
 {
-    bool accepted = false;
-    const QString text = QInputDialog::getText(parent, QStringLiteral("Dodaj Tomvir"),
-                                               QStringLiteral("Wpisz tutaj text Tomvir"),
-                                               QLineEdit::Normal, QString(), &accepted);
-    if (!accepted)
-        return std::nullopt;
-    return text;
+    return askText(parent, QStringLiteral("Dodaj Tomvir"), QString());
+}
+
+std::optional<QString> EditorDialogs::askEditedTip(QWidget* parent, const QString& current)
+{
+    return askText(parent, QStringLiteral("Popraw Tomvir"), current);
 }
 
 void EditorDialogs::showAbout(QWidget* parent, const QString& text)

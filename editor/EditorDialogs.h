@@ -14,6 +14,8 @@ public:
 
     // The typed tip, or nothing on Cancel.
     virtual std::optional<QString> askTip(QWidget* parent);
+    // The tip as the user corrected it, starting from its current text; nothing on Cancel.
+    virtual std::optional<QString> askEditedTip(QWidget* parent, const QString& current);
     virtual void showAbout(QWidget* parent, const QString& text);
     virtual void showLoadProblem(QWidget* parent, const QString& text);
     // Save, QuitWithoutSaving or Stay.

@@ -67,6 +67,23 @@ void TipList::add(const QString& typed)
     m_model.setData(m_model.index(row), storedForm(typed));
 }
 
+void TipList::replace(int row, const QString& typed)
+{
+    m_model.setData(m_model.index(row), storedForm(typed));
+}
+
+bool TipList::moveSelected(int step)
+{
+    const int row = selected();
+    const int target = row + step;
+    if (row < 0 || target < 0 || target >= count())
+        return false;
+    // moveRows takes the row to go before: one further when moving down.
+    m_model.moveRows(QModelIndex(), row, 1, QModelIndex(), step > 0 ? target + 1 : target);
+    select(target);
+    return true;
+}
+
 void TipList::removeSelected()
 {
     const int row = selected();

@@ -38,6 +38,11 @@ public:
 
     // Appends a typed tip in the form it will read back from the file.
     void add(const QString& typed);
+    // Replaces the tip in that row with a typed one, stored as add() stores it.
+    void replace(int row, const QString& typed);
+    // Moves the selected tip up (-1) or down (+1), keeping it selected. False when it
+    // cannot move: nothing selected, or already at that end.
+    bool moveSelected(int step);
     // Removes the selected tip; afterwards none is selected. Without a selection, nothing.
     void removeSelected();
     void clear();

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -26,6 +27,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
     auto* widget = new QPushButton(caption, parent);
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(twips(3240, top, 1335, 375));
+    widget->setAccessibleName(QString(caption).remove(u'&'));
     return widget;
 }
 
@@ -59,6 +61,9 @@ void Tomvir::createControls()
     List1->setTextElideMode(Qt::ElideRight);
     List1->setWordWrap(false);
     List1->setItemDelegate(new TipDelegate(List1));
+    List1->setDragDropMode(QAbstractItemView::InternalMove);
+    List1->setDefaultDropAction(Qt::MoveAction);
+    List1->setAccessibleName(QStringLiteral("Lista porad"));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -66,6 +71,7 @@ void Tomvir::createControls()
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setAccessibleName(QStringLiteral("Treść zaznaczonej porady"));
 
     Command1 = button(this, "Command1", QStringLiteral("&Dodaj poradę"), 240);
     Command2 = button(this, "Command2", QStringLiteral("&Usuń poradę"), 720);
@@ -87,6 +93,20 @@ void Tomvir::createControls()
     connect(Command3, &QPushButton::clicked, this, &Tomvir::clearTips);
     connect(Command4, &QPushButton::clicked, this, &Tomvir::showAbout);
     connect(Command5, &QPushButton::clicked, this, &QWidget::close);
+
+    // A changed or moved tip that is selected shows its new text, as a click would.
+    connect(&m_tips.model(), &QAbstractItemModel::dataChanged, this, &Tomvir::showSelectedTip);
+    connect(List1, &QAbstractItemView::doubleClicked, this, &Tomvir::editTip);
+    const auto listShortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* shortcut = new QShortcut(keys, List1);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    listShortcut(QKeySequence(Qt::Key_Delete), &Tomvir::deleteTip);
+    listShortcut(QKeySequence(Qt::Key_Return), &Tomvir::editSelectedTip);
+    listShortcut(QKeySequence(Qt::Key_Enter), &Tomvir::editSelectedTip);
+    listShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), &Tomvir::moveTipUp);
+    listShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), &Tomvir::moveTipDown);
 }
 
 void Tomvir::Form_Load()
@@ -129,6 +149,31 @@ void Tomvir::addTip()
         m_tips.add(*typed);
         List1->scrollToBottom();
     });
+}
+
+void Tomvir::editTip(const QModelIndex& index)
+{
+    RunTimeErrorReport::guard([this, row = index.row()] {
+        const std::optional<QString> typed = m_dialogs->askEditedTip(this, m_tips.text(row));
+        if (typed)
+            m_tips.replace(row, *typed);
+    });
+}
+
+void Tomvir::editSelectedTip()
+{
+    if (m_tips.selected() >= 0)
+        editTip(m_tips.model().index(m_tips.selected()));
+}
+
+void Tomvir::moveTipUp()
+{
+    RunTimeErrorReport::guard([this] { m_tips.moveSelected(-1); });
+}
+
+void Tomvir::moveTipDown()
+{
+    RunTimeErrorReport::guard([this] { m_tips.moveSelected(+1); });
 }
 
 void Tomvir::deleteTip()

@@ -32,6 +32,11 @@ protected:
 private slots:
     void showSelectedTip();
     void addTip();
+    // Double-click or Enter on a tip: correct it in the input dialog.
+    void editTip(const QModelIndex& index);
+    void editSelectedTip();
+    void moveTipUp();
+    void moveTipDown();
     void deleteTip();
     void clearTips();
     void showAbout();

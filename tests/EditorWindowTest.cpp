@@ -29,6 +29,13 @@ public:
         typed.pop_front();
         return answer;
     }
+    std::optional<QString> askEditedTip(QWidget*, const QString& current) override
+    {
+        asked << "edit: " + current;
+        auto answer = typed.front();
+        typed.pop_front();
+        return answer;
+    }
     void showLoadProblem(QWidget*, const QString& text) override { asked << "load: " + text; }
     QuitChoice askBeforeReplacing(QWidget*, const QString& text) override
     {
@@ -186,6 +193,49 @@ TEST_F(EditorWindowTest, FailedSaveKeepsTheListAndLetsTheUserChoose)
     EXPECT_TRUE(m_errors.messages.isEmpty());
 }
 
+TEST_F(EditorWindowTest, EnterOnATipCorrectsItAndTheLabelFollows)
+{
+    start("\"a\"\r\n\"b\"\r\n");
+    auto* list = control<QListView>("List1");
+    m_dialogs->typed = {QString("poprawiona \"a\""), std::nullopt};
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(tips(), QStringList({"poprawiona „a”", "b"}));
+    EXPECT_EQ(label(), "poprawiona „a”");
+    const QPoint second = list->visualRect(m_window->tips().model().index(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(tips(), QStringList({"poprawiona „a”", "b"}));
+    EXPECT_EQ(m_dialogs->asked, QStringList({"edit: a", "edit: b"}));
+}
+
+TEST_F(EditorWindowTest, CtrlArrowsReorderAndTheSaveKeepsTheOrder)
+{
+    start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+    auto* list = control<QListView>("List1");
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier); // already last: stays
+    EXPECT_EQ(tips(), QStringList({"b", "c", "a"}));
+    EXPECT_EQ(m_window->tips().selected(), 2);
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(tips(), QStringList({"b", "a", "c"}));
+    EXPECT_EQ(list->dragDropMode(), QAbstractItemView::InternalMove);
+    click("Command5");
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"b\"\r\n\"a\"\r\n\"c\"\r\n");
+}
+
+TEST_F(EditorWindowTest, DeleteKeyDeletesLikeTheButton)
+{
+    start("\"a\"\r\n\"b\"\r\n");
+    auto* list = control<QListView>("List1");
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(tips(), QStringList{"b"});
+    for (const char* name :
+         {"List1", "Label1", "Command1", "Command2", "Command3", "Command4", "Command5"})
+        EXPECT_FALSE(control<QWidget>(name)->accessibleName().isEmpty()) << name;
+}
+
 // The real dialogs, answered by a timer once they are up.
 template <class Dialog, class Check> void whenShown(Check check)
 {
@@ -229,6 +279,14 @@ TEST(EditorDialogsTest, InputDialogAsksWithItsTextsAndCancelGivesNothing)
     EXPECT_EQ(dialogs.askTip(nullptr), std::optional<QString>("Zażółć"));
     whenShown<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(dialogs.askTip(nullptr), std::nullopt);
+    whenShown<QInputDialog>([](QInputDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Popraw Tomvir");
+        EXPECT_EQ(dialog->labelText(), "Wpisz tutaj text Tomvir");
+        EXPECT_EQ(dialog->textValue(), "stara porada");
+        dialog->accept();
+    });
+    EXPECT_EQ(dialogs.askEditedTip(nullptr, "stara porada"),
+              std::optional<QString>("stara porada"));
 }
 
 } // namespace

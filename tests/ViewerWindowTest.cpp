@@ -3,7 +3,11 @@
 #include "ScriptedRandom.h"
 #include "frmTip.h"
 
+#include "Cp1250.h"
+
+#include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -225,6 +229,34 @@ TEST_F(ViewerWindowTest, EmptyTipFileShowsTheEmptyTipAndSurvivesPrevious)
     click("Command1");
     EXPECT_EQ(shown(), QStringList({"", "0", "z", "0"}));
     EXPECT_TRUE(m_errors.messages.isEmpty());
+}
+
+// Whether the change event reaches a screen reader cannot be seen here: without a
+// platform accessibility bridge (offscreen) Qt drops the events before any handler.
+TEST_F(ViewerWindowTest, TheTipFieldTellsScreenReadersTheTipOnShow)
+{
+    start(threeTips);
+    click("cmdNextTip");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control("Tipsy"));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), "druga");
+    for (const char* name : {"cmdOK", "cmdNextTip", "Command1", "Command2", "Check1", "Picture1"})
+        EXPECT_FALSE(control<QWidget>(name)->accessibleName().isEmpty()) << name;
+    EXPECT_EQ(control<QWidget>("cmdNextTip")->accessibleName(), "Następny");
+}
+
+TEST_F(ViewerWindowTest, ACutTipIsWholeInItsTooltipAndCtrlCCopiesIt)
+{
+    const QString longTip = QString("Bardzo długa porada, ").repeated(30);
+    start("\"krótka\"\r\n\"" + Cp1250::encode(longTip) + "\"\r\n");
+    EXPECT_EQ(control("Tipsy")->toolTip(), "");
+    click("cmdNextTip");
+    EXPECT_EQ(control("Tipsy")->toolTip(), longTip);
+
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), longTip);
 }
 
 } // namespace

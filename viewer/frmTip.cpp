@@ -5,12 +5,16 @@
 #include "SeededRandom.h"
 #include "ShowAtStartSetting.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -113,6 +117,15 @@ void frmTip::createControls()
     Label3 = label(this, "Label3", QStringLiteral("22"), twips(4320, 3120, 375, 255));
     Label4 = label(this, "Label4", QStringLiteral("z"), twips(4680, 3120, 255, 255));
     Label5 = label(this, "Label5", QStringLiteral("22"), twips(5040, 3120, 375, 255));
+
+    Picture1->setAccessibleName(QStringLiteral("Porada"));
+    Label3->setAccessibleName(QStringLiteral("Numer porady"));
+    Label5->setAccessibleName(QStringLiteral("Liczba porad"));
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{cmdOK, cmdNextTip, Command1, Command2, Check1})
+        button->setAccessibleName(button->text().remove(u'&'));
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, &frmTip::copyTip);
 
     setTabOrder(cmdOK, Picture1);
     setTabOrder(Picture1, cmdNextTip);
@@ -218,9 +231,23 @@ void frmTip::showRandomTip()
 void frmTip::showTip()
 {
     const TipDeck::Texts texts = m_deck.ShowTip();
-    Tipsy->setText(texts.tip.left(shownTipLength));
+    const QString shown = texts.tip.left(shownTipLength);
+    Tipsy->setText(shown);
     Label3->setText(texts.number);
     Label5->setText(texts.count);
+
+    // A tip cut at the field's lower edge can still be read whole in its tooltip.
+    const bool cut = Tipsy->heightForWidth(Tipsy->width()) > Tipsy->height();
+    Tipsy->setToolTip(cut ? shown : QString());
+    // Screen readers read the tip field by its name: give it the new tip and say so.
+    Tipsy->setAccessibleName(shown);
+    QAccessibleEvent changed(Tipsy, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void frmTip::copyTip()
+{
+    QGuiApplication::clipboard()->setText(m_deck.ShowTip().tip);
 }
 
 void frmTip::resizeEvent(QResizeEvent* event)

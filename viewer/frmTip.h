@@ -38,6 +38,8 @@ private slots:
     void showPreviousTip();
     void showRandomTip();
     void storeShowAtStart();
+    // Ctrl+C: the whole tip on show to the clipboard.
+    void copyTip();
 
 private:
     void createControls();

@@ -1,0 +1,105 @@
+// Reader and writer throughput against the plainest loops over the same bytes.
+#include "BenchFiles.h"
+#include "RecordReader.h"
+#include "RecordWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void setBytes(benchmark::State& state, const QString& path)
+{
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void readRecords(benchmark::State& state)
+{
+    const QString path = BenchFiles::tipFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RecordReader reader(path);
+        qsizetype fields = 0;
+        while (!reader.atEnd()) {
+            benchmark::DoNotOptimize(reader.readField());
+            ++fields;
+        }
+        benchmark::DoNotOptimize(fields);
+    }
+    setBytes(state, path);
+}
+
+void readLinesWithGetline(benchmark::State& state)
+{
+    const QString path = BenchFiles::tipFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        std::string line;
+        qsizetype lines = 0;
+        while (std::getline(in, line)) {
+            benchmark::DoNotOptimize(line);
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    setBytes(state, path);
+}
+
+QStringList tips(int count)
+{
+    QStringList list;
+    RecordReader reader(BenchFiles::tipFile(count));
+    while (!reader.atEnd())
+        list << reader.readField().text();
+    return list;
+}
+
+void writeRecords(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const QStringList list = tips(count);
+    const QString out = QDir(BenchFiles::folder()).filePath("written.dat");
+    for (auto _ : state) {
+        RecordWriter writer(out);
+        for (const QString& tip : list)
+            writer.writeText(tip);
+        writer.close();
+    }
+    setBytes(state, BenchFiles::tipFile(count));
+}
+
+// The naive floor: the same texts, already encoded, written with quotes and CR LF.
+void writeLinesWithOfstream(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::string> lines;
+    for (const QString& tip : tips(count))
+        lines.push_back(tip.toLatin1().toStdString());
+    const std::string out = QDir(BenchFiles::folder()).filePath("plain.dat").toStdString();
+    for (auto _ : state) {
+        std::ofstream file(out, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : lines)
+            file << '"' << line << "\"\r\n";
+        file.close();
+    }
+    setBytes(state, BenchFiles::tipFile(count));
+}
+
+} // namespace
+
+BENCHMARK(readRecords)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readLinesWithGetline)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(writeRecords)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeLinesWithOfstream)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

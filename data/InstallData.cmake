@@ -1,0 +1,20 @@
+# Run by "cmake --install": makes the prefix a program folder. The data files are
+# copied only where they are absent, so an installation over an old one keeps the
+# user's tips; the desktop entries name the folder the programs were installed in.
+set(folder "${CMAKE_INSTALL_PREFIX}")
+set(staged "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+foreach(file zevodu.dat zevodu.ini)
+    if(NOT EXISTS "${staged}/${file}")
+        file(COPY_FILE "${ZEVODU_DATA_DIR}/${file}" "${staged}/${file}")
+        message(STATUS "Installing: ${staged}/${file}")
+    else()
+        message(STATUS "Kept: ${staged}/${file}")
+    endif()
+endforeach()
+file(MAKE_DIRECTORY "${staged}/desktop")
+foreach(program zevodu zavuvar)
+    file(READ "${ZEVODU_SOURCE_DATA_DIR}/${program}.desktop.in" entry)
+    string(REPLACE "@FOLDER@" "${folder}" entry "${entry}")
+    file(WRITE "${staged}/desktop/${program}.desktop" "${entry}")
+    message(STATUS "Installing: ${staged}/desktop/${program}.desktop")
+endforeach()
