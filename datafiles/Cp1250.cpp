@@ -2,7 +2,6 @@
 
 #include "RuntimeError.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
@@ -12,8 +11,11 @@ namespace {
 // Built once from the platform converter and checked to be a true byte-for-byte
 // mapping; a broken or missing converter is an error at once, not garbage later.
 struct Tables {
+    // Every character of the page lies below U+2200; 0 marks one outside it (U+0000
+    // itself is ASCII and never looked up here).
+    static constexpr char16_t fromUnicodeSize = 0x2200;
     std::array<char16_t, 256> toUnicode{};
-    QHash<char16_t, char> fromUnicode;
+    std::array<unsigned char, fromUnicodeSize> fromUnicode{};
 
     Tables()
     {
@@ -28,9 +30,13 @@ struct Tables {
             // Encoding relies on the ASCII half mapping to itself.
             if (text.size() != 1 || out != in || (byte < 0x80 && text.at(0).unicode() != byte))
                 throw missingConverter();
-            toUnicode[byte] = text.at(0).unicode();
-            if (byte >= 0x80)
-                fromUnicode.insert(text.at(0).unicode(), char(byte));
+            const char16_t unit = text.at(0).unicode();
+            toUnicode[byte] = unit;
+            if (byte >= 0x80) {
+                if (unit >= fromUnicodeSize)
+                    throw missingConverter();
+                fromUnicode[unit] = static_cast<unsigned char>(byte);
+            }
         }
     }
 
@@ -61,20 +67,29 @@ QString Cp1250::decode(const char* bytes, qsizetype size)
 
 QByteArray Cp1250::encode(const QString& text)
 {
-    const auto& table = tables().fromUnicode;
     QByteArray bytes;
-    bytes.reserve(text.size());
+    appendEncoded(bytes, text);
+    return bytes;
+}
+
+void Cp1250::appendEncoded(QByteArray& out, const QString& text)
+{
+    const auto& table = tables().fromUnicode;
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* bytes = out.data() + start;
+    qsizetype length = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();
         if (unit < 0x80) {
-            bytes.append(char(unit));
+            bytes[length++] = char(unit);
             continue;
         }
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
             QChar::isLowSurrogate(text.at(i + 1).unicode()))
             ++i; // one character outside the page, one "?"
-        const auto found = table.constFind(unit);
-        bytes.append(found == table.constEnd() ? '?' : found.value());
+        const unsigned char byte = unit < Tables::fromUnicodeSize ? table[unit] : 0;
+        bytes[length++] = byte ? char(byte) : '?';
     }
-    return bytes;
+    out.resize(start + length);
 }

@@ -15,6 +15,8 @@ public:
         return decode(bytes.constData(), bytes.size());
     }
     static QByteArray encode(const QString& text);
+    // Appends the encoded text to out, without a buffer of its own.
+    static void appendEncoded(QByteArray& out, const QString& text);
     // The text as it reads back after a write: characters outside the code page become "?".
     static QString storedForm(const QString& text) { return decode(encode(text)); }
 };

@@ -3,6 +3,7 @@
 #include "RuntimeError.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -26,8 +27,8 @@ bool isWholeNumber(QStringView text)
 
 } // namespace
 
-RecordField::RecordField(const QString& text, bool quoted, const QString& fileName)
-    : m_text(text)
+RecordField::RecordField(QString text, bool quoted, const QString& fileName)
+    : m_text(std::move(text))
     , m_quoted(quoted)
     , m_fileName(fileName)
 {}

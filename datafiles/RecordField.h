@@ -6,7 +6,7 @@
 // stand in the file; an unquoted field that reads as a decimal number is a number too.
 class RecordField {
 public:
-    RecordField(const QString& text, bool quoted, const QString& fileName);
+    RecordField(QString text, bool quoted, const QString& fileName);
 
     const QString& text() const { return m_text; }
     bool isQuoted() const { return m_quoted; }

@@ -135,6 +135,22 @@ RecordField RecordReader::readField()
         throw RuntimeError::readPastEnd(m_fileName);
     if (first == '"') {
         ++m_pos;
+        // Most fields lie whole in the buffer: decode them from it directly.
+        const char* start = m_buffer.constData() + m_pos;
+        const void* quote = std::memchr(start, '"', m_buffer.size() - m_pos);
+        if (quote) {
+            const qsizetype length = static_cast<const char*>(quote) - start;
+            QString text = Cp1250::decode(start, length);
+            m_pos += length + 1;
+            if (m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\r' &&
+                m_pos + 1 < m_buffer.size() && m_buffer.at(m_pos + 1) == '\n') {
+                m_pos += 2;
+            } else {
+                skipToSeparator();
+                consumeSeparator();
+            }
+            return RecordField(std::move(text), true, m_fileName);
+        }
         const QByteArray bytes = takeUntilQuote();
         skipToSeparator();
         consumeSeparator();

@@ -30,6 +30,7 @@ RecordWriter::RecordWriter(const QString& fileName)
     , m_device(m_file.get())
     , m_fileName(fileName)
 {
+    m_pending.reserve(2 * flushThreshold);
     // Unbuffered, so that a failing write fails at once: with its own buffer the save
     // file has been seen to commit an empty file after a write was refused.
     if (QFileInfo(fileName).isDir() || !m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -46,18 +47,21 @@ RecordWriter::~RecordWriter() = default;
 
 void RecordWriter::writeText(const QString& text)
 {
-    appendRecord('"' + Cp1250::encode(text) + '"');
+    m_pending.append('"');
+    Cp1250::appendEncoded(m_pending, text);
+    m_pending.append("\"\r\n", 3);
+    flushIfFull();
 }
 
 void RecordWriter::writeInteger(qint16 value)
 {
-    appendRecord(QByteArray::number(value));
+    m_pending.append(QByteArray::number(value));
+    m_pending.append("\r\n", 2);
+    flushIfFull();
 }
 
-void RecordWriter::appendRecord(const QByteArray& item)
+void RecordWriter::flushIfFull()
 {
-    m_pending.append(item);
-    m_pending.append("\r\n", 2);
     if (m_pending.size() >= flushThreshold)
         flush();
 }

@@ -28,7 +28,7 @@ public:
     void close();
 
 private:
-    void appendRecord(const QByteArray& item);
+    void flushIfFull();
     void flush();
 
     std::unique_ptr<QSaveFile> m_file;
