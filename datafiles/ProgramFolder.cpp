@@ -10,11 +10,6 @@ QString ProgramFolder::path()
     return QCoreApplication::applicationDirPath();
 }
 
-void ProgramFolder::switchTo()
-{
-    switchTo(path());
-}
-
 void ProgramFolder::switchTo(const QString& folder)
 {
     // On systems with drive letters an absolute path carries its drive, so setting

@@ -7,8 +7,6 @@ class ProgramFolder {
 public:
     // The folder of the running program; needs a Q(Core)Application.
     static QString path();
-    // Switches to the running program's folder. Throws RuntimeError: PathNotFound.
-    static void switchTo();
     // Switches to the given folder (with its drive, where the system has drive letters).
     // Throws RuntimeError: PathNotFound.
     static void switchTo(const QString& folder);

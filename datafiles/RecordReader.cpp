@@ -75,8 +75,17 @@ void RecordReader::skipSpaces()
         ++m_pos;
 }
 
-QByteArray RecordReader::takeUntilQuote()
+QString RecordReader::takeQuotedText()
 {
+    // Most texts lie whole in the buffer: decode them from it without a copy.
+    if (fill()) {
+        const char* start = m_buffer.constData() + m_pos;
+        if (const void* quote = std::memchr(start, '"', m_buffer.size() - m_pos)) {
+            const qsizetype length = static_cast<const char*>(quote) - start;
+            m_pos += length + 1;
+            return Cp1250::decode(start, length);
+        }
+    }
     QByteArray bytes;
     while (fill()) {
         const char* start = m_buffer.constData() + m_pos;
@@ -90,21 +99,27 @@ QByteArray RecordReader::takeUntilQuote()
             break;
         }
     }
-    return bytes;
+    return Cp1250::decode(bytes);
+}
+
+qsizetype RecordReader::lengthToSeparator() const
+{
+    const char* start = m_buffer.constData() + m_pos;
+    const qsizetype left = m_buffer.size() - m_pos;
+    qsizetype length = 0;
+    while (length < left && start[length] != ',' && !isLineEnd(start[length]))
+        ++length;
+    return length;
 }
 
 QByteArray RecordReader::takeUntilSeparator()
 {
     QByteArray bytes;
     while (fill()) {
-        const char* start = m_buffer.constData() + m_pos;
-        const qsizetype left = m_buffer.size() - m_pos;
-        qsizetype length = 0;
-        while (length < left && start[length] != ',' && !isLineEnd(start[length]))
-            ++length;
-        bytes.append(start, length);
+        const qsizetype length = lengthToSeparator();
+        bytes.append(m_buffer.constData() + m_pos, length);
         m_pos += length;
-        if (length < left)
+        if (m_pos < m_buffer.size())
             break;
     }
     return bytes;
@@ -112,11 +127,23 @@ QByteArray RecordReader::takeUntilSeparator()
 
 void RecordReader::skipToSeparator()
 {
-    takeUntilSeparator();
+    if (m_pos < m_buffer.size() && isLineEnd(m_buffer.at(m_pos)))
+        return;
+    while (fill()) {
+        m_pos += lengthToSeparator();
+        if (m_pos < m_buffer.size())
+            break;
+    }
 }
 
 void RecordReader::consumeSeparator()
 {
+    // CR LF inside the buffer is by far the most common end of a record.
+    if (m_pos + 1 < m_buffer.size() && m_buffer.at(m_pos) == '\r' &&
+        m_buffer.at(m_pos + 1) == '\n') {
+        m_pos += 2;
+        return;
+    }
     const int c = peek();
     if (c == ',' || c == '\n') {
         ++m_pos;
@@ -135,26 +162,10 @@ RecordField RecordReader::readField()
         throw RuntimeError::readPastEnd(m_fileName);
     if (first == '"') {
         ++m_pos;
-        // Most fields lie whole in the buffer: decode them from it directly.
-        const char* start = m_buffer.constData() + m_pos;
-        const void* quote = std::memchr(start, '"', m_buffer.size() - m_pos);
-        if (quote) {
-            const qsizetype length = static_cast<const char*>(quote) - start;
-            QString text = Cp1250::decode(start, length);
-            m_pos += length + 1;
-            if (m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\r' &&
-                m_pos + 1 < m_buffer.size() && m_buffer.at(m_pos + 1) == '\n') {
-                m_pos += 2;
-            } else {
-                skipToSeparator();
-                consumeSeparator();
-            }
-            return RecordField(std::move(text), true, m_fileName);
-        }
-        const QByteArray bytes = takeUntilQuote();
+        QString text = takeQuotedText();
         skipToSeparator();
         consumeSeparator();
-        return RecordField(Cp1250::decode(bytes), true, m_fileName);
+        return RecordField(std::move(text), true, m_fileName);
     }
     QByteArray bytes = takeUntilSeparator();
     consumeSeparator();

@@ -32,7 +32,9 @@ private:
     bool fill();
     int peek();
     void skipSpaces();
-    QByteArray takeUntilQuote();
+    // The text up to the next double quote, which is consumed, or to the end.
+    QString takeQuotedText();
+    qsizetype lengthToSeparator() const;
     QByteArray takeUntilSeparator();
     void skipToSeparator();
     void consumeSeparator();

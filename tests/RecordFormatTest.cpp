@@ -1,4 +1,5 @@
 #include "Cp1250.h"
+#include "MemoryReader.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
 #include "RuntimeError.h"
@@ -9,17 +10,9 @@
 
 namespace {
 
-// Every field of the bytes, read the way the tip loaders read: at-end before each field.
 QStringList readAll(const QByteArray& bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    RecordReader reader(buffer, "test.dat");
-    QStringList fields;
-    while (!reader.atEnd())
-        fields << reader.readField().text();
-    return fields;
+    return MemoryReader::allFields(bytes);
 }
 
 QByteArray written(const QStringList& texts)
@@ -64,10 +57,8 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
 
 TEST(RecordReader, ReadingAtTheEndFails)
 {
-    QByteArray bytes = "\"only\"\r\n";
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    RecordReader reader(buffer, "zevodu.dat");
+    MemoryReader memory("\"only\"\r\n");
+    RecordReader& reader = memory.reader();
     EXPECT_FALSE(reader.atEnd());
     EXPECT_EQ(reader.readField().text(), "only");
     EXPECT_TRUE(reader.atEnd());
@@ -94,10 +85,7 @@ TEST(RecordField, ConvertsToInt16)
     };
     const Case good[] = {{"1\r\n", 1}, {"\"1\"\r\n", 1}, {"0", 0}, {"-32768", -32768}, {"2", 2}};
     for (const auto& c : good) {
-        QByteArray bytes = c.bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        EXPECT_EQ(RecordReader(buffer, "zevodu.ini").readField().toInt16(), c.value)
+        EXPECT_EQ(MemoryReader(c.bytes, "zevodu.ini").reader().readField().toInt16(), c.value)
             << c.bytes.constData();
     }
     const std::pair<QByteArray, RuntimeError::Kind> bad[] = {
@@ -108,10 +96,7 @@ TEST(RecordField, ConvertsToInt16)
         {"\"\"", RuntimeError::Kind::InvalidValue},
     };
     for (const auto& [input, kind] : bad) {
-        QByteArray bytes = input;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const RecordField field = RecordReader(buffer, "zevodu.ini").readField();
+        const RecordField field = MemoryReader(input, "zevodu.ini").reader().readField();
         try {
             field.toInt16();
             ADD_FAILURE() << input.constData() << " converted";

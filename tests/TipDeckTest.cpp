@@ -1,10 +1,10 @@
 #include "TipDeck.h"
-#include "RecordReader.h"
+#include "MemoryReader.h"
 #include "RuntimeError.h"
 #include "ScriptedRandom.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -20,11 +20,8 @@ class TipDeckTest : public ::testing::Test {
 protected:
     void load(const QByteArray& bytes)
     {
-        m_bytes = bytes;
-        m_buffer.setBuffer(&m_bytes);
-        m_buffer.open(QIODevice::ReadOnly);
-        RecordReader reader(m_buffer, "zevodu.dat");
-        m_deck.load(reader);
+        m_memory = std::make_unique<MemoryReader>(bytes);
+        m_deck.load(m_memory->reader());
     }
     std::vector<int> indexesAfter(void (TipDeck::*step)(), int times)
     {
@@ -38,8 +35,7 @@ protected:
 
     ScriptedRandom m_random;
     TipDeck m_deck{m_random, [] { return 45296.25; }};
-    QByteArray m_bytes;
-    QBuffer m_buffer;
+    std::unique_ptr<MemoryReader> m_memory;
 };
 
 TEST_F(TipDeckTest, LoadPutsTheNthTipInSlotN)
@@ -99,7 +95,7 @@ TEST_F(TipDeckTest, KeepsTheFirstHundredTipsAndReadsNoFurther)
     load(tipFile(101) + QByteArray(1 << 20, 'x'));
     EXPECT_EQ(m_deck.tipCount(), 100);
     EXPECT_EQ(m_deck.tip(100), "tip 100");
-    EXPECT_LT(m_buffer.pos(), m_bytes.size());
+    EXPECT_LT(m_memory->position(), m_memory->size());
 }
 
 TEST_F(TipDeckTest, RandomReseedsFromTheTimeOfDay)

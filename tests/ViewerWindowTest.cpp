@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -184,6 +185,19 @@ TEST_F(ViewerWindowTest, EnterAndEscapeEndTheViewerButEnterOnATipButtonClicksIt)
     QTest::keyClick(control<QPushButton>("cmdNextTip"), Qt::Key_Return);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(control("Label3")->text(), "2");
+}
+
+TEST_F(ViewerWindowTest, TheCloseBoxEndsTheViewer)
+{
+    start(threeTips);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QSignalSpy finished(m_window.get(), &QDialog::finished);
+    ASSERT_TRUE(finished.isValid());
+    EXPECT_TRUE(m_window->close());
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_TRUE(m_errors.messages.isEmpty());
 }
 
 TEST_F(ViewerWindowTest, KeepsItsSizeAndTabOrder)

@@ -3,6 +3,7 @@
 // the editor's load and save reach a fixed point after one round.
 #include "Cp1250.h"
 #include "FuzzCheck.h"
+#include "MemoryReader.h"
 #include "RandomSource.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
@@ -29,10 +30,8 @@ struct Fields {
 
 Fields readFields(const QByteArray& bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    RecordReader reader(buffer, "zevodu.dat");
+    MemoryReader memory(bytes);
+    RecordReader& reader = memory.reader();
     Fields fields;
     try {
         while (!reader.atEnd()) {
@@ -49,12 +48,9 @@ Fields readFields(const QByteArray& bytes)
 
 void checkSetting(const QByteArray& bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    RecordReader reader(buffer, "zevodu.ini");
+    MemoryReader memory(bytes, "zevodu.ini");
     try {
-        const RecordField field = reader.readField();
+        const RecordField field = memory.reader().readField();
         const qint16 value = field.toInt16();
         FUZZ_CHECK(field.text().trimmed().toInt() == value);
     } catch (const RuntimeError& error) {
@@ -66,14 +62,11 @@ void checkSetting(const QByteArray& bytes)
 
 void checkDeck(const QByteArray& bytes, const Fields& fields)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    RecordReader reader(buffer, "zevodu.dat");
+    MemoryReader memory(bytes);
     FixedRandom random;
     TipDeck deck(random, [] { return 0.0; });
     try {
-        deck.load(reader);
+        deck.load(memory.reader());
     } catch (const RuntimeError&) {
         FUZZ_CHECK(!fields.complete);
     }
@@ -89,13 +82,10 @@ void checkDeck(const QByteArray& bytes, const Fields& fields)
 // The editor's load of the bytes, then its save.
 QByteArray loadAndSave(const QByteArray& bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer in(&copy);
-    in.open(QIODevice::ReadOnly);
-    RecordReader reader(in, "zevodu.dat");
+    MemoryReader memory(bytes);
     TipList list;
     try {
-        list.load(reader);
+        list.load(memory.reader());
     } catch (const RuntimeError&) {
     }
     QByteArray saved;

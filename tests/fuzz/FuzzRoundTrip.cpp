@@ -2,6 +2,7 @@
 // unchanged when every text is free of double quotes and inside the code page.
 #include "Cp1250.h"
 #include "FuzzCheck.h"
+#include "MemoryReader.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
 
@@ -31,12 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         writer.writeText(text);
     writer.close();
 
-    QBuffer in(&file);
-    in.open(QIODevice::ReadOnly);
-    RecordReader reader(in, "zevodu.dat");
-    QStringList readBack;
-    while (!reader.atEnd())
-        readBack << reader.readField().text();
+    const QStringList readBack = MemoryReader::allFields(file);
 
     FUZZ_CHECK(readBack.size() == texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
