@@ -1,67 +1,67 @@
 #include "Cp1250.h"
 
-#include "RuntimeError.h"
-
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <array>
 
 namespace {
 
-// Built once from the platform converter and checked to be a true byte-for-byte
-// mapping; a broken or missing converter is an error at once, not garbage later.
-struct Tables {
-    // Every character of the page lies below U+2200; 0 marks one outside it (U+0000
-    // itself is ASCII and never looked up here).
-    static constexpr char16_t fromUnicodeSize = 0x2200;
-    std::array<char16_t, 256> toUnicode{};
-    std::array<unsigned char, fromUnicodeSize> fromUnicode{};
-
-    Tables()
-    {
-        QStringDecoder decoder("windows-1250");
-        QStringEncoder encoder("windows-1250");
-        if (!decoder.isValid() || !encoder.isValid())
-            throw missingConverter();
-        for (int byte = 0; byte < 256; ++byte) {
-            const QByteArray in(1, char(byte));
-            const QString text = decoder.decode(in);
-            const QByteArray out = encoder.encode(text);
-            // Encoding relies on the ASCII half mapping to itself.
-            if (text.size() != 1 || out != in || (byte < 0x80 && text.at(0).unicode() != byte))
-                throw missingConverter();
-            const char16_t unit = text.at(0).unicode();
-            toUnicode[byte] = unit;
-            if (byte >= 0x80) {
-                if (unit >= fromUnicodeSize)
-                    throw missingConverter();
-                fromUnicode[unit] = static_cast<unsigned char>(byte);
-            }
-        }
-    }
-
-    static RuntimeError missingConverter()
-    {
-        return {RuntimeError::Kind::DeviceError,
-                QStringLiteral("Brak konwertera strony kodowej Windows-1250.")};
-    }
+// The characters of bytes 0x80 to 0xFF; the lower half is ASCII. The five bytes the
+// code page leaves unassigned stand for the C1 controls of the same number, as the
+// ICU converter has it, so every byte survives a load and a save. A literal table
+// spares the programs the converter's start-up cost.
+// clang-format off
+constexpr std::array<char16_t, 128> upperHalf = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+// clang-format on
 
-const Tables& tables()
+// Every character of the page lies below U+2200; 0 marks one outside it (U+0000
+// itself is ASCII and never looked up here).
+constexpr char16_t fromUnicodeSize = 0x2200;
+
+constexpr std::array<char16_t, 256> makeToUnicode()
 {
-    static const Tables instance;
-    return instance;
+    std::array<char16_t, 256> table{};
+    for (int byte = 0; byte < 0x80; ++byte)
+        table[byte] = char16_t(byte);
+    for (int byte = 0x80; byte < 0x100; ++byte)
+        table[byte] = upperHalf[byte - 0x80];
+    return table;
 }
+
+constexpr std::array<unsigned char, fromUnicodeSize> makeFromUnicode()
+{
+    std::array<unsigned char, fromUnicodeSize> table{};
+    for (int byte = 0x80; byte < 0x100; ++byte)
+        table[upperHalf[byte - 0x80]] = static_cast<unsigned char>(byte);
+    return table;
+}
+
+constexpr std::array<char16_t, 256> toUnicode = makeToUnicode();
+constexpr std::array<unsigned char, fromUnicodeSize> fromUnicode = makeFromUnicode();
 
 } // namespace
 
 QString Cp1250::decode(const char* bytes, qsizetype size)
 {
-    const auto& table = tables().toUnicode;
     QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < size; ++i)
-        out[i] = QChar(table[static_cast<unsigned char>(bytes[i])]);
+        out[i] = QChar(toUnicode[static_cast<unsigned char>(bytes[i])]);
     return text;
 }
 
@@ -74,7 +74,6 @@ QByteArray Cp1250::encode(const QString& text)
 
 void Cp1250::appendEncoded(QByteArray& out, const QString& text)
 {
-    const auto& table = tables().fromUnicode;
     const qsizetype start = out.size();
     out.resize(start + text.size());
     char* bytes = out.data() + start;
@@ -88,7 +87,7 @@ void Cp1250::appendEncoded(QByteArray& out, const QString& text)
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
             QChar::isLowSurrogate(text.at(i + 1).unicode()))
             ++i; // one character outside the page, one "?"
-        const unsigned char byte = unit < Tables::fromUnicodeSize ? table[unit] : 0;
+        const unsigned char byte = unit < fromUnicodeSize ? fromUnicode[unit] : 0;
         bytes[length++] = byte ? char(byte) : '?';
     }
     out.resize(start + length);

@@ -6,7 +6,6 @@
 // Conversion between text and the Windows-1250 bytes of the data files. Every byte
 // value maps to one character and back to the same byte, so a file survives a load
 // and a save unchanged. A character the code page cannot hold is written as "?".
-// Throws RuntimeError if the platform has no Windows-1250 converter.
 class Cp1250 {
 public:
     static QString decode(const char* bytes, qsizetype size);

@@ -6,6 +6,7 @@
 #include "TipDelegate.h"
 
 #include <QCloseEvent>
+#include <QImageReader>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -31,6 +32,15 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
     return widget;
 }
 
+// The icon is a PNG, which Qt reads itself. Left to guess the format, Qt loads and
+// asks every image plugin first, which costs the start a few milliseconds.
+QPixmap pngPicture(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 } // namespace
 
 Tomvir::Tomvir(const QString& programFolder, std::unique_ptr<EditorDialogs> dialogs)
@@ -39,7 +49,7 @@ Tomvir::Tomvir(const QString& programFolder, std::unique_ptr<EditorDialogs> dial
 {
     setObjectName(QStringLiteral("Tomvir"));
     setWindowTitle(QStringLiteral("Zavuvar Tomvir"));
-    setWindowIcon(QIcon(QStringLiteral(":/zavuvar.png")));
+    setWindowIcon(QIcon(pngPicture(QStringLiteral(":/zavuvar.png"))));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(innerSize);

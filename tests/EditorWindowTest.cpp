@@ -90,6 +90,7 @@ TEST_F(EditorWindowTest, StartsWithTheFirstTipSelectedAndShown)
     start("\"pierwsza porada, z przecinkiem\"\r\n\"druga\"\r\n");
     EXPECT_EQ(m_window->windowTitle(), "Zavuvar Tomvir");
     EXPECT_EQ(m_window->size(), QSize(312, 229));
+    EXPECT_FALSE(m_window->windowIcon().isNull());
     EXPECT_EQ(tips(), QStringList({"pierwsza porada, z przecinkiem", "druga"}));
     EXPECT_EQ(label(), "pierwsza porada, z przecinkiem");
     EXPECT_EQ(QApplication::focusWidget(), control<QListView>("List1"));

@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,17 @@ TEST(Cp1250, EveryByteSurvivesDecodeAndEncode)
     EXPECT_EQ(Cp1250::encode(text), all);
     EXPECT_EQ(text.at(0x81),
               QChar(0x81)); // undefined in the code page, kept as a control character
+}
+
+// The page is a literal table in the code; the platform's own converter checks it.
+TEST(Cp1250, EveryByteDecodesAsThePlatformConverterHasIt)
+{
+    QStringDecoder platform("windows-1250");
+    ASSERT_TRUE(platform.isValid());
+    for (int byte = 0; byte < 256; ++byte) {
+        const QByteArray one(1, char(byte));
+        EXPECT_EQ(Cp1250::decode(one), platform.decode(one)) << "byte " << byte;
+    }
 }
 
 TEST(Cp1250, PolishLettersHaveTheirBytes)

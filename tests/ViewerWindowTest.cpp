@@ -219,6 +219,18 @@ TEST_F(ViewerWindowTest, KeepsItsSizeAndTabOrder)
               QStringList({"cmdOK", "Picture1", "cmdNextTip", "Command1", "Command2", "Check1"}));
 }
 
+TEST_F(ViewerWindowTest, ShowsItsPictureAndIcon)
+{
+    start(threeTips);
+    const QLabel* picture = nullptr;
+    for (const auto* label : control<QWidget>("Picture1")->findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            picture = label;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap().size(), QSize(249, 180));
+    EXPECT_FALSE(m_window->windowIcon().isNull());
+}
+
 TEST_F(ViewerWindowTest, MarkupInATipIsShownAsPlainText)
 {
     start("\"<b>gruby</b> <img src=x>\"\r\n");

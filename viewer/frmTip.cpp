@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,6 +58,15 @@ int checkBoxValue(Qt::CheckState state)
     return 0;
 }
 
+// Our pictures are PNG, which Qt reads itself. Left to guess the format, Qt loads and
+// asks every image plugin first, which costs the start a few milliseconds.
+QPixmap pngPicture(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 } // namespace
 
 frmTip::frmTip(const QString& programFolder, std::unique_ptr<RandomSource> random,
@@ -67,7 +77,7 @@ frmTip::frmTip(const QString& programFolder, std::unique_ptr<RandomSource> rando
 {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Tomvir ..."));
-    setWindowIcon(QIcon(QStringLiteral(":/zevodu.png")));
+    setWindowIcon(QIcon(pngPicture(QStringLiteral(":/zevodu.png"))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(innerSize);
@@ -86,7 +96,7 @@ void frmTip::createControls()
     Picture1->setPalette(white);
     Picture1->setFocusPolicy(Qt::TabFocus);
     auto* picture = new QLabel(Picture1);
-    picture->setPixmap(QPixmap(QStringLiteral(":/picture.jpg")));
+    picture->setPixmap(pngPicture(QStringLiteral(":/picture.png")));
     picture->setGeometry(Picture1->contentsRect());
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -20,13 +20,13 @@ convert -size 249x180 xc:white \
   -fill '#d5e2f4' -draw 'rectangle 0,40 248,41' \
   "${bulb_options[@]}" \
   -fill '#f1f4f8' -stroke none -font DejaVu-Sans-Bold -pointsize 110 -draw 'text 170,175 "?"' \
-  -quality 90 viewer/resources/picture.jpg
+  -strip -depth 8 PNG8:viewer/resources/picture.png
 
 bulb 16 11
 convert -size 32x32 xc:none \
   -fill '#2f6db5' -stroke none -draw 'roundrectangle 0,0 31,31 6,6' \
   "${bulb_options[@]}" \
-  viewer/resources/zevodu.png
+  -strip -depth 8 PNG32:viewer/resources/zevodu.png
 
 bulb 12 11
 convert -size 32x32 xc:none \
@@ -34,4 +34,4 @@ convert -size 32x32 xc:none \
   "${bulb_options[@]}" \
   -stroke '#ffffff' -strokewidth 3 -draw 'line 20,28 29,15' \
   -stroke '#f28c28' -strokewidth 3 -draw 'line 28,16.5 29.5,14' \
-  editor/resources/zavuvar.png
+  -strip -depth 8 PNG32:editor/resources/zavuvar.png
