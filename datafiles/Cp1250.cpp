@@ -1,6 +1,9 @@
 #include "Cp1250.h"
 
+#include <QtEndian>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -54,14 +57,43 @@ constexpr std::array<unsigned char, fromUnicodeSize> makeFromUnicode()
 constexpr std::array<char16_t, 256> toUnicode = makeToUnicode();
 constexpr std::array<unsigned char, fromUnicodeSize> fromUnicode = makeFromUnicode();
 
+// Tips are mostly ASCII. Decoding widens all bytes at once with Qt's vectorised
+// Latin-1 conversion, then looks up only the bytes of the upper half, found eight at
+// a time; encoding copies runs of eight ASCII characters straight across. This keeps
+// large files close to the speed of their raw bytes.
+constexpr qsizetype runLength = 8;
+
+// One bit set in the lowest byte for each byte of the upper half among eight.
+std::uint64_t upperHalfBytes(const char* bytes)
+{
+    return qFromLittleEndian<std::uint64_t>(bytes) & 0x8080808080808080u;
+}
+
+bool asciiRun(const char16_t* units)
+{
+    std::uint64_t words[2];
+    std::memcpy(words, units, sizeof words);
+    return ((words[0] | words[1]) & 0xFF80FF80FF80FF80u) == 0;
+}
+
 } // namespace
 
 QString Cp1250::decode(const char* bytes, qsizetype size)
 {
-    QString text(size, Qt::Uninitialized);
+    QString text = QString::fromLatin1(bytes, size);
     QChar* out = text.data();
-    for (qsizetype i = 0; i < size; ++i)
-        out[i] = QChar(toUnicode[static_cast<unsigned char>(bytes[i])]);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    for (; i + runLength <= size; i += runLength) {
+        for (std::uint64_t upper = upperHalfBytes(bytes + i); upper != 0; upper &= upper - 1) {
+            const qsizetype k = i + qCountTrailingZeroBits(upper) / 8;
+            out[k] = QChar(toUnicode[in[k]]);
+        }
+    }
+    for (; i < size; ++i) {
+        if (in[i] >= 0x80)
+            out[i] = QChar(toUnicode[in[i]]);
+    }
     return text;
 }
 
@@ -75,17 +107,26 @@ QByteArray Cp1250::encode(const QString& text)
 void Cp1250::appendEncoded(QByteArray& out, const QString& text)
 {
     const qsizetype start = out.size();
-    out.resize(start + text.size());
+    const qsizetype size = text.size();
+    out.resize(start + size);
     char* bytes = out.data() + start;
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
+    qsizetype i = 0;
+    while (i < size) {
+        if (i + runLength <= size && asciiRun(units + i)) {
+            for (qsizetype k = 0; k < runLength; ++k)
+                bytes[length + k] = char(units[i + k]);
+            length += runLength;
+            i += runLength;
+            continue;
+        }
+        const char16_t unit = units[i++];
         if (unit < 0x80) {
             bytes[length++] = char(unit);
             continue;
         }
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text.at(i + 1).unicode()))
+        if (QChar::isHighSurrogate(unit) && i < size && QChar::isLowSurrogate(units[i]))
             ++i; // one character outside the page, one "?"
         const unsigned char byte = unit < fromUnicodeSize ? fromUnicode[unit] : 0;
         bytes[length++] = byte ? char(byte) : '?';

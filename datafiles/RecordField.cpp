@@ -27,10 +27,9 @@ bool isWholeNumber(QStringView text)
 
 } // namespace
 
-RecordField::RecordField(QString text, bool quoted, const QString& fileName)
+RecordField::RecordField(QString text, bool quoted)
     : m_text(std::move(text))
     , m_quoted(quoted)
-    , m_fileName(fileName)
 {}
 
 bool RecordField::isNumber() const
@@ -46,11 +45,11 @@ bool RecordField::isNumber() const
     return isDigits(text.left(point)) && isDigits(text.mid(point + 1));
 }
 
-qint16 RecordField::toInt16() const
+qint16 RecordField::toInt16(const QString& fileName) const
 {
     const QString trimmed = m_text.trimmed();
     if (!isWholeNumber(trimmed))
-        throw RuntimeError::invalidValue(m_text, m_fileName);
+        throw RuntimeError::invalidValue(m_text, fileName);
     bool ok = false;
     const qlonglong value = trimmed.toLongLong(&ok);
     if (!ok || value < std::numeric_limits<qint16>::min() ||

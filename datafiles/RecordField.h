@@ -6,18 +6,19 @@
 // stand in the file; an unquoted field that reads as a decimal number is a number too.
 class RecordField {
 public:
-    RecordField(QString text, bool quoted, const QString& fileName);
+    RecordField(QString text, bool quoted);
 
     const QString& text() const { return m_text; }
     bool isQuoted() const { return m_quoted; }
     bool isNumber() const;
 
-    // The field as a 16-bit integer, whether it was written bare or in quotes.
+    // The field as a 16-bit integer, whether it was written bare or in quotes; fileName
+    // names the file it came from in the error. (The field does not keep the name:
+    // copying it into each of a million fields cost a tenth of the reading time.)
     // Throws RuntimeError: Overflow outside -32768..32767, InvalidValue if not a whole number.
-    qint16 toInt16() const;
+    qint16 toInt16(const QString& fileName) const;
 
 private:
     QString m_text;
     bool m_quoted;
-    QString m_fileName;
 };

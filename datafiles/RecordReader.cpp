@@ -165,7 +165,7 @@ RecordField RecordReader::readField()
         QString text = takeQuotedText();
         skipToSeparator();
         consumeSeparator();
-        return RecordField(std::move(text), true, m_fileName);
+        return RecordField(std::move(text), true);
     }
     QByteArray bytes = takeUntilSeparator();
     consumeSeparator();
@@ -173,5 +173,5 @@ RecordField RecordReader::readField()
     while (length > 0 && bytes.at(length - 1) == ' ')
         --length;
     bytes.truncate(length);
-    return RecordField(Cp1250::decode(bytes), false, m_fileName);
+    return RecordField(Cp1250::decode(bytes), false);
 }

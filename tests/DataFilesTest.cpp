@@ -104,7 +104,7 @@ TEST_F(DataFilesTest, SwitchMakesBareNamesOpenInTheFolder)
     QDir::setCurrent(QDir::tempPath());
     ProgramFolder::switchTo(m_folder.path());
     RecordReader reader(DataFileNames::settings);
-    EXPECT_EQ(reader.readField().toInt16(), 1);
+    EXPECT_EQ(reader.readField().toInt16(DataFileNames::settings), 1);
 }
 
 } // namespace

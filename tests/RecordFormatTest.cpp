@@ -86,7 +86,8 @@ TEST(RecordField, ConvertsToInt16)
     };
     const Case good[] = {{"1\r\n", 1}, {"\"1\"\r\n", 1}, {"0", 0}, {"-32768", -32768}, {"2", 2}};
     for (const auto& c : good) {
-        EXPECT_EQ(MemoryReader(c.bytes, "zevodu.ini").reader().readField().toInt16(), c.value)
+        EXPECT_EQ(MemoryReader(c.bytes, "zevodu.ini").reader().readField().toInt16("zevodu.ini"),
+                  c.value)
             << c.bytes.constData();
     }
     const std::pair<QByteArray, RuntimeError::Kind> bad[] = {
@@ -99,21 +100,24 @@ TEST(RecordField, ConvertsToInt16)
     for (const auto& [input, kind] : bad) {
         const RecordField field = MemoryReader(input, "zevodu.ini").reader().readField();
         try {
-            field.toInt16();
+            field.toInt16("zevodu.ini");
             ADD_FAILURE() << input.constData() << " converted";
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.kind(), kind) << input.constData();
+            if (kind == RuntimeError::Kind::InvalidValue) {
+                EXPECT_TRUE(error.message().contains("zevodu.ini")) << input.constData();
+            }
         }
     }
 }
 
 TEST(RecordField, KnowsBareNumbersFromText)
 {
-    EXPECT_TRUE(RecordField("-12.5", false, {}).isNumber());
-    EXPECT_TRUE(RecordField("007", false, {}).isNumber());
-    EXPECT_FALSE(RecordField("007", true, {}).isNumber());
-    EXPECT_FALSE(RecordField("1e5", false, {}).isNumber());
-    EXPECT_FALSE(RecordField("", false, {}).isNumber());
+    EXPECT_TRUE(RecordField("-12.5", false).isNumber());
+    EXPECT_TRUE(RecordField("007", false).isNumber());
+    EXPECT_FALSE(RecordField("007", true).isNumber());
+    EXPECT_FALSE(RecordField("1e5", false).isNumber());
+    EXPECT_FALSE(RecordField("", false).isNumber());
 }
 
 TEST(RecordWriter, WritesExactBytes)
@@ -158,6 +162,22 @@ TEST(Cp1250, EveryByteDecodesAsThePlatformConverterHasIt)
     for (int byte = 0; byte < 256; ++byte) {
         const QByteArray one(1, char(byte));
         EXPECT_EQ(Cp1250::decode(one), platform.decode(one)) << "byte " << byte;
+    }
+}
+
+// Both directions work eight characters at a time; a letter of the upper half at
+// every place in texts around that length must come out where it stood.
+TEST(Cp1250, UpperHalfLettersKeepTheirPlaceInRunsOfAnyLength)
+{
+    for (int length = 1; length <= 20; ++length) {
+        for (int place = 0; place < length; ++place) {
+            QString text(length, u'a');
+            QByteArray bytes(length, 'a');
+            text[place] = u'ż';
+            bytes[place] = char(0xbf);
+            EXPECT_EQ(Cp1250::encode(text), bytes) << length << " " << place;
+            EXPECT_EQ(Cp1250::decode(bytes), text) << length << " " << place;
+        }
     }
 }
 

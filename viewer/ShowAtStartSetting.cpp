@@ -9,7 +9,7 @@ std::optional<int> ShowAtStartSetting::read()
 {
     try {
         RecordReader reader(DataFileNames::settings);
-        const int state = reader.readField().toInt16();
+        const int state = reader.readField().toInt16(DataFileNames::settings);
         if (state >= 0 && state <= 2)
             return state;
     } catch (const RuntimeError&) {
