@@ -59,8 +59,9 @@ constexpr std::array<unsigned char, fromUnicodeSize> fromUnicode = makeFromUnico
 
 // Tips are mostly ASCII. Decoding widens all bytes at once with Qt's vectorised
 // Latin-1 conversion, then looks up only the bytes of the upper half, found eight at
-// a time; encoding copies runs of eight ASCII characters straight across. This keeps
-// large files close to the speed of their raw bytes.
+// a time; encoding narrows eight characters at a time and looks up only those outside
+// ASCII. A table lookup for every character made reading and writing a large file
+// take about twice as long.
 constexpr qsizetype runLength = 8;
 
 // One bit set in the lowest byte for each byte of the upper half among eight.
@@ -69,11 +70,32 @@ std::uint64_t upperHalfBytes(const char* bytes)
     return qFromLittleEndian<std::uint64_t>(bytes) & 0x8080808080808080u;
 }
 
-bool asciiRun(const char16_t* units)
+char encodeOne(char16_t unit)
 {
-    std::uint64_t words[2];
-    std::memcpy(words, units, sizeof words);
-    return ((words[0] | words[1]) & 0xFF80FF80FF80FF80u) == 0;
+    const unsigned char byte = unit < fromUnicodeSize ? fromUnicode[unit] : 0;
+    return byte ? char(byte) : '?';
+}
+
+// Narrows eight characters into bytes, looking up only those outside ASCII. False,
+// with the bytes left unfinished, when one is half of a surrogate pair: the pair takes
+// one byte for two characters.
+bool encodeRun(const char16_t* units, char* bytes)
+{
+    char16_t all = 0;
+    for (qsizetype k = 0; k < runLength; ++k) {
+        bytes[k] = char(units[k]);
+        all |= units[k];
+    }
+    if (all < 0x80)
+        return true;
+    for (qsizetype k = 0; k < runLength; ++k) {
+        if (units[k] < 0x80)
+            continue;
+        if (QChar::isSurrogate(units[k]))
+            return false;
+        bytes[k] = encodeOne(units[k]);
+    }
+    return true;
 }
 
 } // namespace
@@ -114,22 +136,15 @@ void Cp1250::appendEncoded(QByteArray& out, const QString& text)
     qsizetype length = 0;
     qsizetype i = 0;
     while (i < size) {
-        if (i + runLength <= size && asciiRun(units + i)) {
-            for (qsizetype k = 0; k < runLength; ++k)
-                bytes[length + k] = char(units[i + k]);
+        if (i + runLength <= size && encodeRun(units + i, bytes + length)) {
             length += runLength;
             i += runLength;
             continue;
         }
         const char16_t unit = units[i++];
-        if (unit < 0x80) {
-            bytes[length++] = char(unit);
-            continue;
-        }
         if (QChar::isHighSurrogate(unit) && i < size && QChar::isLowSurrogate(units[i]))
             ++i; // one character outside the page, one "?"
-        const unsigned char byte = unit < fromUnicodeSize ? fromUnicode[unit] : 0;
-        bytes[length++] = byte ? char(byte) : '?';
+        bytes[length++] = unit < 0x80 ? char(unit) : encodeOne(unit);
     }
     out.resize(start + length);
 }

@@ -35,8 +35,11 @@ void TipList::load(RecordReader& reader)
     // Collected first so that a long file fills the model in one step.
     QStringList tips = m_model.stringList();
     try {
-        while (!reader.atEnd())
-            tips << withTypographicQuotes(reader.readField().text());
+        while (!reader.atEnd()) {
+            const RecordField field = reader.readField();
+            // Only a bare field can hold a straight quote; a quoted one ends at it.
+            tips << (field.isQuoted() ? field.text() : withTypographicQuotes(field.text()));
+        }
     } catch (...) {
         m_model.setStringList(tips);
         throw;

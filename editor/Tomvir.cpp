@@ -124,11 +124,28 @@ void Tomvir::Form_Load()
     RunTimeErrorReport::guard([this] {
         centreOnScreen();
         m_loadProblem = m_tips.start(m_programFolder);
+        layOutInBatchesUntilEdited();
         if (m_loadProblem)
             m_dialogs->showLoadProblem(
                 this, QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1")
                           .arg(*m_loadProblem));
     });
+}
+
+void Tomvir::layOutInBatchesUntilEdited()
+{
+    // Laying out every row of a long list held the window back (a tenth of a second
+    // for a million tips) though it shows only fifteen: the loaded list is laid out a
+    // part at a time once the window is up. After a change the view must place every
+    // row at once again, or scrolling to a tip beyond the part laid out goes astray.
+    List1->setLayoutMode(QListView::Batched);
+    List1->setBatchSize(5000);
+    const auto inOnePass = [this] { List1->setLayoutMode(QListView::SinglePass); };
+    const QAbstractItemModel* model = &m_tips.model();
+    connect(model, &QAbstractItemModel::rowsInserted, List1, inOnePass);
+    connect(model, &QAbstractItemModel::rowsRemoved, List1, inOnePass);
+    connect(model, &QAbstractItemModel::rowsMoved, List1, inOnePass);
+    connect(model, &QAbstractItemModel::modelReset, List1, inOnePass);
 }
 
 void Tomvir::centreOnScreen()

@@ -44,6 +44,7 @@ private slots:
 private:
     void createControls();
     void centreOnScreen();
+    void layOutInBatchesUntilEdited();
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();
 

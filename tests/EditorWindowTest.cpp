@@ -131,6 +131,25 @@ TEST_F(EditorWindowTest, ClickingATipShowsItAndAddingLeavesTheLabel)
     EXPECT_EQ(m_window->tips().selected(), 1);
 }
 
+// A long list is laid out a part at a time after the window appears; a tip added to
+// it must still come into view, whether or not that layout has finished.
+TEST_F(EditorWindowTest, AnAddedTipComesIntoViewInALongList)
+{
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i)
+        many += "\"porada " + QByteArray::number(i) + "\"\r\n";
+    for (const bool settled : {false, true}) {
+        start(many);
+        if (settled)
+            QTest::qWait(200);
+        m_dialogs->typed = {QString("nowa")};
+        click("Command1");
+        auto* list = control<QListView>("List1");
+        const QRect added = list->visualRect(m_window->tips().model().index(20000));
+        EXPECT_TRUE(list->viewport()->rect().contains(added)) << "settled " << settled;
+    }
+}
+
 TEST_F(EditorWindowTest, DeleteTwiceAfterStartRemovesOnlyTheFirstTip)
 {
     start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");

@@ -193,6 +193,15 @@ TEST(Cp1250, CharactersOutsideThePageBecomeQuestionMarks)
 {
     EXPECT_EQ(Cp1250::encode(QStringLiteral("a語b😀c\u001a")), QByteArray("a?b?c\x1a"));
     EXPECT_EQ(Cp1250::storedForm(QStringLiteral("ż語")), QStringLiteral("ż?"));
+    // A character beyond U+FFFF is two UTF-16 units and still one "?", wherever it
+    // falls among the runs of eight that encoding works in.
+    for (int place = 0; place <= 16; ++place) {
+        QString text(16, u'a');
+        text.insert(place, QStringLiteral("😀"));
+        QByteArray bytes(16, 'a');
+        bytes.insert(place, '?');
+        EXPECT_EQ(Cp1250::encode(text), bytes) << place;
+    }
 }
 
 } // namespace
