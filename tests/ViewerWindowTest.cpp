@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,14 +275,26 @@ TEST_F(ViewerWindowTest, TheTipFieldTellsScreenReadersTheTipOnShow)
 
 TEST_F(ViewerWindowTest, ACutTipIsWholeInItsTooltipAndCtrlCCopiesIt)
 {
-    const QString longTip = QString("Bardzo długa porada, ").repeated(30);
+    const QString longTip = QString("Bardzo <b>długa</b> porada, ").repeated(30).trimmed();
     start("\"krótka\"\r\n\"" + Cp1250::encode(longTip) + "\"\r\n");
-    EXPECT_EQ(control("Tipsy")->toolTip(), "");
-    click("cmdNextTip");
-    EXPECT_EQ(control("Tipsy")->toolTip(), longTip);
-
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    const auto tooltip = [this] {
+        QWidget* tip = control("Tipsy");
+        QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), tip->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(tip, &ask);
+        // As the tooltip shows it: markup in a tip must come out as written.
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        return QToolTip::isVisible() ? shown.toPlainText() : QString();
+    };
+    EXPECT_EQ(tooltip(), "");
+    click("cmdNextTip");
+    EXPECT_EQ(tooltip(), longTip);
+    click("Command1");
+    EXPECT_EQ(tooltip(), "");
+    click("cmdNextTip");
+
     QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), longTip);
 }

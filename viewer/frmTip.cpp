@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextDocument>
 
 namespace {
 
@@ -246,9 +247,11 @@ void frmTip::showTip()
     Label3->setText(texts.number);
     Label5->setText(texts.count);
 
-    // A tip cut at the field's lower edge can still be read whole in its tooltip.
+    // A tip cut at the field's lower edge can still be read whole in its tooltip. A
+    // tooltip reads markup into any text that looks like it: a tip is shown as written.
     const bool cut = Tipsy->heightForWidth(Tipsy->width()) > Tipsy->height();
-    Tipsy->setToolTip(cut ? shown : QString());
+    Tipsy->setToolTip(cut ? Qt::convertFromPlainText(shown) : QString());
+
     // Screen readers read the tip field by its name: give it the new tip and say so.
     Tipsy->setAccessibleName(shown);
     QAccessibleEvent changed(Tipsy, QAccessible::NameChanged);

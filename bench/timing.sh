@@ -1,0 +1,56 @@
+# Shared by the start-up scripts: a private Xvfb with the programs in a program folder,
+# and a measure of one start from exec to the window being visible.
+# Run after: cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZEVODU_BENCH=ON
+#            cmake --build build-bench
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export BIN_DIR=$root/build-bench/bin
+export SAMPLE_TIPS=$root/build-bench/data/zevodu.dat
+export SAMPLE_SETTINGS=$root/data/zevodu.ini
+source "$root/tests/e2e/common.sh"
+start_display
+install_programs zevodu zavuvar
+cp "$root/build-bench/bench/floor" "$PROGRAM_FOLDER/"
+cp "$SAMPLE_TIPS" "$SAMPLE_SETTINGS" "$PROGRAM_FOLDER/"
+
+now_ms() { date +%s.%N; }
+
+# measure PROGRAM TITLE CLOSE-KEY [ARGUMENT]: starts the program on a fresh copy of
+# $TIPS (the sample by default), waits for its window by polling xdotool every 2 ms,
+# closes it with the key (or "click:X Y", a click at X,Y in the window) and prints "ms-to-visible peak-kB ms-to-exit".
+measure() {
+  cp "${TIPS:-$SAMPLE_TIPS}" "$PROGRAM_FOLDER/zevodu.dat"
+  local start id visible end pid
+  while :; do
+    start=$(now_ms)
+    /usr/bin/time -v -o "$WORK/time.txt" "$PROGRAM_FOLDER/$1" ${4:+"$4"} 2>/dev/null &
+    pid=$!
+    id=
+    while kill -0 $pid 2>/dev/null; do
+      id=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1 || true)
+      [[ -n "$id" ]] && break
+      sleep 0.002
+    done
+    visible=$(now_ms)
+    [[ -n "$id" ]] && break
+    # Xvfb refused the connection now and then: that start does not count.
+    wait $pid 2>/dev/null || true
+    echo "$1 could not reach the display; started again" >&2
+  done
+  [[ -n "${SETTLE:-}" ]] && sleep "$SETTLE"
+  # Without --sync, and in the background: xdotool pauses after its own actions
+  # (about 100 ms after a click), which the time to exit must not include. The focus
+  # and the key go down one connection in order.
+  local closer
+  if [[ "$3" == click:* ]]; then
+    xdotool mousemove --window "$id" ${3#click:} click 1 &
+  else
+    xdotool windowfocus "$id" key "$3" &
+  fi
+  closer=$!
+  wait $pid
+  end=$(now_ms)
+  wait $closer
+  echo "$(echo "($visible - $start) * 1000" | bc -l) $(awk -F: '/Maximum resident/ {print $2+0}' "$WORK/time.txt") $(echo "($end - $start) * 1000" | bc -l)"
+}
+
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
