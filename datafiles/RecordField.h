@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 // One field as read from a record file. Its text is always the characters as they
 // stand in the file; an unquoted field that reads as a decimal number is a number too.
@@ -8,7 +9,10 @@ class RecordField {
 public:
     RecordField(QString text, bool quoted);
 
-    const QString& text() const { return m_text; }
+    const QString& text() const& { return m_text; }
+    // Moves the text out of a field about to go: saves a reference count round trip
+    // per tip on a million-tip load.
+    QString text() && { return std::move(m_text); }
     bool isQuoted() const { return m_quoted; }
     bool isNumber() const;
 

@@ -36,9 +36,10 @@ void TipList::load(RecordReader& reader)
     QStringList tips = m_model.stringList();
     try {
         while (!reader.atEnd()) {
-            const RecordField field = reader.readField();
+            RecordField field = reader.readField();
             // Only a bare field can hold a straight quote; a quoted one ends at it.
-            tips << (field.isQuoted() ? field.text() : withTypographicQuotes(field.text()));
+            tips << (field.isQuoted() ? std::move(field).text()
+                                      : withTypographicQuotes(field.text()));
         }
     } catch (...) {
         m_model.setStringList(tips);
