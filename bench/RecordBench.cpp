@@ -47,6 +47,24 @@ void readLinesWithGetline(benchmark::State& state)
     setBytes(state, path);
 }
 
+// Context, not the goal's floor: the same loop making one QString of each line, as
+// any reader that hands out its texts must (Latin-1, so no code page work).
+void readLinesWithGetlineIntoQStrings(benchmark::State& state)
+{
+    const QString path = BenchFiles::tipFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        std::string line;
+        qsizetype lines = 0;
+        while (std::getline(in, line)) {
+            benchmark::DoNotOptimize(QString::fromLatin1(line.data(), qsizetype(line.size())));
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    setBytes(state, path);
+}
+
 QStringList tips(int count)
 {
     QStringList list;
@@ -91,6 +109,11 @@ void writeLinesWithOfstream(benchmark::State& state)
 
 BENCHMARK(readRecords)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(readLinesWithGetline)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(readLinesWithGetlineIntoQStrings)
     ->Arg(1000)
     ->Arg(100000)
     ->Arg(1000000)
