@@ -8,7 +8,9 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -120,6 +122,21 @@ TEST_F(ViewerWindowTest, SettingDecidesTheBoxAndWhetherTheFileIsRewritten)
         EXPECT_EQ(m_folder.read("zevodu.ini"), c.fileAfter) << label;
     }
     EXPECT_TRUE(m_errors.messages.isEmpty());
+}
+
+TEST_F(ViewerWindowTest, StartLeavesASettingThatHoldsItsStateAlreadyUntouched)
+{
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+    for (const QByteArray settings : {"1\r\n", "2\r\n"}) {
+        m_folder.write("zevodu.ini", settings);
+        QFile file(m_folder.filePath("zevodu.ini"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        file.close();
+        start(threeTips, QByteArray());
+        EXPECT_EQ(QFileInfo(file).lastModified(), old) << settings.constData();
+        EXPECT_EQ(m_folder.read("zevodu.ini"), settings);
+    }
 }
 
 TEST_F(ViewerWindowTest, EachClickOnTheBoxStoresItsState)

@@ -5,6 +5,8 @@
 #include "RecordWriter.h"
 #include "RuntimeError.h"
 
+#include <QFile>
+
 std::optional<int> ShowAtStartSetting::read()
 {
     try {
@@ -19,6 +21,13 @@ std::optional<int> ShowAtStartSetting::read()
 
 void ShowAtStartSetting::store(int state)
 {
+    // Setting the box at start stores the state it was set from: when the file holds
+    // exactly that record, rewriting it (a new file, a sync and a rename, every start)
+    // would change nothing but cost the start a millisecond or two.
+    const QByteArray record = QByteArray::number(state) + "\r\n";
+    QFile current(DataFileNames::settings);
+    if (current.open(QIODevice::ReadOnly) && current.read(record.size() + 1) == record)
+        return;
     RecordWriter writer(DataFileNames::settings);
     writer.writeInteger(static_cast<qint16>(state));
     writer.close();

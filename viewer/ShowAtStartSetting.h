@@ -9,6 +9,7 @@ public:
     // The stored state, or nothing when the file is missing, unreadable, empty or
     // holds anything but 0, 1 or 2: a bad setting must not stop the viewer.
     static std::optional<int> read();
-    // Replaces the file with one integer record. Throws RuntimeError when it cannot.
+    // Replaces the file with one integer record, unless it holds exactly that record
+    // already. Throws RuntimeError when it cannot.
     static void store(int state);
 };
