@@ -16,13 +16,24 @@ for ((i = 0; i < runs; i++)); do
   measure zavuvar "Zavuvar Tomvir" alt+k >>"$WORK/zavuvar"
 done
 
+# quartiles: prints the lower quartile, median and upper quartile of a column of numbers.
+quartiles() {
+  sort -g | awk '{a[NR] = $1}
+    function at(q,  i, f) { i = 1 + (NR - 1) * q; f = int(i); return a[f] + (i - f) * (a[f + 1] - a[f]) }
+    END { printf "%.2f %.2f %.2f", at(0.25), at(0.5), at(0.75) }'
+}
+
+# Ratios are taken round by round (each program against the floor started just before
+# it), so a slow spell of the machine weighs on both sides of a ratio alike.
 floor_ms=$(cut -d' ' -f1 "$WORK/floor" | median)
 floor_kb=$(cut -d' ' -f2 "$WORK/floor" | median)
-printf '%-10s %10s %8s %12s %10s\n' program "median ms" "/ floor" "peak MB" "- floor MB"
+printf '%-10s %10s %8s %18s %12s %10s\n' program "median ms" "/ floor" "paired q1 med q3" "peak MB" "- floor MB"
 for program in floor floor-text zevodu zavuvar; do
   ms=$(cut -d' ' -f1 "$WORK/$program" | median)
   kb=$(cut -d' ' -f2 "$WORK/$program" | median)
-  printf '%-10s %10.1f %8.2f %12.1f %10.1f\n' "$program" "$ms" "$(echo "$ms / $floor_ms" | bc -l)" \
-    "$(echo "$kb / 1024" | bc -l)" "$(echo "($kb - $floor_kb) / 1024" | bc -l)"
+  paired=$(paste -d' ' <(cut -d' ' -f1 "$WORK/$program") <(cut -d' ' -f1 "$WORK/floor") |
+    awk '{print $1 / $2}' | quartiles)
+  printf '%-10s %10.1f %8.2f %18s %12.1f %10.1f\n' "$program" "$ms" "$(echo "$ms / $floor_ms" | bc -l)" \
+    "$paired" "$(echo "$kb / 1024" | bc -l)" "$(echo "($kb - $floor_kb) / 1024" | bc -l)"
 done
 echo "($runs runs each, alternating)"
