@@ -37,3 +37,5 @@ for program in floor floor-text zevodu zavuvar; do
     "$paired" "$(echo "$kb / 1024" | bc -l)" "$(echo "($kb - $floor_kb) / 1024" | bc -l)"
 done
 echo "($runs runs each, alternating)"
+# RAW=folder keeps the single runs ("ms-to-visible peak-kB ms-to-exit" per line).
+if [[ -n "${RAW:-}" ]]; then cp "$WORK"/{floor,floor-text,zevodu,zavuvar} "$RAW"/; fi

@@ -28,7 +28,7 @@ measure() {
     while kill -0 $pid 2>/dev/null; do
       id=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1 || true)
       [[ -n "$id" ]] && break
-      sleep 0.002
+      sleep "${POLL:-0.002}"
     done
     visible=$(now_ms)
     [[ -n "$id" ]] && break
