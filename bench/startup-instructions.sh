@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The start-up benchmark's steady twin: instructions executed from exec to exit
-# (through the first paint, then Esc, or Alt+K for the editor) counted by callgrind,
+# (through the first paint, then Esc, or a click on "&Koniec" for the editor: Alt+K
+# would hold the button down on a timer, and the count with it) counted by callgrind,
 # which gives the same count whatever else the machine does. All programs read a tip
 # file of the sample's first tip sixteen times, so the tip shown, picked by the time
 # of day, does not change the count. One run each; the count is deterministic to
@@ -13,7 +14,7 @@ command -v valgrind >/dev/null || fail "needs valgrind"
 head -c 4096 "$SAMPLE_TIPS" | awk 'BEGIN {RS = "\r\n"} NR == 1 {for (i = 0; i < 16; i++) printf "%s\r\n", $0}' \
   >"$WORK/one-tip.dat"
 
-# instructions PROGRAM TITLE CLOSE-KEY [ARGUMENT]: prints the count.
+# instructions PROGRAM TITLE CLOSE-KEY|click:X Y [ARGUMENT]: prints the count.
 instructions() {
   cp "$WORK/one-tip.dat" "$PROGRAM_FOLDER/zevodu.dat"
   local pid id= try
@@ -31,16 +32,20 @@ instructions() {
   done
   [[ -n "$id" ]] || fail "$1 did not show its window under valgrind"
   sleep 1
-  xdotool windowfocus --sync "$id" key "$3"
+  if [[ "$3" == click:* ]]; then
+    xdotool mousemove --window "$id" ${3#click:} click 1
+  else
+    xdotool windowfocus --sync "$id" key "$3"
+  fi
   wait $pid
   # A forked helper (D-Bus autolaunch) reports too; the program's own count comes last.
   grep 'Collected' "$WORK/valgrind.log" | tail -1 | awk '{print $NF}'
 }
 
 declare -A count
-for run in "floor:Floor:Escape:" "floor-text:Floor:Escape:--text" \
-  "zevodu:Tomvir \\.\\.\\.:Escape:" "zavuvar:Zavuvar Tomvir:alt+k:"; do
-  IFS=: read -r name title key argument <<<"$run"
+for run in "floor|Floor|Escape|" "floor-text|Floor|Escape|--text" \
+  "zevodu|Tomvir \\.\\.\\.|Escape|" "zavuvar|Zavuvar Tomvir|click:260 156|"; do
+  IFS='|' read -r name title key argument <<<"$run"
   count[$name]=$(instructions "${name%-text}" "$title" "$key" "$argument")
 done
 printf '%-10s %14s %8s %12s\n' program instructions "/ floor" "/ floor-text"
