@@ -31,7 +31,8 @@ void readRecords(benchmark::State& state)
     setBytes(state, path);
 }
 
-void readLinesWithGetline(benchmark::State& state)
+// The naive floor: a std::getline loop over the same file, doing onLine with each line.
+template <class OnLine> void readLines(benchmark::State& state, OnLine onLine)
 {
     const QString path = BenchFiles::tipFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -39,7 +40,7 @@ void readLinesWithGetline(benchmark::State& state)
         std::string line;
         qsizetype lines = 0;
         while (std::getline(in, line)) {
-            benchmark::DoNotOptimize(line);
+            onLine(line);
             ++lines;
         }
         benchmark::DoNotOptimize(lines);
@@ -47,22 +48,18 @@ void readLinesWithGetline(benchmark::State& state)
     setBytes(state, path);
 }
 
+void readLinesWithGetline(benchmark::State& state)
+{
+    readLines(state, [](const std::string& line) { benchmark::DoNotOptimize(line); });
+}
+
 // Context, not the goal's floor: the same loop making one QString of each line, as
 // any reader that hands out its texts must (Latin-1, so no code page work).
 void readLinesWithGetlineIntoQStrings(benchmark::State& state)
 {
-    const QString path = BenchFiles::tipFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        std::ifstream in(path.toStdString(), std::ios::binary);
-        std::string line;
-        qsizetype lines = 0;
-        while (std::getline(in, line)) {
-            benchmark::DoNotOptimize(QString::fromLatin1(line.data(), qsizetype(line.size())));
-            ++lines;
-        }
-        benchmark::DoNotOptimize(lines);
-    }
-    setBytes(state, path);
+    readLines(state, [](const std::string& line) {
+        benchmark::DoNotOptimize(QString::fromLatin1(line.data(), qsizetype(line.size())));
+    });
 }
 
 QStringList tips(int count)
