@@ -60,11 +60,11 @@ constexpr std::array<unsigned char, fromUnicodeSize> fromUnicode = makeFromUnico
 // Tips are mostly ASCII. Decoding widens all bytes at once with Qt's vectorised
 // Latin-1 conversion, then looks up only the bytes of the upper half, found eight at
 // a time; encoding narrows eight characters at a time and looks up only those outside
-// ASCII. A table lookup for every character made reading and writing a large file
-// take about twice as long.
+// ASCII. A lookup for every character was the largest single cost of loading and
+// saving a long list.
 constexpr qsizetype runLength = 8;
 
-// One bit set in the lowest byte for each byte of the upper half among eight.
+// Of eight bytes, the top bit of each that lies in the upper half: byte k at bit 8k + 7.
 std::uint64_t upperHalfBytes(const char* bytes)
 {
     return qFromLittleEndian<std::uint64_t>(bytes) & 0x8080808080808080u;

@@ -32,8 +32,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
     return widget;
 }
 
-// The icon is a PNG, which Qt reads itself. Left to guess the format, Qt loads and
-// asks every image plugin first, which costs the start a few milliseconds.
+// The icon is a PNG, which Qt reads itself. Left to guess the format, Qt first loads
+// every image plugin to ask it, a cost the start does not need.
 QPixmap pngPicture(const QString& path)
 {
     QImageReader reader(path, "png");
@@ -135,8 +135,8 @@ void Tomvir::Form_Load()
 void Tomvir::layOutInBatchesUntilEdited()
 {
     // Laying out every row of a long list held the window back (a tenth of a second
-    // for a million tips) though it shows only fifteen: the loaded list is laid out a
-    // part at a time once the window is up. After a change the view must place every
+    // for a million tips) though it shows only a handful: the loaded list is laid out
+    // a part at a time once the window is up. After a change the view must place every
     // row at once again, or scrolling to a tip beyond the part laid out goes astray.
     List1->setLayoutMode(QListView::Batched);
     List1->setBatchSize(5000);

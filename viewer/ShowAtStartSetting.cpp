@@ -22,8 +22,8 @@ std::optional<int> ShowAtStartSetting::read()
 void ShowAtStartSetting::store(int state)
 {
     // Setting the box at start stores the state it was set from: when the file holds
-    // exactly that record, rewriting it (a new file, a sync and a rename, every start)
-    // would change nothing but cost the start a millisecond or two.
+    // exactly that record, rewriting it (a new file, a sync and a rename, about half a
+    // millisecond here, more on a slow disk) would change nothing at every start.
     const QByteArray record = QByteArray::number(state) + "\r\n";
     QFile current(DataFileNames::settings);
     if (current.open(QIODevice::ReadOnly) && current.read(record.size() + 1) == record)

@@ -59,8 +59,8 @@ int checkBoxValue(Qt::CheckState state)
     return 0;
 }
 
-// Our pictures are PNG, which Qt reads itself. Left to guess the format, Qt loads and
-// asks every image plugin first, which costs the start a few milliseconds.
+// Our pictures are PNG, which Qt reads itself. Left to guess the format, Qt first loads
+// every image plugin to ask it, a cost the start does not need.
 QPixmap pngPicture(const QString& path)
 {
     QImageReader reader(path, "png");
