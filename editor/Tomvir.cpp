@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace {
@@ -124,7 +125,7 @@ void Tomvir::Form_Load()
     RunTimeErrorReport::guard([this] {
         centreOnScreen();
         m_loadProblem = m_tips.start(m_programFolder);
-        layOutInBatchesUntilEdited();
+        layOutInBatchesUntilUsed();
         if (m_loadProblem)
             m_dialogs->showLoadProblem(
                 this, QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1")
@@ -132,20 +133,54 @@ void Tomvir::Form_Load()
     });
 }
 
-void Tomvir::layOutInBatchesUntilEdited()
+void Tomvir::layOutInBatchesUntilUsed()
 {
     // Laying out every row of a long list held the window back (a tenth of a second
     // for a million tips) though it shows only a handful: the loaded list is laid out
-    // a part at a time once the window is up. After a change the view must place every
-    // row at once again, or scrolling to a tip beyond the part laid out goes astray.
+    // a part at a time once the window is up. Keys, clicks and changes need every row
+    // placed (End, or scrolling to a new tip, would go astray otherwise), so the first
+    // of them has the rest laid out at once, and from then on the view does so itself.
     List1->setLayoutMode(QListView::Batched);
     List1->setBatchSize(5000);
-    const auto inOnePass = [this] { List1->setLayoutMode(QListView::SinglePass); };
+    for (QObject* part : listParts())
+        part->installEventFilter(this);
     const QAbstractItemModel* model = &m_tips.model();
-    connect(model, &QAbstractItemModel::rowsInserted, List1, inOnePass);
-    connect(model, &QAbstractItemModel::rowsRemoved, List1, inOnePass);
-    connect(model, &QAbstractItemModel::rowsMoved, List1, inOnePass);
-    connect(model, &QAbstractItemModel::modelReset, List1, inOnePass);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &Tomvir::layOutInOnePass);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &Tomvir::layOutInOnePass);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &Tomvir::layOutInOnePass);
+    connect(model, &QAbstractItemModel::modelReset, this, &Tomvir::layOutInOnePass);
+}
+
+void Tomvir::layOutInOnePass()
+{
+    if (List1->layoutMode() == QListView::SinglePass)
+        return;
+    List1->setLayoutMode(QListView::SinglePass);
+    List1->doItemsLayout();
+    for (QObject* part : listParts())
+        part->removeEventFilter(this);
+}
+
+std::array<QObject*, 3> Tomvir::listParts() const
+{
+    return {List1, List1->viewport(), List1->verticalScrollBar()};
+}
+
+bool Tomvir::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    // Access keys and shortcuts change the list through the model, whose signals lay
+    // it out; Alt+K should not lay out a long list only to leave it.
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        layOutInOnePass();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tomvir::centreOnScreen()

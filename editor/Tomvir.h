@@ -4,6 +4,7 @@
 #include "TipList.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 class QLabel;
@@ -28,6 +29,8 @@ public:
 protected:
     // Form_Unload: saves the list, unless the user chooses to stay after a failure.
     void closeEvent(QCloseEvent* event) override;
+    // The first key, click or turn of the wheel on the list lays all of it out.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void showSelectedTip();
@@ -44,7 +47,10 @@ private slots:
 private:
     void createControls();
     void centreOnScreen();
-    void layOutInBatchesUntilEdited();
+    void layOutInBatchesUntilUsed();
+    void layOutInOnePass();
+    // The list view and the parts of it that take the user's keys, clicks and wheel.
+    std::array<QObject*, 3> listParts() const;
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();
 

@@ -131,13 +131,20 @@ TEST_F(EditorWindowTest, ClickingATipShowsItAndAddingLeavesTheLabel)
     EXPECT_EQ(m_window->tips().selected(), 1);
 }
 
-// A long list is laid out a part at a time after the window appears; a tip added to
-// it must still come into view, whether or not that layout has finished.
+// A tip file long enough that its list is still being laid out, a part at a time,
+// when the window has appeared.
+QByteArray longTipFile(int tips)
+{
+    QByteArray bytes;
+    for (int i = 0; i < tips; ++i)
+        bytes += "\"porada " + QByteArray::number(i) + "\"\r\n";
+    return bytes;
+}
+
+// Whether or not that layout has finished, a tip added to the list comes into view.
 TEST_F(EditorWindowTest, AnAddedTipComesIntoViewInALongList)
 {
-    QByteArray many;
-    for (int i = 0; i < 20000; ++i)
-        many += "\"porada " + QByteArray::number(i) + "\"\r\n";
+    const QByteArray many = longTipFile(20000);
     for (const bool settled : {false, true}) {
         start(many);
         if (settled)
@@ -148,6 +155,19 @@ TEST_F(EditorWindowTest, AnAddedTipComesIntoViewInALongList)
         const QRect added = list->visualRect(m_window->tips().model().index(20000));
         EXPECT_TRUE(list->viewport()->rect().contains(added)) << "settled " << settled;
     }
+}
+
+// Keys right after the start reach the end of the list, not just of its part laid out.
+TEST_F(EditorWindowTest, EndAtOnceReachesTheLastTipOfALongList)
+{
+    start(longTipFile(100000));
+    auto* list = control<QListView>("List1");
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(m_window->tips().selected(), 99999);
+    const QRect last = list->visualRect(m_window->tips().model().index(99999));
+    EXPECT_TRUE(list->viewport()->rect().contains(last));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(m_window->tips().selected(), 0);
 }
 
 TEST_F(EditorWindowTest, DeleteTwiceAfterStartRemovesOnlyTheFirstTip)
