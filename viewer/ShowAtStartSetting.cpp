@@ -5,29 +5,44 @@
 #include "RecordWriter.h"
 #include "RuntimeError.h"
 
+#include <QBuffer>
 #include <QFile>
 
-std::optional<int> ShowAtStartSetting::read()
+namespace {
+
+// The bytes store(state) puts in the file.
+QByteArray storedRecord(int state)
 {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    RecordWriter writer(buffer, DataFileNames::settings);
+    writer.writeInteger(static_cast<qint16>(state));
+    writer.close();
+    return bytes;
+}
+
+} // namespace
+
+std::optional<ShowAtStartSetting::Stored> ShowAtStartSetting::read()
+{
+    QFile file(DataFileNames::settings);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     try {
-        RecordReader reader(DataFileNames::settings);
+        RecordReader reader(file, DataFileNames::settings);
         const int state = reader.readField().toInt16(DataFileNames::settings);
-        if (state >= 0 && state <= 2)
-            return state;
+        if (state < 0 || state > 2)
+            return std::nullopt;
+        const QByteArray record = storedRecord(state);
+        return Stored{state, file.seek(0) && file.read(record.size() + 1) == record};
     } catch (const RuntimeError&) {
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 void ShowAtStartSetting::store(int state)
 {
-    // Setting the box at start stores the state it was set from: when the file holds
-    // exactly that record, rewriting it (a new file, a sync and a rename, about half a
-    // millisecond here, more on a slow disk) would change nothing at every start.
-    const QByteArray record = QByteArray::number(state) + "\r\n";
-    QFile current(DataFileNames::settings);
-    if (current.open(QIODevice::ReadOnly) && current.read(record.size() + 1) == record)
-        return;
     RecordWriter writer(DataFileNames::settings);
     writer.writeInteger(static_cast<qint16>(state));
     writer.close();

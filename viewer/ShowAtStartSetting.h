@@ -6,10 +6,16 @@
 // 0 not ticked, 1 ticked, 2 greyed.
 class ShowAtStartSetting {
 public:
+    struct Stored {
+        int state;
+        // The file holds exactly the record store(state) writes, so storing the
+        // state again would change nothing.
+        bool asStoreWritesIt;
+    };
+
     // The stored state, or nothing when the file is missing, unreadable, empty or
     // holds anything but 0, 1 or 2: a bad setting must not stop the viewer.
-    static std::optional<int> read();
-    // Replaces the file with one integer record, unless it holds exactly that record
-    // already. Throws RuntimeError when it cannot.
+    static std::optional<Stored> read();
+    // Replaces the file with one integer record. Throws RuntimeError when it cannot.
     static void store(int state);
 };

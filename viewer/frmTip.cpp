@@ -176,15 +176,19 @@ void frmTip::centreOnScreen()
 
 void frmTip::restoreShowAtStart()
 {
-    const int state = ShowAtStartSetting::read().value_or(0);
-    if (state == 0)
+    const std::optional<ShowAtStartSetting::Stored> stored = ShowAtStartSetting::read();
+    if (!stored || stored->state == 0)
         return;
     // Greyed is a state only a file can give; a click leaves it for good.
-    Check1->setTristate(state == 2);
-    Check1->setCheckState(state == 2 ? Qt::PartiallyChecked : Qt::Checked);
+    Check1->setTristate(stored->state == 2);
+    Check1->setCheckState(stored->state == 2 ? Qt::PartiallyChecked : Qt::Checked);
     // Setting the box from the program counts as a click on it and stores the state
-    // back. The file already holds that state, so a folder that cannot be written
-    // loses nothing here and is not worth a message at every start.
+    // back. Where the file holds that record already, rewriting it (a new file, a sync
+    // and a rename, half a millisecond here) would change nothing at every start. The
+    // file holds that state either way, so a folder that cannot be written loses
+    // nothing here and is not worth a message at every start.
+    if (stored->asStoreWritesIt)
+        return;
     try {
         storeState();
     } catch (const RuntimeError&) {
