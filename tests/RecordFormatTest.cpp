@@ -1,10 +1,9 @@
 #include "Cp1250.h"
 #include "MemoryReader.h"
+#include "MemoryWriter.h"
 #include "RecordReader.h"
-#include "RecordWriter.h"
 #include "RuntimeError.h"
 
-#include <QBuffer>
 #include <QStringDecoder>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -18,14 +17,7 @@ QStringList readAll(const QByteArray& bytes)
 
 QByteArray written(const QStringList& texts)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    RecordWriter writer(buffer, "test.dat");
-    for (const QString& text : texts)
-        writer.writeText(text);
-    writer.close();
-    return bytes;
+    return MemoryWriter::texts(texts);
 }
 
 struct ReaderCase {
@@ -125,14 +117,10 @@ TEST(RecordWriter, WritesExactBytes)
     EXPECT_EQ(written({"a, b", "", "say \"hi\""}),
               QByteArray("\"a, b\"\r\n\"\"\r\n\"say \"hi\"\"\r\n"));
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    RecordWriter writer(buffer, "zevodu.ini");
-    writer.writeInteger(1);
-    writer.writeInteger(-2);
-    writer.close();
-    EXPECT_EQ(bytes, QByteArray("1\r\n-2\r\n"));
+    MemoryWriter memory("zevodu.ini");
+    memory.writer().writeInteger(1);
+    memory.writer().writeInteger(-2);
+    EXPECT_EQ(memory.closed(), QByteArray("1\r\n-2\r\n"));
 }
 
 TEST(RecordWriter, TextsWithoutQuotesReadBackUnchanged)

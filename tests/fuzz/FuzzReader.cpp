@@ -4,14 +4,13 @@
 #include "Cp1250.h"
 #include "FuzzCheck.h"
 #include "MemoryReader.h"
+#include "MemoryWriter.h"
 #include "RandomSource.h"
 #include "RecordReader.h"
-#include "RecordWriter.h"
 #include "RuntimeError.h"
 #include "TipDeck.h"
 #include "TipList.h"
 
-#include <QBuffer>
 #include <QStringList>
 #include <cstdint>
 
@@ -88,13 +87,9 @@ QByteArray loadAndSave(const QByteArray& bytes)
         list.load(memory.reader());
     } catch (const RuntimeError&) {
     }
-    QByteArray saved;
-    QBuffer out(&saved);
-    out.open(QIODevice::WriteOnly);
-    RecordWriter writer(out, "zevodu.dat");
-    list.save(writer);
-    writer.close();
-    return saved;
+    MemoryWriter saved;
+    list.save(saved.writer());
+    return saved.closed();
 }
 
 } // namespace

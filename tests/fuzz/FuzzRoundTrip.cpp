@@ -3,10 +3,8 @@
 #include "Cp1250.h"
 #include "FuzzCheck.h"
 #include "MemoryReader.h"
-#include "RecordReader.h"
-#include "RecordWriter.h"
+#include "MemoryWriter.h"
 
-#include <QBuffer>
 #include <QStringList>
 #include <cstdint>
 
@@ -24,15 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         texts << text.remove(u'"');
     }
 
-    QByteArray file;
-    QBuffer out(&file);
-    out.open(QIODevice::WriteOnly);
-    RecordWriter writer(out, "zevodu.dat");
-    for (const QString& text : texts)
-        writer.writeText(text);
-    writer.close();
-
-    const QStringList readBack = MemoryReader::allFields(file);
+    const QStringList readBack = MemoryReader::allFields(MemoryWriter::texts(texts));
 
     FUZZ_CHECK(readBack.size() == texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
