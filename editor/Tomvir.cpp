@@ -274,9 +274,9 @@ bool Tomvir::SaveAndQuit()
 {
     if (m_loadProblem) {
         const auto choice = m_dialogs->askBeforeReplacing(
-            this, QStringLiteral("Plik %1 nie został wczytany w całości przy starcie:\n%2\n\n"
+            this, QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
                                  "Zastąpić go listą porad z edytora?")
-                      .arg(QStringLiteral("„%1”").arg(DataFileNames::tips), *m_loadProblem));
+                      .arg(DataFileNames::tips, *m_loadProblem));
         if (choice != EditorDialogs::QuitChoice::Save)
             return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
     }
