@@ -3,17 +3,39 @@
 #include "RuntimeError.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
+#include <climits>
+#include <unistd.h>
 
-QString ProgramFolder::path()
+namespace {
+
+// The running program's file as the kernel names it. Qt's own answer is text, and a
+// name that is not valid UTF-8 does not survive the trip back to bytes.
+QByteArray programFile()
 {
-    return QCoreApplication::applicationDirPath();
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || length >= static_cast<ssize_t>(sizeof buffer))
+        return QFile::encodeName(QCoreApplication::applicationFilePath());
+    return QByteArray(buffer, length);
 }
 
-void ProgramFolder::switchTo(const QString& folder)
+} // namespace
+
+FolderPath ProgramFolder::path()
+{
+    QByteArray file = programFile();
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0)
+        return FolderPath();
+    file.truncate(slash > 0 ? slash : 1);
+    return FolderPath(file);
+}
+
+void ProgramFolder::switchTo(const FolderPath& folder)
 {
     // On systems with drive letters an absolute path carries its drive, so setting
     // the directory makes that drive current as well.
-    if (folder.isEmpty() || !QDir::setCurrent(folder))
-        throw RuntimeError::pathNotFound(QDir::toNativeSeparators(folder));
+    if (folder.isEmpty() || ::chdir(folder.bytes().constData()) != 0)
+        throw RuntimeError::pathNotFound(folder.displayName());
 }

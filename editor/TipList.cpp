@@ -13,7 +13,7 @@ TipList::TipList()
     : m_selection(&m_model)
 {}
 
-std::optional<QString> TipList::start(const QString& programFolder)
+std::optional<QString> TipList::start(const FolderPath& programFolder)
 {
     std::optional<QString> problem;
     try {

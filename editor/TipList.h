@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderPath.h"
+
 #include <QItemSelectionModel>
 #include <QString>
 #include <QStringListModel>
@@ -25,7 +27,7 @@ public:
     // Switches to the program folder and loads "zevodu.dat"; an empty list gets the
     // default tip; the first tip is selected. Returns what went wrong when the file is
     // there but could not be read in full; a missing file is no problem.
-    std::optional<QString> start(const QString& programFolder);
+    std::optional<QString> start(const FolderPath& programFolder);
     // Appends every field of the reader, with typographic quotes for straight ones.
     // Throws RuntimeError; what was read stays.
     void load(RecordReader& reader);

@@ -44,7 +44,7 @@ QPixmap pngPicture(const QString& path)
 
 } // namespace
 
-Tomvir::Tomvir(const QString& programFolder, std::unique_ptr<EditorDialogs> dialogs)
+Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> dialogs)
     : m_programFolder(programFolder)
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<EditorDialogs>())
 {

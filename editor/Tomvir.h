@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorDialogs.h"
+#include "FolderPath.h"
 #include "TipList.h"
 
 #include <QWidget>
@@ -18,7 +19,8 @@ class Tomvir : public QWidget {
 
 public:
     // programFolder is where "zevodu.dat" is: the running program's folder.
-    explicit Tomvir(const QString& programFolder, std::unique_ptr<EditorDialogs> dialogs = nullptr);
+    explicit Tomvir(const FolderPath& programFolder,
+                    std::unique_ptr<EditorDialogs> dialogs = nullptr);
     ~Tomvir() override;
 
     // Loads the tips; a file that exists but could not be read in full is reported.
@@ -54,7 +56,7 @@ private:
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();
 
-    QString m_programFolder;
+    FolderPath m_programFolder;
     std::unique_ptr<EditorDialogs> m_dialogs;
     TipList m_tips;
     std::optional<QString> m_loadProblem;

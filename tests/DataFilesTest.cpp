@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +96,24 @@ TEST_F(DataFilesTest, MissingFileMessageNamesFileAndFolder)
     } catch (const RuntimeError& error) {
         EXPECT_TRUE(error.message().contains("„zevodu.dat”")) << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(QDir::currentPath())));
+    }
+}
+
+// A folder name with a Latin-2 byte is not valid UTF-8; as text it would not survive.
+TEST_F(DataFilesTest, SwitchReachesAFolderWhoseNameIsNotValidText)
+{
+    const QByteArray folder = QFile::encodeName(m_folder.path()) + "/zap\xb3"
+                                                                   "ata";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::mknod((folder + "/zevodu.ini").constData(), S_IFREG | 0600, 0), 0);
+    QDir::setCurrent(QDir::tempPath());
+    ProgramFolder::switchTo(FolderPath(folder));
+    EXPECT_TRUE(QFile::exists(DataFileNames::settings));
+    try {
+        ProgramFolder::switchTo(FolderPath(folder + "/missing"));
+        FAIL() << "switched to a missing folder";
+    } catch (const RuntimeError& error) {
+        EXPECT_TRUE(error.message().contains("zap?ata/missing")) << error.message().toStdString();
     }
 }
 

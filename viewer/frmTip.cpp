@@ -70,7 +70,7 @@ QPixmap pngPicture(const QString& path)
 
 } // namespace
 
-frmTip::frmTip(const QString& programFolder, std::unique_ptr<RandomSource> random,
+frmTip::frmTip(const FolderPath& programFolder, std::unique_ptr<RandomSource> random,
                TimeOfDay timeOfDay)
     : m_programFolder(programFolder)
     , m_random(random ? std::move(random) : std::make_unique<SeededRandom>())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderPath.h"
 #include "RandomSource.h"
 #include "TimeOfDay.h"
 #include "TipDeck.h"
@@ -19,7 +20,7 @@ class frmTip : public QDialog {
 
 public:
     // programFolder is where the data files are: the running program's folder.
-    explicit frmTip(const QString& programFolder, std::unique_ptr<RandomSource> random = nullptr,
+    explicit frmTip(const FolderPath& programFolder, std::unique_ptr<RandomSource> random = nullptr,
                     TimeOfDay timeOfDay = secondsSinceMidnight);
     ~frmTip() override;
 
@@ -49,7 +50,7 @@ private:
     void storeState();
     void showTip();
 
-    QString m_programFolder;
+    FolderPath m_programFolder;
     std::unique_ptr<RandomSource> m_random;
     TipDeck m_deck;
     QPushButton* cmdOK = nullptr;

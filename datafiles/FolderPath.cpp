@@ -1,0 +1,22 @@
+#include "FolderPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <utility>
+
+FolderPath::FolderPath(const QString& path)
+    : m_bytes(QFile::encodeName(path))
+{}
+
+FolderPath::FolderPath(QByteArray bytes)
+    : m_bytes(std::move(bytes))
+{}
+
+QString FolderPath::displayName() const
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString name = utf8.decode(m_bytes);
+    name.replace(QChar::ReplacementCharacter, u'?');
+    return QDir::toNativeSeparators(name);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A folder as the file system names it: bytes, not text, so that a folder whose name
+// is not valid UTF-8 (a Latin-2 byte, say) can still be made current.
+class FolderPath {
+public:
+    FolderPath() = default;
+    // From text, in the file system's encoding (what QDir and QFile would use).
+    FolderPath(const QString& path);
+    explicit FolderPath(QByteArray bytes);
+
+    const QByteArray& bytes() const { return m_bytes; }
+    bool isEmpty() const { return m_bytes.isEmpty(); }
+    // The name for a message: bytes that are not valid text are shown as "?".
+    QString displayName() const;
+
+private:
+    QByteArray m_bytes;
+};
