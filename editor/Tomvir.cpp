@@ -6,6 +6,7 @@
 #include "TipDelegate.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QListView>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +42,12 @@ QPixmap pngPicture(const QString& path)
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
+}
+
+void printUnattendedProblem(const QString& text)
+{
+    const QString line = QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), text);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
 }
 
 } // namespace
@@ -268,6 +276,28 @@ void Tomvir::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+bool Tomvir::saveUnattended()
+{
+    if (m_ended)
+        return m_savedUnattended;
+    m_ended = true;
+    if (m_loadProblem) {
+        printUnattendedProblem(
+            QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie; nie zastąpiono "
+                           "go listą porad z edytora.")
+                .arg(DataFileNames::tips));
+        return false;
+    }
+    try {
+        m_tips.save();
+        m_savedUnattended = true;
+    } catch (const RuntimeError& error) {
+        printUnattendedProblem(QStringLiteral("Nie zapisano porad.\n%1\nPlik pozostał bez zmian.")
+                                   .arg(error.message()));
+    }
+    return m_savedUnattended;
 }
 
 bool Tomvir::SaveAndQuit()

@@ -28,6 +28,12 @@ public:
 
     TipList& tips() { return m_tips; }
 
+    // Leaving with nobody to ask (the session ends, a signal, the display is gone):
+    // saves as closing the window does, but where closing would ask first, or the
+    // save fails, the file is left as it is and the reason goes to standard error.
+    // Saves at most once, however often it is called. True when the list is saved.
+    bool saveUnattended();
+
 protected:
     // Form_Unload: saves the list, unless the user chooses to stay after a failure.
     void closeEvent(QCloseEvent* event) override;
@@ -61,6 +67,7 @@ private:
     TipList m_tips;
     std::optional<QString> m_loadProblem;
     bool m_ended = false;
+    bool m_savedUnattended = false;
 
     QListView* List1 = nullptr;
     QLabel* Label1 = nullptr;
