@@ -1,8 +1,10 @@
 #include "EditorDialogs.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <limits>
 
 namespace {
 
@@ -11,19 +13,21 @@ QString windowTitle()
     return QStringLiteral("Zavuvar Tomvir");
 }
 
-struct Choice {
+template <class Result> struct Choice {
     QString caption;
     QMessageBox::ButtonRole role;
-    EditorDialogs::QuitChoice result;
+    Result result;
 };
 
-EditorDialogs::QuitChoice ask(QWidget* parent, const QString& text,
-                              std::initializer_list<Choice> choices)
+// The last choice is the default; closing the box picks the fallback.
+template <class Result>
+Result ask(QWidget* parent, const QString& text, std::initializer_list<Choice<Result>> choices,
+           Result fallback)
 {
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    QList<QPair<QAbstractButton*, EditorDialogs::QuitChoice>> buttons;
-    for (const Choice& choice : choices)
+    QList<QPair<QAbstractButton*, Result>> buttons;
+    for (const Choice<Result>& choice : choices)
         buttons.append({box.addButton(choice.caption, choice.role), choice.result});
     box.setDefaultButton(static_cast<QPushButton*>(buttons.last().first));
     box.exec();
@@ -31,30 +35,60 @@ EditorDialogs::QuitChoice ask(QWidget* parent, const QString& text,
         if (box.clickedButton() == button)
             return result;
     }
-    return EditorDialogs::QuitChoice::Stay;
+    return fallback;
 }
 
 std::optional<QString> askText(QWidget* parent, const QString& title, const QString& current)
 {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(parent, title, QStringLiteral("Wpisz tutaj text Tomvir"),
-                              QLineEdit::Normal, current, &accepted);
-    if (!accepted)
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(QStringLiteral("Wpisz tutaj text Tomvir"));
+    // A line cut at its default length would cut a long tip, opened or pasted.
+    if (auto* line = dialog.findChild<QLineEdit*>())
+        line->setMaxLength(std::numeric_limits<int>::max());
+    dialog.setTextValue(current);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
+
+using QuitChoice = EditorDialogs::QuitChoice;
+
+const auto replaceChoice = [] {
+    return Choice<QuitChoice>{QStringLiteral("&Zastąp plik"), QMessageBox::AcceptRole,
+                              QuitChoice::Save};
+};
+const auto quitChoice = [] {
+    return Choice<QuitChoice>{QStringLiteral("Zakończ &bez zapisu"), QMessageBox::DestructiveRole,
+                              QuitChoice::QuitWithoutSaving};
+};
+const auto stayChoice = [] {
+    return Choice<QuitChoice>{QStringLiteral("&Wróć do edycji"), QMessageBox::RejectRole,
+                              QuitChoice::Stay};
+};
 
 } // namespace
 
-std::optional<QString> EditorDialogs::askTip(QWidget* parent)
+std::optional<QString> EditorDialogs::askTip(QWidget* parent, const QString& typed)
 {
-    return askText(parent, QStringLiteral("Dodaj Tomvir"), QString());
+    return askText(parent, QStringLiteral("Dodaj Tomvir"), typed);
 }
 
 std::optional<QString> EditorDialogs::askEditedTip(QWidget* parent, const QString& current)
 {
     return askText(parent, QStringLiteral("Popraw Tomvir"), current);
+}
+
+bool EditorDialogs::acceptUnstorable(QWidget* parent, const QString& characters)
+{
+    return ask<bool>(parent,
+                     QStringLiteral("Tych znaków nie da się zapisać w pliku porad, zostaną "
+                                    "zapisane jako „?”:\n%1")
+                         .arg(characters),
+                     {{QStringLiteral("&Zapisz ze znakami „?”"), QMessageBox::AcceptRole, true},
+                      {QStringLiteral("&Wróć do tekstu"), QMessageBox::RejectRole, false}},
+                     false);
 }
 
 void EditorDialogs::showAbout(QWidget* parent, const QString& text)
@@ -65,7 +99,7 @@ void EditorDialogs::showAbout(QWidget* parent, const QString& text)
     box.exec();
 }
 
-void EditorDialogs::showLoadProblem(QWidget* parent, const QString& text)
+void EditorDialogs::showProblem(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
@@ -74,17 +108,17 @@ void EditorDialogs::showLoadProblem(QWidget* parent, const QString& text)
 
 EditorDialogs::QuitChoice EditorDialogs::askBeforeReplacing(QWidget* parent, const QString& text)
 {
-    return ask(parent, text,
-               {{QStringLiteral("&Zastąp plik"), QMessageBox::AcceptRole, QuitChoice::Save},
-                {QStringLiteral("Zakończ &bez zapisu"), QMessageBox::DestructiveRole,
-                 QuitChoice::QuitWithoutSaving},
-                {QStringLiteral("&Wróć do edycji"), QMessageBox::RejectRole, QuitChoice::Stay}});
+    return ask<QuitChoice>(parent, text, {replaceChoice(), quitChoice(), stayChoice()},
+                           QuitChoice::Stay);
+}
+
+bool EditorDialogs::askBeforeReplacingNow(QWidget* parent, const QString& text)
+{
+    return ask<QuitChoice>(parent, text, {replaceChoice(), stayChoice()}, QuitChoice::Stay) ==
+           QuitChoice::Save;
 }
 
 EditorDialogs::QuitChoice EditorDialogs::askAfterFailedSave(QWidget* parent, const QString& text)
 {
-    return ask(parent, text,
-               {{QStringLiteral("Zakończ &bez zapisu"), QMessageBox::DestructiveRole,
-                 QuitChoice::QuitWithoutSaving},
-                {QStringLiteral("&Wróć do edycji"), QMessageBox::RejectRole, QuitChoice::Stay}});
+    return ask<QuitChoice>(parent, text, {quitChoice(), stayChoice()}, QuitChoice::Stay);
 }

@@ -7,6 +7,8 @@
 #include "RecordWriter.h"
 #include "RuntimeError.h"
 
+#include <utility>
+
 const QString TipList::defaultTip = QStringLiteral("Oto pierwsza zevodu");
 
 TipList::TipList()
@@ -15,18 +17,21 @@ TipList::TipList()
 
 std::optional<QString> TipList::start(const FolderPath& programFolder)
 {
+    m_programFolder = programFolder;
     std::optional<QString> problem;
     try {
-        ProgramFolder::switchTo(programFolder);
+        switchToProgramFolder();
         RecordReader reader(DataFileNames::tips);
         load(reader);
     } catch (const RuntimeError& error) {
         if (error.kind() != RuntimeError::Kind::FileNotFound)
             problem = error.message();
     }
+    m_knownFile = FileFingerprint::of(DataFileNames::tips);
     if (count() == 0)
         m_model.setStringList({defaultTip});
     select(0);
+    m_loadProblem = problem;
     return problem;
 }
 
@@ -66,14 +71,12 @@ void TipList::select(int row)
 
 void TipList::add(const QString& typed)
 {
-    const int row = count();
-    m_model.insertRows(row, 1);
-    m_model.setData(m_model.index(row), storedForm(typed));
+    insert(count(), storedForm(typed));
 }
 
 void TipList::replace(int row, const QString& typed)
 {
-    m_model.setData(m_model.index(row), storedForm(typed));
+    setText(row, storedForm(typed));
 }
 
 bool TipList::moveSelected(int step)
@@ -82,10 +85,36 @@ bool TipList::moveSelected(int step)
     const int target = row + step;
     if (row < 0 || target < 0 || target >= count())
         return false;
-    // moveRows takes the row to go before: one further when moving down.
-    m_model.moveRows(QModelIndex(), row, 1, QModelIndex(), step > 0 ? target + 1 : target);
+    move(row, target);
     select(target);
     return true;
+}
+
+void TipList::insert(int row, const QString& text)
+{
+    m_model.insertRows(row, 1);
+    m_model.setData(m_model.index(row), text);
+}
+
+void TipList::remove(int row)
+{
+    m_model.removeRows(row, 1);
+}
+
+void TipList::setText(int row, const QString& text)
+{
+    m_model.setData(m_model.index(row), text);
+}
+
+void TipList::setTexts(const QStringList& texts)
+{
+    m_model.setStringList(texts);
+}
+
+void TipList::move(int from, int to)
+{
+    // moveRows takes the row to go before: one further when moving down.
+    m_model.moveRows(QModelIndex(), from, 1, QModelIndex(), to > from ? to + 1 : to);
 }
 
 void TipList::removeSelected()
@@ -93,23 +122,58 @@ void TipList::removeSelected()
     const int row = selected();
     if (row < 0)
         return;
-    m_model.removeRows(row, 1);
+    remove(row);
     // The model moves the current row to a neighbour; after a removal none is selected.
     m_selection.clear();
 }
 
 void TipList::clear()
 {
-    m_model.setStringList({});
+    setTexts({});
+}
+
+void TipList::switchToProgramFolder() const
+{
+    ProgramFolder::switchTo(m_programFolder);
+}
+
+bool TipList::fileChangedSinceKnown() const
+{
+    switchToProgramFolder();
+    return FileFingerprint::of(DataFileNames::tips) != m_knownFile;
 }
 
 void TipList::save()
 {
+    // The folder made current at start may have failed, or no longer be current:
+    // a save goes to the program folder or nowhere.
+    switchToProgramFolder();
     RecordWriter writer(DataFileNames::tips);
     save(writer);
     writer.close();
-    if (count() > 0)
-        select(count() - 1);
+    m_knownFile = FileFingerprint::of(DataFileNames::tips);
+    m_loadProblem.reset();
+}
+
+std::optional<QString> TipList::saveWithoutAsking()
+{
+    const QString untouched =
+        QStringLiteral("Plik „%1” pozostał bez zmian.").arg(DataFileNames::tips);
+    try {
+        if (m_loadProblem)
+            return QStringLiteral(
+                       "Nie zapisano porad: plik „%1” nie został wczytany w całości przy "
+                       "starcie. %2")
+                .arg(DataFileNames::tips, untouched);
+        if (fileChangedSinceKnown())
+            return QStringLiteral(
+                       "Nie zapisano porad: plik „%1” zmienił się od chwili wczytania. %2")
+                .arg(DataFileNames::tips, untouched);
+        save();
+        return std::nullopt;
+    } catch (const RuntimeError& error) {
+        return QStringLiteral("Nie zapisano porad. %1 %2").arg(error.message(), untouched);
+    }
 }
 
 void TipList::save(RecordWriter& writer)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "FileFingerprint.h"
 #include "FolderPath.h"
+#include "TipModel.h"
 
 #include <QItemSelectionModel>
 #include <QString>
-#include <QStringListModel>
+#include <QStringList>
 #include <optional>
 
 class RecordReader;
@@ -34,6 +36,7 @@ public:
 
     int count() const { return m_model.rowCount(); }
     QString text(int row) const;
+    QStringList texts() const { return m_model.stringList(); }
     // The selected row, or -1 when none is.
     int selected() const;
     void select(int row);
@@ -49,10 +52,29 @@ public:
     void removeSelected();
     void clear();
 
-    // Replaces "zevodu.dat" in the current directory with the list, then selects the
-    // last tip. Throws RuntimeError, and then the old file is left as it was.
+    // The row operations the others are made of, taking texts as they are stored.
+    void insert(int row, const QString& text);
+    void remove(int row);
+    void setText(int row, const QString& text);
+    void setTexts(const QStringList& texts);
+    // Moves the tip in row from so that it ends up in row to; a selected tip stays selected.
+    void move(int from, int to);
+
+    // What kept the start from reading "zevodu.dat" in full, until the list replaces it.
+    const std::optional<QString>& loadProblem() const { return m_loadProblem; }
+    // True when "zevodu.dat" in the program folder no longer holds what this list last
+    // read from it or wrote to it (or a file appeared where there was none).
+    // Throws RuntimeError when the program folder cannot be made current.
+    bool fileChangedSinceKnown() const;
+    // Replaces "zevodu.dat" in the program folder with the list. Throws RuntimeError,
+    // and then the old file is left as it was; in particular it writes nowhere else
+    // when the program folder cannot be made current. The selection is not touched.
     void save();
     void save(RecordWriter& writer);
+    // The save for when nobody can be asked: a file not read in full at start, or
+    // changed since by someone else, is left as it is, as it is when a save fails.
+    // Returns why the list was not saved, or nothing when it was.
+    std::optional<QString> saveWithoutAsking();
 
     // A typed tip as the file can hold it: straight double quotes become „ and ” in
     // turn, line breaks and tabs spaces, and characters outside Windows-1250 "?".
@@ -62,6 +84,11 @@ public:
     static QString withTypographicQuotes(const QString& text);
 
 private:
-    QStringListModel m_model;
+    void switchToProgramFolder() const;
+
+    TipModel m_model;
     QItemSelectionModel m_selection;
+    FolderPath m_programFolder;
+    FileFingerprint m_knownFile;
+    std::optional<QString> m_loadProblem;
 };

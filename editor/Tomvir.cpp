@@ -4,15 +4,14 @@
 #include "DataFileNames.h"
 #include "RunTimeErrorReport.h"
 #include "TipDelegate.h"
+#include "TipListView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
 #include <cstdio>
 
@@ -32,6 +31,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(twips(3240, top, 1335, 375));
     widget->setAccessibleName(QString(caption).remove(u'&'));
+    // Enter on a focused button clicks it, as Space does.
+    widget->setAutoDefault(true);
     return widget;
 }
 
@@ -50,11 +51,27 @@ void printUnattendedProblem(const QString& text)
     std::fputs(line.toLocal8Bit().constData(), stderr);
 }
 
+// Each character the file cannot hold, once, in the order they come.
+QString unstorableCharacters(const QString& text)
+{
+    QString found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        if (character != u"?" && TipList::storedForm(character) == u"?" &&
+            !found.contains(character))
+            found += character;
+    }
+    return found;
+}
+
 } // namespace
 
 Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> dialogs)
-    : m_programFolder(programFolder)
-    , m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<EditorDialogs>())
+    : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<EditorDialogs>())
+    , m_programFolder(programFolder)
+    , m_edits(m_tips)
 {
     setObjectName(QStringLiteral("Tomvir"));
     setWindowTitle(QStringLiteral("Zavuvar Tomvir"));
@@ -63,25 +80,19 @@ Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> d
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(innerSize);
     createControls();
+    createShortcuts();
 }
 
 Tomvir::~Tomvir() = default;
 
 void Tomvir::createControls()
 {
-    List1 = new QListView(this);
+    List1 = new TipListView(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twips(120, 240, 2895, 2205));
     List1->setModel(&m_tips.model());
     List1->setSelectionModel(&m_tips.selectionModel());
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List1->setUniformItemSizes(true);
-    List1->setTextElideMode(Qt::ElideRight);
-    List1->setWordWrap(false);
     List1->setItemDelegate(new TipDelegate(List1));
-    List1->setDragDropMode(QAbstractItemView::InternalMove);
-    List1->setDefaultDropAction(Qt::MoveAction);
     List1->setAccessibleName(QStringLiteral("Lista porad"));
 
     Label1 = new QLabel(this);
@@ -116,79 +127,41 @@ void Tomvir::createControls()
     // A changed or moved tip that is selected shows its new text, as a click would.
     connect(&m_tips.model(), &QAbstractItemModel::dataChanged, this, &Tomvir::showSelectedTip);
     connect(List1, &QAbstractItemView::doubleClicked, this, &Tomvir::editTip);
-    const auto listShortcut = [this](const QKeySequence& keys, auto slot) {
-        auto* shortcut = new QShortcut(keys, List1);
-        shortcut->setContext(Qt::WidgetShortcut);
+    connect(List1, &TipListView::tipDropped, this, &Tomvir::moveDroppedTip);
+}
+
+void Tomvir::createShortcuts()
+{
+    const auto shortcut = [this](const QKeySequence& keys, QWidget* owner, auto slot) {
+        auto* shortcut = new QShortcut(keys, owner);
+        shortcut->setContext(owner == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, slot);
     };
-    listShortcut(QKeySequence(Qt::Key_Delete), &Tomvir::deleteTip);
-    listShortcut(QKeySequence(Qt::Key_Return), &Tomvir::editSelectedTip);
-    listShortcut(QKeySequence(Qt::Key_Enter), &Tomvir::editSelectedTip);
-    listShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), &Tomvir::moveTipUp);
-    listShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), &Tomvir::moveTipDown);
+    shortcut(QKeySequence(Qt::Key_Delete), List1, &Tomvir::deleteTip);
+    shortcut(QKeySequence(Qt::Key_Return), List1, &Tomvir::editSelectedTip);
+    shortcut(QKeySequence(Qt::Key_Enter), List1, &Tomvir::editSelectedTip);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), List1, &Tomvir::moveTipUp);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), List1, &Tomvir::moveTipDown);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, &Tomvir::undo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, &Tomvir::redo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this, &Tomvir::redo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, &Tomvir::saveNow);
+    // Leaving by keys is leaving as by the close box: the list is saved.
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, &QWidget::close);
 }
 
-void Tomvir::Form_Load()
+bool Tomvir::Form_Load()
 {
-    RunTimeErrorReport::guard([this] {
+    return RunTimeErrorReport::guard([this] {
         centreOnScreen();
-        m_loadProblem = m_tips.start(m_programFolder);
-        layOutInBatchesUntilUsed();
-        if (m_loadProblem)
-            m_dialogs->showLoadProblem(
-                this, QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1")
-                          .arg(*m_loadProblem));
+        const std::optional<QString> problem = m_tips.start(m_programFolder);
+        List1->layOutInBatchesUntilUsed();
+        if (problem)
+            m_dialogs->showProblem(
+                this,
+                QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1").arg(*problem));
     });
-}
-
-void Tomvir::layOutInBatchesUntilUsed()
-{
-    // Laying out every row of a long list held the window back (a tenth of a second
-    // for a million tips) though it shows only a handful: the loaded list is laid out
-    // a part at a time once the window is up. Keys, clicks and changes need every row
-    // placed (End, or scrolling to a new tip, would go astray otherwise), so the first
-    // of them has the rest laid out at once, and from then on the view does so itself.
-    List1->setLayoutMode(QListView::Batched);
-    List1->setBatchSize(5000);
-    for (QObject* part : listParts())
-        part->installEventFilter(this);
-    const QAbstractItemModel* model = &m_tips.model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, &Tomvir::layOutInOnePass);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &Tomvir::layOutInOnePass);
-    connect(model, &QAbstractItemModel::rowsMoved, this, &Tomvir::layOutInOnePass);
-    connect(model, &QAbstractItemModel::modelReset, this, &Tomvir::layOutInOnePass);
-}
-
-void Tomvir::layOutInOnePass()
-{
-    if (List1->layoutMode() == QListView::SinglePass)
-        return;
-    List1->setLayoutMode(QListView::SinglePass);
-    List1->doItemsLayout();
-    for (QObject* part : listParts())
-        part->removeEventFilter(this);
-}
-
-std::array<QObject*, 3> Tomvir::listParts() const
-{
-    return {List1, List1->viewport(), List1->verticalScrollBar()};
-}
-
-bool Tomvir::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    // Access keys and shortcuts change the list through the model, whose signals lay
-    // it out; Alt+K should not lay out a long list only to leave it.
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-        layOutInOnePass();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Tomvir::centreOnScreen()
@@ -210,13 +183,26 @@ void Tomvir::showSelectedTip()
     });
 }
 
+template <class Ask> std::optional<QString> Tomvir::askStorableText(Ask ask)
+{
+    std::optional<QString> text = ask(QString());
+    while (text) {
+        const QString unstorable = unstorableCharacters(*text);
+        if (unstorable.isEmpty() || m_dialogs->acceptUnstorable(this, unstorable))
+            break;
+        text = ask(*text);
+    }
+    return text;
+}
+
 void Tomvir::addTip()
 {
     RunTimeErrorReport::guard([this] {
-        const std::optional<QString> typed = m_dialogs->askTip(this);
+        const std::optional<QString> typed = askStorableText(
+            [this](const QString& typed) { return m_dialogs->askTip(this, typed); });
         if (!typed)
             return;
-        m_tips.add(*typed);
+        m_edits.add(*typed);
         List1->scrollToBottom();
     });
 }
@@ -224,9 +210,12 @@ void Tomvir::addTip()
 void Tomvir::editTip(const QModelIndex& index)
 {
     RunTimeErrorReport::guard([this, row = index.row()] {
-        const std::optional<QString> typed = m_dialogs->askEditedTip(this, m_tips.text(row));
-        if (typed)
-            m_tips.replace(row, *typed);
+        const QString current = m_tips.text(row);
+        const std::optional<QString> corrected = askStorableText([&](const QString& typed) {
+            return m_dialogs->askEditedTip(this, typed.isNull() ? current : typed);
+        });
+        if (corrected)
+            m_edits.correct(row, *corrected);
     });
 }
 
@@ -238,22 +227,37 @@ void Tomvir::editSelectedTip()
 
 void Tomvir::moveTipUp()
 {
-    RunTimeErrorReport::guard([this] { m_tips.moveSelected(-1); });
+    RunTimeErrorReport::guard([this] { m_edits.moveSelected(-1); });
 }
 
 void Tomvir::moveTipDown()
 {
-    RunTimeErrorReport::guard([this] { m_tips.moveSelected(+1); });
+    RunTimeErrorReport::guard([this] { m_edits.moveSelected(+1); });
+}
+
+void Tomvir::moveDroppedTip(int from, int to)
+{
+    RunTimeErrorReport::guard([this, from, to] { m_edits.move(from, to); });
 }
 
 void Tomvir::deleteTip()
 {
-    RunTimeErrorReport::guard([this] { m_tips.removeSelected(); });
+    RunTimeErrorReport::guard([this] { m_edits.removeSelected(); });
 }
 
 void Tomvir::clearTips()
 {
-    RunTimeErrorReport::guard([this] { m_tips.clear(); });
+    RunTimeErrorReport::guard([this] { m_edits.clear(); });
+}
+
+void Tomvir::undo()
+{
+    RunTimeErrorReport::guard([this] { m_edits.stack().undo(); });
+}
+
+void Tomvir::redo()
+{
+    RunTimeErrorReport::guard([this] { m_edits.stack().redo(); });
 }
 
 void Tomvir::showAbout()
@@ -263,6 +267,59 @@ void Tomvir::showAbout()
         text.replace(QChar(13), QChar(u'\n'));
         m_dialogs->showAbout(this, text);
     });
+}
+
+EditorDialogs::QuitChoice Tomvir::mayReplaceFile()
+{
+    const QString file = DataFileNames::tips;
+    if (const std::optional<QString>& problem = m_tips.loadProblem())
+        return m_dialogs->askBeforeReplacing(
+            this, QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
+                                 "Zastąpić go listą porad z edytora?")
+                      .arg(file, *problem));
+    if (m_tips.fileChangedSinceKnown())
+        return m_dialogs->askBeforeReplacing(
+            this, QStringLiteral("Plik „%1” zmienił się od chwili, gdy edytor go wczytał lub "
+                                 "zapisał (może zapisał go inny edytor porad albo ktoś zmienił "
+                                 "go ręcznie).\n\nZastąpić go listą porad z tego edytora?")
+                      .arg(file));
+    return EditorDialogs::QuitChoice::Save;
+}
+
+void Tomvir::saveAndSelectLast()
+{
+    m_tips.save();
+    // As if each tip had been selected in turn while it was written.
+    if (m_tips.count() > 0)
+        m_tips.select(m_tips.count() - 1);
+}
+
+void Tomvir::saveNow()
+{
+    RunTimeErrorReport::guard([this] {
+        try {
+            const EditorDialogs::QuitChoice choice = mayReplaceFile();
+            if (choice != EditorDialogs::QuitChoice::Save)
+                return;
+            saveAndSelectLast();
+        } catch (const RuntimeError& error) {
+            m_dialogs->showProblem(
+                this, QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.")
+                          .arg(error.message()));
+        }
+    });
+}
+
+bool Tomvir::saveUnattended()
+{
+    if (m_ended)
+        return m_savedUnattended;
+    m_ended = true;
+    const std::optional<QString> problem = m_tips.saveWithoutAsking();
+    if (problem)
+        printUnattendedProblem(*problem);
+    m_savedUnattended = !problem;
+    return m_savedUnattended;
 }
 
 void Tomvir::closeEvent(QCloseEvent* event)
@@ -278,40 +335,13 @@ void Tomvir::closeEvent(QCloseEvent* event)
     }
 }
 
-bool Tomvir::saveUnattended()
-{
-    if (m_ended)
-        return m_savedUnattended;
-    m_ended = true;
-    if (m_loadProblem) {
-        printUnattendedProblem(
-            QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie; nie zastąpiono "
-                           "go listą porad z edytora.")
-                .arg(DataFileNames::tips));
-        return false;
-    }
-    try {
-        m_tips.save();
-        m_savedUnattended = true;
-    } catch (const RuntimeError& error) {
-        printUnattendedProblem(QStringLiteral("Nie zapisano porad.\n%1\nPlik pozostał bez zmian.")
-                                   .arg(error.message()));
-    }
-    return m_savedUnattended;
-}
-
 bool Tomvir::SaveAndQuit()
 {
-    if (m_loadProblem) {
-        const auto choice = m_dialogs->askBeforeReplacing(
-            this, QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
-                                 "Zastąpić go listą porad z edytora?")
-                      .arg(DataFileNames::tips, *m_loadProblem));
+    try {
+        const EditorDialogs::QuitChoice choice = mayReplaceFile();
         if (choice != EditorDialogs::QuitChoice::Save)
             return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
-    }
-    try {
-        m_tips.save();
+        saveAndSelectLast();
         return true;
     } catch (const RuntimeError& error) {
         const auto choice = m_dialogs->askAfterFailedSave(

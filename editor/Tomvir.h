@@ -2,15 +2,15 @@
 
 #include "EditorDialogs.h"
 #include "FolderPath.h"
+#include "TipEdits.h"
 #include "TipList.h"
 
 #include <QWidget>
-#include <array>
 #include <memory>
 
 class QLabel;
-class QListView;
 class QPushButton;
+class TipListView;
 
 // The editor's window: the tip list with the selected tip's full text under it and
 // five buttons down the right. However it is left, the list is saved first.
@@ -24,21 +24,22 @@ public:
     ~Tomvir() override;
 
     // Loads the tips; a file that exists but could not be read in full is reported.
-    void Form_Load();
+    // False when an error ended it; it has been reported.
+    bool Form_Load();
 
     TipList& tips() { return m_tips; }
+    TipEdits& edits() { return m_edits; }
 
     // Leaving with nobody to ask (the session ends, a signal, the display is gone):
     // saves as closing the window does, but where closing would ask first, or the
     // save fails, the file is left as it is and the reason goes to standard error.
-    // Saves at most once, however often it is called. True when the list is saved.
+    // Saves at most once, however often it is called, and closing saves no more
+    // afterwards. True when the list is saved.
     bool saveUnattended();
 
 protected:
-    // Form_Unload: saves the list, unless the user chooses to stay after a failure.
+    // Form_Unload: saves the list, unless the user chooses to stay.
     void closeEvent(QCloseEvent* event) override;
-    // The first key, click or turn of the wheel on the list lays all of it out.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void showSelectedTip();
@@ -48,28 +49,36 @@ private slots:
     void editSelectedTip();
     void moveTipUp();
     void moveTipDown();
+    void moveDroppedTip(int from, int to);
     void deleteTip();
     void clearTips();
     void showAbout();
+    void undo();
+    void redo();
+    // Ctrl+S: writes the list now and stays.
+    void saveNow();
 
 private:
     void createControls();
+    void createShortcuts();
     void centreOnScreen();
-    void layOutInBatchesUntilUsed();
-    void layOutInOnePass();
-    // The list view and the parts of it that take the user's keys, clicks and wheel.
-    std::array<QObject*, 3> listParts() const;
+    // Asks again while the text holds characters the file cannot hold and the user
+    // goes back to it; nothing when the user cancels.
+    template <class Ask> std::optional<QString> askStorableText(Ask ask);
+    // Whether the file may be replaced; asks where it should not simply be.
+    EditorDialogs::QuitChoice mayReplaceFile();
+    void saveAndSelectLast();
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();
 
-    FolderPath m_programFolder;
     std::unique_ptr<EditorDialogs> m_dialogs;
+    FolderPath m_programFolder;
     TipList m_tips;
-    std::optional<QString> m_loadProblem;
+    TipEdits m_edits;
     bool m_ended = false;
     bool m_savedUnattended = false;
 
-    QListView* List1 = nullptr;
+    TipListView* List1 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;

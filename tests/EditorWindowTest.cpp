@@ -22,9 +22,9 @@ public:
     std::deque<QuitChoice> choices;
     QStringList asked;
 
-    std::optional<QString> askTip(QWidget*) override
+    std::optional<QString> askTip(QWidget*, const QString& current) override
     {
-        asked << "askTip";
+        asked << "askTip: " + current;
         auto answer = typed.front();
         typed.pop_front();
         return answer;
@@ -36,7 +36,15 @@ public:
         typed.pop_front();
         return answer;
     }
-    void showLoadProblem(QWidget*, const QString& text) override { asked << "load: " + text; }
+    void showProblem(QWidget*, const QString& text) override { asked << "problem: " + text; }
+    bool acceptUnstorable(QWidget*, const QString& characters) override
+    {
+        return answer("unstorable: " + characters) == QuitChoice::Save;
+    }
+    bool askBeforeReplacingNow(QWidget*, const QString& text) override
+    {
+        return answer("replace now: " + text) == QuitChoice::Save;
+    }
     QuitChoice askBeforeReplacing(QWidget*, const QString& text) override
     {
         return answer("replace: " + text);
@@ -103,7 +111,7 @@ TEST_F(EditorWindowTest, UnreadableFileIsReportedAndNotReplacedWithoutAsking)
     start();
     EXPECT_EQ(tips(), QStringList{"Oto pierwsza zevodu"});
     ASSERT_EQ(m_dialogs->asked.size(), 1);
-    EXPECT_TRUE(m_dialogs->asked[0].startsWith("load: ")) << m_dialogs->asked[0].toStdString();
+    EXPECT_TRUE(m_dialogs->asked[0].startsWith("problem: ")) << m_dialogs->asked[0].toStdString();
 
     m_dialogs->choices = {EditorDialogs::QuitChoice::Stay,
                           EditorDialogs::QuitChoice::QuitWithoutSaving};
@@ -316,9 +324,9 @@ TEST(EditorDialogsTest, InputDialogAsksWithItsTextsAndCancelGivesNothing)
         dialog->setTextValue("Zażółć");
         dialog->accept();
     });
-    EXPECT_EQ(dialogs.askTip(nullptr), std::optional<QString>("Zażółć"));
+    EXPECT_EQ(dialogs.askTip(nullptr, QString()), std::optional<QString>("Zażółć"));
     whenShown<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); });
-    EXPECT_EQ(dialogs.askTip(nullptr), std::nullopt);
+    EXPECT_EQ(dialogs.askTip(nullptr, QString()), std::nullopt);
     whenShown<QInputDialog>([](QInputDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Popraw Tomvir");
         EXPECT_EQ(dialog->labelText(), "Wpisz tutaj text Tomvir");

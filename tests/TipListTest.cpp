@@ -97,7 +97,7 @@ TEST_F(TipListTest, DeleteRemovesTheSelectedTipAndLeavesNoneSelected)
     EXPECT_EQ(m_list.selected(), -1);
 }
 
-TEST_F(TipListTest, SaveWritesTheListInOrderAndSelectsTheLastTip)
+TEST_F(TipListTest, SaveWritesTheListInOrder)
 {
     m_list.start(m_folder.path());
     m_list.add("Zażółć, \"gęślą\"");
@@ -106,7 +106,6 @@ TEST_F(TipListTest, SaveWritesTheListInOrderAndSelectsTheLastTip)
     EXPECT_EQ(
         m_folder.read("zevodu.dat"),
         "\"Oto pierwsza zevodu\"\r\n\"Za\xbf\xf3\xb3\xe6, \x84g\xea\x9cl\xb9\x94\"\r\n\"\"\r\n");
-    EXPECT_EQ(m_list.selected(), 2);
 
     TipList again;
     again.start(m_folder.path());

@@ -1,0 +1,161 @@
+#include "TipEdits.h"
+
+#include "TipList.h"
+
+#include <QUndoCommand>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+class InsertTip : public QUndoCommand {
+public:
+    InsertTip(TipList& tips, int row, QString text)
+        : m_tips(tips)
+        , m_row(row)
+        , m_text(std::move(text))
+    {}
+    void redo() override { m_tips.insert(m_row, m_text); }
+    void undo() override { m_tips.remove(m_row); }
+
+private:
+    TipList& m_tips;
+    int m_row;
+    QString m_text;
+};
+
+class RemoveTip : public QUndoCommand {
+public:
+    RemoveTip(TipList& tips, int row)
+        : m_tips(tips)
+        , m_row(row)
+        , m_text(tips.text(row))
+    {}
+    void redo() override { m_tips.remove(m_row); }
+    void undo() override { m_tips.insert(m_row, m_text); }
+
+private:
+    TipList& m_tips;
+    int m_row;
+    QString m_text;
+};
+
+class SetTexts : public QUndoCommand {
+public:
+    SetTexts(TipList& tips, QStringList texts)
+        : m_tips(tips)
+        , m_old(tips.texts())
+        , m_new(std::move(texts))
+    {}
+    void redo() override { m_tips.setTexts(m_new); }
+    void undo() override { m_tips.setTexts(m_old); }
+
+private:
+    TipList& m_tips;
+    QStringList m_old;
+    QStringList m_new;
+};
+
+class SetText : public QUndoCommand {
+public:
+    SetText(TipList& tips, int row, QString text)
+        : m_tips(tips)
+        , m_row(row)
+        , m_old(tips.text(row))
+        , m_new(std::move(text))
+    {}
+    void redo() override { m_tips.setText(m_row, m_new); }
+    void undo() override { m_tips.setText(m_row, m_old); }
+
+private:
+    TipList& m_tips;
+    int m_row;
+    QString m_old;
+    QString m_new;
+};
+
+class MoveTip : public QUndoCommand {
+public:
+    MoveTip(TipList& tips, int from, int to)
+        : m_tips(tips)
+        , m_from(from)
+        , m_to(to)
+    {}
+    void redo() override { m_tips.move(m_from, m_to); }
+    void undo() override { m_tips.move(m_to, m_from); }
+
+private:
+    TipList& m_tips;
+    int m_from;
+    int m_to;
+};
+
+} // namespace
+
+TipEdits::TipEdits(TipList& tips)
+    : m_tips(tips)
+{}
+
+void TipEdits::add(const QString& typed)
+{
+    m_stack.push(new InsertTip(m_tips, m_tips.count(), TipList::storedForm(typed)));
+}
+
+void TipEdits::correct(int row, const QString& corrected)
+{
+    const QString old = m_tips.text(row);
+    if (corrected == old)
+        return;
+    m_stack.push(new SetText(m_tips, row, correctedText(old, corrected)));
+}
+
+void TipEdits::removeSelected()
+{
+    const int row = m_tips.selected();
+    if (row < 0)
+        return;
+    m_stack.push(new RemoveTip(m_tips, row));
+    // The model moves the current row to a neighbour; after a removal none is selected.
+    m_tips.selectionModel().clear();
+}
+
+void TipEdits::clear()
+{
+    if (m_tips.count() > 0)
+        m_stack.push(new SetTexts(m_tips, {}));
+}
+
+void TipEdits::moveSelected(int step)
+{
+    const int row = m_tips.selected();
+    const int target = row + step;
+    if (row < 0 || target < 0 || target >= m_tips.count())
+        return;
+    move(row, target);
+    m_tips.select(target);
+}
+
+void TipEdits::move(int from, int to)
+{
+    if (from != to && from >= 0 && to >= 0 && from < m_tips.count() && to < m_tips.count())
+        m_stack.push(new MoveTip(m_tips, from, to));
+}
+
+QString TipEdits::correctedText(const QString& old, const QString& corrected)
+{
+    const qsizetype limit = std::min(old.size(), corrected.size());
+    qsizetype start = 0;
+    while (start < limit && old.at(start) == corrected.at(start))
+        ++start;
+    qsizetype end = 0;
+    while (end < limit - start &&
+           old.at(old.size() - 1 - end) == corrected.at(corrected.size() - 1 - end))
+        ++end;
+    // Never split a character of two UTF-16 units between kept and stored parts.
+    if (start > 0 && corrected.at(start - 1).isHighSurrogate())
+        --start;
+    if (end > 0 && corrected.at(corrected.size() - end).isLowSurrogate())
+        --end;
+    const QString typed = corrected.mid(start, corrected.size() - start - end);
+    return old.left(start) + TipList::storedForm(typed) + old.right(end);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QUndoStack>
+
+class TipList;
+
+// The user's changes to the tip list, each one undoable and redoable: add, delete,
+// clear, edit in place and every reorder. Undo puts back the exact texts at their
+// exact places; the selection changes only where the change itself changes it.
+class TipEdits {
+public:
+    explicit TipEdits(TipList& tips);
+
+    QUndoStack& stack() { return m_stack; }
+
+    // Appends a typed tip, stored as the file will hold it.
+    void add(const QString& typed);
+    // Replaces a tip with the user's correction of it. Nothing happens when it is
+    // unchanged; where it changed, only the changed part is stored anew, so line
+    // breaks and long texts the user did not touch stay as they were.
+    void correct(int row, const QString& corrected);
+    // Removes the selected tip; afterwards none is selected. Without one, nothing.
+    void removeSelected();
+    void clear();
+    // Moves the selected tip one row up (-1) or down (+1), keeping it selected.
+    void moveSelected(int step);
+    // Moves the tip in row from so that it ends up in row to.
+    void move(int from, int to);
+
+    // The stored form of a correction: what the user typed between the unchanged
+    // start and end of the old text, stored as a typed tip is.
+    static QString correctedText(const QString& old, const QString& corrected);
+
+private:
+    TipList& m_tips;
+    QUndoStack m_stack;
+};

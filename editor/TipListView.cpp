@@ -1,0 +1,122 @@
+#include "TipListView.h"
+
+#include <QDataStream>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+
+TipListView::TipListView(QWidget* parent)
+    : QListView(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    // Rows are cut to the list's width: a scroll bar for the longest tip would only
+    // hide the last row.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+void TipListView::layOutInBatchesUntilUsed()
+{
+    // Laying out every row of a long list held the window back, though it shows only
+    // a handful. Keys, clicks and changes need every row placed (End, or scrolling to
+    // a new tip, would go astray otherwise), so the first of them lays out the rest.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(5000);
+    for (QObject* part : {static_cast<QObject*>(this), static_cast<QObject*>(viewport()),
+                          static_cast<QObject*>(verticalScrollBar())})
+        part->installEventFilter(this);
+    const QAbstractItemModel* tips = model();
+    connect(tips, &QAbstractItemModel::rowsInserted, this, &TipListView::layOutInOnePass);
+    connect(tips, &QAbstractItemModel::rowsRemoved, this, &TipListView::layOutInOnePass);
+    connect(tips, &QAbstractItemModel::rowsMoved, this, &TipListView::layOutInOnePass);
+    connect(tips, &QAbstractItemModel::modelReset, this, &TipListView::layOutInOnePass);
+}
+
+void TipListView::layOutInOnePass()
+{
+    if (layoutMode() == QListView::SinglePass)
+        return;
+    setLayoutMode(QListView::SinglePass);
+    doItemsLayout();
+    for (QObject* part : {static_cast<QObject*>(this), static_cast<QObject*>(viewport()),
+                          static_cast<QObject*>(verticalScrollBar())})
+        part->removeEventFilter(this);
+}
+
+bool TipListView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    // Access keys and shortcuts change the list through the model, whose signals lay
+    // it out; Alt+K should not lay out a long list only to leave it.
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        layOutInOnePass();
+        break;
+    default:
+        break;
+    }
+    return QListView::eventFilter(watched, event);
+}
+
+QItemSelectionModel::SelectionFlags TipListView::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const
+{
+    // A click beside the tips, or Ctrl with a click or Space on the selected one,
+    // would leave none selected, and Delete with nothing to delete.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return flags;
+}
+
+int TipListView::dropRow(const QDropEvent* event) const
+{
+    // Onto a row counts as before or after it, by the half it falls in, as the drop
+    // indicator shows it.
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (!target.isValid())
+        return model()->rowCount();
+    const bool lowerHalf = event->position().y() >= visualRect(target).center().y();
+    return lowerHalf ? target.row() + 1 : target.row();
+}
+
+int TipListView::draggedRow(const QDropEvent* event) const
+{
+    // The view accepts drags from itself alone, in the model's own format: the row,
+    // the column and the item's data for each dragged item.
+    const QByteArray format = model()->mimeTypes().value(0);
+    QByteArray encoded = event->mimeData()->data(format);
+    QDataStream stream(&encoded, QIODevice::ReadOnly);
+    int row = -1;
+    int column = -1;
+    stream >> row >> column;
+    return stream.status() == QDataStream::Ok ? row : -1;
+}
+
+void TipListView::dropEvent(QDropEvent* event)
+{
+    // The move is the list's to make, so that it can be undone; the view's own drop
+    // handling would write the tip over a row, or remove the dragged row afterwards.
+    const int from = draggedRow(event);
+    const int before = dropRow(event);
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    stopAutoScroll();
+    setState(QAbstractItemView::NoState);
+    viewport()->update();
+    if (from < 0 || from >= model()->rowCount())
+        return;
+    const int to = before > from ? before - 1 : before;
+    if (to != from)
+        emit tipDropped(from, to);
+}

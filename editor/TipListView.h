@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QListView>
+
+// The list box of tips: one line a tip, cut with "…", one tip always selected once
+// one is (only a removal leaves none), and tips reordered by dragging them between
+// rows. A long list loaded at start is laid out a part at a time until first used.
+class TipListView : public QListView {
+    Q_OBJECT
+
+public:
+    explicit TipListView(QWidget* parent = nullptr);
+
+    // Lays out the loaded list in batches once the window is up; the first key,
+    // click or turn of the wheel on the list, or any change to it, lays out the rest.
+    void layOutInBatchesUntilUsed();
+
+signals:
+    // A tip was dragged from one row and dropped so that it belongs in row to.
+    void tipDropped(int from, int to);
+
+protected:
+    void dropEvent(QDropEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layOutInOnePass();
+    // The row a dropped tip belongs before, and the row it was dragged from (-1 if none).
+    int dropRow(const QDropEvent* event) const;
+    int draggedRow(const QDropEvent* event) const;
+};
