@@ -94,7 +94,7 @@ int TipListView::draggedRow(const QDropEvent* event) const
 {
     // The view accepts drags from itself alone, in the model's own format: the row,
     // the column and the item's data for each dragged item.
-    const QByteArray format = model()->mimeTypes().value(0);
+    const QString format = model()->mimeTypes().value(0);
     QByteArray encoded = event->mimeData()->data(format);
     QDataStream stream(&encoded, QIODevice::ReadOnly);
     int row = -1;
