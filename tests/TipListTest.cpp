@@ -1,7 +1,9 @@
 #include "TipList.h"
 #include "ProgramFolderFixture.h"
+#include "RuntimeError.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,83 @@ TEST_F(TipListTest, LoadAndSaveKeepEveryByteOfAWrittenFile)
     m_list.start(m_folder.path());
     m_list.save();
     EXPECT_EQ(m_folder.read("zevodu.dat"), file.replace("007\r\n", "\"007\"\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TipListTest, KnowsWhenSomeoneElseChangedTheFile)
+{
+    struct Case {
+        const char* name;
+        QByteArray atStart; // null: no file
+        QByteArray later;   // null: removed
+        bool changed;
+    };
+    const Case cases[] = {
+        {"untouched", "\"a\"\r\n", "\"a\"\r\n", false},
+        {"same size, other bytes", "\"a\"\r\n", "\"b\"\r\n", true},
+        {"longer", "\"a\"\r\n", "\"a\"\r\n\"b\"\r\n", true},
+        {"removed", "\"a\"\r\n", QByteArray(), true},
+        {"appeared", QByteArray(), "\"a\"\r\n", true},
+        {"emptied", "\"a\"\r\n", "", true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(m_folder.filePath("zevodu.dat"));
+        if (!c.atStart.isNull())
+            m_folder.write("zevodu.dat", c.atStart);
+        TipList list;
+        list.start(m_folder.path());
+        QFile::remove(m_folder.filePath("zevodu.dat"));
+        if (!c.later.isNull())
+            m_folder.write("zevodu.dat", c.later);
+        EXPECT_EQ(list.fileChangedSinceKnown(), c.changed) << c.name;
+        // What the list writes is what it knows the file holds from then on.
+        list.save();
+        EXPECT_FALSE(list.fileChangedSinceKnown()) << c.name;
+    }
+}
+
+TEST_F(TipListTest, SavingWithoutAskingLeavesAFileItShouldNotReplace)
+{
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    m_list.start(m_folder.path());
+    m_list.add("b");
+    m_folder.write("zevodu.dat", "\"inny edytor\"\r\n");
+    const std::optional<QString> refused = m_list.saveWithoutAsking();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->contains("„zevodu.dat”")) << refused->toStdString();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n");
+
+    TipList again;
+    again.start(m_folder.path());
+    again.add("c");
+    EXPECT_EQ(again.saveWithoutAsking(), std::nullopt);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n\"c\"\r\n");
+
+    ASSERT_TRUE(QFile::remove(m_folder.filePath("zevodu.dat")));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    TipList unread;
+    ASSERT_TRUE(unread.start(m_folder.path()).has_value());
+    EXPECT_TRUE(unread.saveWithoutAsking().has_value());
+    EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
+}
+
+// The save writes in the program folder or nowhere, whatever directory is current.
+TEST_F(TipListTest, SaveWritesOnlyInTheProgramFolder)
+{
+    QTemporaryDir elsewhere;
+    m_list.start(m_folder.path());
+    QDir::setCurrent(elsewhere.path());
+    m_list.save();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"Oto pierwsza zevodu\"\r\n");
+
+    TipList lost;
+    lost.start(m_folder.filePath("no such folder"));
+    QDir::setCurrent(elsewhere.path());
+    EXPECT_THROW(lost.save(), RuntimeError);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "TipEdits.h"
+#include "ProgramFolderFixture.h"
+#include "TipList.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TipEditsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder.write("zevodu.dat", "\"a\"\r\n\"b\"\r\n\"c\"\r\n\"d\"\r\n");
+        m_tips.start(m_folder.path());
+        m_tips.select(1);
+    }
+    QStringList texts() const { return m_tips.texts(); }
+
+    ProgramFolderFixture m_folder;
+    TipList m_tips;
+    TipEdits m_edits{m_tips};
+};
+
+TEST_F(TipEditsTest, EveryChangeIsUndoneToTheExactTextsAndRedoneAgain)
+{
+    const QStringList before = {"a", "b", "c", "d"};
+    struct Case {
+        const char* name;
+        std::function<void(TipEdits&)> change;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"add", [](TipEdits& e) { e.add("nowa \"x\""); }, {"a", "b", "c", "d", "nowa „x”"}},
+        {"delete", [](TipEdits& e) { e.removeSelected(); }, {"a", "c", "d"}},
+        {"clear", [](TipEdits& e) { e.clear(); }, {}},
+        {"correct", [](TipEdits& e) { e.correct(2, "C"); }, {"a", "b", "C", "d"}},
+        {"move down", [](TipEdits& e) { e.moveSelected(+1); }, {"a", "c", "b", "d"}},
+        {"move up", [](TipEdits& e) { e.moveSelected(-1); }, {"b", "a", "c", "d"}},
+        {"drag to the end", [](TipEdits& e) { e.move(0, 3); }, {"b", "c", "d", "a"}},
+        {"drag to the start", [](TipEdits& e) { e.move(3, 0); }, {"d", "a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        m_tips.setTexts(before);
+        m_tips.select(1);
+        m_edits.stack().clear();
+        c.change(m_edits);
+        EXPECT_EQ(texts(), c.after) << c.name;
+        m_edits.stack().undo();
+        EXPECT_EQ(texts(), before) << c.name;
+        m_edits.stack().redo();
+        EXPECT_EQ(texts(), c.after) << c.name;
+    }
+}
+
+TEST_F(TipEditsTest, SeveralChangesUndoneInTurnBringBackTheList)
+{
+    m_edits.removeSelected();
+    m_edits.move(0, 2);
+    m_edits.clear();
+    m_edits.add("e");
+    EXPECT_EQ(texts(), QStringList{"e"});
+    for (int i = 0; i < 4; ++i)
+        m_edits.stack().undo();
+    EXPECT_EQ(texts(), QStringList({"a", "b", "c", "d"}));
+}
+
+TEST_F(TipEditsTest, MovingKeepsTheMovedTipSelectedAndDeleteLeavesNone)
+{
+    m_edits.moveSelected(+1);
+    EXPECT_EQ(m_tips.selected(), 2);
+    m_edits.stack().undo();
+    EXPECT_EQ(m_tips.selected(), 1);
+    m_edits.removeSelected();
+    EXPECT_EQ(m_tips.selected(), -1);
+    const int steps = m_edits.stack().count();
+    m_edits.removeSelected(); // nothing selected: nothing to undo either
+    EXPECT_EQ(m_edits.stack().count(), steps);
+}
+
+TEST_F(TipEditsTest, ACorrectionChangesOnlyWhatTheUserChanged)
+{
+    const QString longTip = QString("linia\r\ndruga\tlinia ").repeated(3000);
+    m_tips.setTexts({longTip});
+    m_edits.correct(0, longTip);
+    EXPECT_EQ(m_edits.stack().count(), 0);
+    EXPECT_EQ(texts(), QStringList{longTip});
+
+    struct Case {
+        QString old;
+        QString corrected;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"a\r\nb", "a\r\nb, \"c\"", "a\r\nb, „c”"},
+        {"x\ny", "nowe x\ny", "nowe x\ny"},
+        {"bez zmian", "bez\nzmian", "bez zmian"},
+        {"a😀b", "a😁b", "a?b"},
+        {"", "語", "?"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TipEdits::correctedText(c.old, c.corrected), c.stored)
+            << c.corrected.toStdString();
+}
+
+} // namespace
