@@ -79,15 +79,15 @@ QItemSelectionModel::SelectionFlags TipListView::selectionCommand(const QModelIn
     return flags;
 }
 
-int TipListView::dropRow(const QDropEvent* event) const
+int TipListView::rowAfterDrop(int from, const QPoint& position) const
 {
     // Onto a row counts as before or after it, by the half it falls in, as the drop
     // indicator shows it.
-    const QModelIndex target = indexAt(event->position().toPoint());
-    if (!target.isValid())
-        return model()->rowCount();
-    const bool lowerHalf = event->position().y() >= visualRect(target).center().y();
-    return lowerHalf ? target.row() + 1 : target.row();
+    const QModelIndex target = indexAt(position);
+    int before = model()->rowCount();
+    if (target.isValid())
+        before = position.y() >= visualRect(target).center().y() ? target.row() + 1 : target.row();
+    return before > from ? before - 1 : before;
 }
 
 int TipListView::draggedRow(const QDropEvent* event) const
@@ -108,7 +108,6 @@ void TipListView::dropEvent(QDropEvent* event)
     // The move is the list's to make, so that it can be undone; the view's own drop
     // handling would write the tip over a row, or remove the dragged row afterwards.
     const int from = draggedRow(event);
-    const int before = dropRow(event);
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
     stopAutoScroll();
@@ -116,7 +115,7 @@ void TipListView::dropEvent(QDropEvent* event)
     viewport()->update();
     if (from < 0 || from >= model()->rowCount())
         return;
-    const int to = before > from ? before - 1 : before;
+    const int to = rowAfterDrop(from, event->position().toPoint());
     if (to != from)
         emit tipDropped(from, to);
 }

@@ -14,6 +14,9 @@ public:
     // Lays out the loaded list in batches once the window is up; the first key,
     // click or turn of the wheel on the list, or any change to it, lays out the rest.
     void layOutInBatchesUntilUsed();
+    // The row a tip dragged from row from ends up in when dropped at that point of the
+    // viewport: before or after the row under it, by the half it falls in.
+    int rowAfterDrop(int from, const QPoint& position) const;
 
 signals:
     // A tip was dragged from one row and dropped so that it belongs in row to.
@@ -27,7 +30,6 @@ protected:
 
 private:
     void layOutInOnePass();
-    // The row a dropped tip belongs before, and the row it was dragged from (-1 if none).
-    int dropRow(const QDropEvent* event) const;
+    // The row the dropped tip was dragged from, or -1.
     int draggedRow(const QDropEvent* event) const;
 };

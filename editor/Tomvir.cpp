@@ -269,21 +269,25 @@ void Tomvir::showAbout()
     });
 }
 
-EditorDialogs::QuitChoice Tomvir::mayReplaceFile()
+EditorDialogs::QuitChoice Tomvir::mayReplaceFile(bool leaving)
 {
     const QString file = DataFileNames::tips;
+    QString question;
     if (const std::optional<QString>& problem = m_tips.loadProblem())
-        return m_dialogs->askBeforeReplacing(
-            this, QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
-                                 "Zastąpić go listą porad z edytora?")
-                      .arg(file, *problem));
-    if (m_tips.fileChangedSinceKnown())
-        return m_dialogs->askBeforeReplacing(
-            this, QStringLiteral("Plik „%1” zmienił się od chwili, gdy edytor go wczytał lub "
-                                 "zapisał (może zapisał go inny edytor porad albo ktoś zmienił "
-                                 "go ręcznie).\n\nZastąpić go listą porad z tego edytora?")
-                      .arg(file));
-    return EditorDialogs::QuitChoice::Save;
+        question = QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
+                                  "Zastąpić go listą porad z edytora?")
+                       .arg(file, *problem);
+    else if (m_tips.fileChangedSinceKnown())
+        question = QStringLiteral("Plik „%1” zmienił się od chwili, gdy edytor go wczytał lub "
+                                  "zapisał (może zapisał go inny edytor porad albo ktoś zmienił "
+                                  "go ręcznie).\n\nZastąpić go listą porad z tego edytora?")
+                       .arg(file);
+    else
+        return EditorDialogs::QuitChoice::Save;
+    if (leaving)
+        return m_dialogs->askBeforeReplacing(this, question);
+    return m_dialogs->askBeforeReplacingNow(this, question) ? EditorDialogs::QuitChoice::Save
+                                                            : EditorDialogs::QuitChoice::Stay;
 }
 
 void Tomvir::saveAndSelectLast()
@@ -296,10 +300,10 @@ void Tomvir::saveAndSelectLast()
 
 void Tomvir::saveNow()
 {
+
     RunTimeErrorReport::guard([this] {
         try {
-            const EditorDialogs::QuitChoice choice = mayReplaceFile();
-            if (choice != EditorDialogs::QuitChoice::Save)
+            if (mayReplaceFile(false) != EditorDialogs::QuitChoice::Save)
                 return;
             saveAndSelectLast();
         } catch (const RuntimeError& error) {
@@ -338,7 +342,7 @@ void Tomvir::closeEvent(QCloseEvent* event)
 bool Tomvir::SaveAndQuit()
 {
     try {
-        const EditorDialogs::QuitChoice choice = mayReplaceFile();
+        const EditorDialogs::QuitChoice choice = mayReplaceFile(true);
         if (choice != EditorDialogs::QuitChoice::Save)
             return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
         saveAndSelectLast();

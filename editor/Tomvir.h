@@ -65,8 +65,9 @@ private:
     // Asks again while the text holds characters the file cannot hold and the user
     // goes back to it; nothing when the user cancels.
     template <class Ask> std::optional<QString> askStorableText(Ask ask);
-    // Whether the file may be replaced; asks where it should not simply be.
-    EditorDialogs::QuitChoice mayReplaceFile();
+    // Whether the file may be replaced; asks where it should not simply be. Leaving
+    // offers to quit without saving too.
+    EditorDialogs::QuitChoice mayReplaceFile(bool leaving);
     void saveAndSelectLast();
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();

@@ -1,5 +1,7 @@
 #include "EditorDialogs.h"
+#include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
+#include "TipListView.h"
 #include "Tomvir.h"
 
 #include <QDir>
@@ -7,10 +9,12 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,7 +69,7 @@ private:
 };
 
 class EditorWindowTest : public ::testing::Test {
-protected:
+public:
     void start(const QByteArray& tips = QByteArray())
     {
         if (!tips.isNull())
@@ -155,11 +159,14 @@ TEST_F(EditorWindowTest, AnAddedTipComesIntoViewInALongList)
     const QByteArray many = longTipFile(20000);
     for (const bool settled : {false, true}) {
         start(many);
+        auto* list = control<QListView>("List1");
+        const QModelIndex last = m_window->tips().model().index(19999);
         if (settled)
-            QTest::qWait(200);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(last).isValid(); }, 20000));
+        else
+            ASSERT_FALSE(list->visualRect(last).isValid()) << "laid out before it was shown";
         m_dialogs->typed = {QString("nowa")};
         click("Command1");
-        auto* list = control<QListView>("List1");
         const QRect added = list->visualRect(m_window->tips().model().index(20000));
         EXPECT_TRUE(list->viewport()->rect().contains(added)) << "settled " << settled;
     }
@@ -180,12 +187,21 @@ TEST_F(EditorWindowTest, EndAtOnceReachesTheLastTipOfALongList)
 
 TEST_F(EditorWindowTest, DeleteTwiceAfterStartRemovesOnlyTheFirstTip)
 {
-    start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
-    click("Command2");
-    click("Command2");
-    EXPECT_EQ(tips(), QStringList({"b", "c"}));
-    EXPECT_EQ(label(), "a");
-    EXPECT_TRUE(control<QListView>("List1")->selectionModel()->selectedIndexes().isEmpty());
+    const std::pair<const char*, std::function<void(EditorWindowTest&)>> ways[] = {
+        {"button", [](EditorWindowTest& t) { t.click("Command2"); }},
+        {"Delete key",
+         [](EditorWindowTest& t) {
+             QTest::keyClick(t.control<QListView>("List1"), Qt::Key_Delete);
+         }},
+    };
+    for (const auto& [name, deleteTip] : ways) {
+        start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+        deleteTip(*this);
+        deleteTip(*this);
+        EXPECT_EQ(tips(), QStringList({"b", "c"})) << name;
+        EXPECT_EQ(label(), "a") << name;
+        EXPECT_TRUE(control<QListView>("List1")->selectionModel()->selectedIndexes().isEmpty());
+    }
 }
 
 TEST_F(EditorWindowTest, ClearThenQuitEmptiesTheFile)
@@ -199,45 +215,58 @@ TEST_F(EditorWindowTest, ClearThenQuitEmptiesTheFile)
     EXPECT_EQ(m_folder.read("zevodu.dat"), "");
 }
 
-TEST_F(EditorWindowTest, QuitButtonAndCloseBoxEachSaveOnceAndTheSame)
+TEST_F(EditorWindowTest, EveryWayOutSavesOnceAndTheSame)
 {
-    QByteArray saved[2];
-    for (int way = 0; way < 2; ++way) {
+    const auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [=](EditorWindowTest& t) { QTest::keyClick(t.m_window.get(), key, modifiers); };
+    };
+    const std::pair<const char*, std::function<void(EditorWindowTest&)>> ways[] = {
+        {"Koniec", [](EditorWindowTest& t) { t.click("Command5"); }},
+        {"close box", [](EditorWindowTest& t) { t.m_window->close(); }},
+        {"Ctrl+Q", key(Qt::Key_Q, Qt::ControlModifier)},
+        {"Ctrl+W", key(Qt::Key_W, Qt::ControlModifier)},
+        {"Enter on Koniec",
+         [](EditorWindowTest& t) {
+             t.control("Command5")->setFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+    };
+    for (const auto& [name, leave] : ways) {
         QFile::remove(m_folder.filePath("zevodu.dat"));
         start();
         m_dialogs->typed = {QString("Żółw")};
         click("Command1");
-        if (way == 0)
-            click("Command5");
-        else
-            m_window->close();
-        EXPECT_FALSE(m_window->isVisible());
-        saved[way] = m_folder.read("zevodu.dat");
+        leave(*this);
+        EXPECT_FALSE(m_window->isVisible()) << name;
+        EXPECT_EQ(m_folder.read("zevodu.dat"), "\"Oto pierwsza zevodu\"\r\n\"\xaf\xf3\xb3w\"\r\n")
+            << name;
+        EXPECT_EQ(label(), "Żółw") << name; // as if the save selected each tip in turn
         // A second close must not save again.
         m_folder.write("zevodu.dat", "changed");
         m_window->close();
-        EXPECT_EQ(m_folder.read("zevodu.dat"), "changed");
+        EXPECT_EQ(m_folder.read("zevodu.dat"), "changed") << name;
     }
-    EXPECT_EQ(saved[0], "\"Oto pierwsza zevodu\"\r\n\"\xaf\xf3\xb3w\"\r\n");
-    EXPECT_EQ(saved[1], saved[0]);
-    EXPECT_EQ(label(), "Żółw"); // the save selected each tip in turn
 }
 
 TEST_F(EditorWindowTest, FailedSaveKeepsTheListAndLetsTheUserChoose)
 {
     start("\"a\"\r\n");
-    // The file is replaced by a folder after the start: nothing can be written over it.
-    QFile::remove(m_folder.filePath("zevodu.dat"));
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
     m_dialogs->choices = {EditorDialogs::QuitChoice::Stay,
                           EditorDialogs::QuitChoice::QuitWithoutSaving};
-    click("Command5");
+    {
+        FileSizeLimit diskFull(0);
+        click("Command5");
+    }
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(tips(), QStringList{"a"});
     ASSERT_EQ(m_dialogs->asked.size(), 1);
     EXPECT_TRUE(m_dialogs->asked[0].contains("„zevodu.dat”")) << m_dialogs->asked[0].toStdString();
-    click("Command5");
+    {
+        FileSizeLimit diskFull(0);
+        click("Command5");
+    }
     EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n");
     EXPECT_TRUE(m_errors.messages.isEmpty());
 }
 
@@ -272,16 +301,238 @@ TEST_F(EditorWindowTest, CtrlArrowsReorderAndTheSaveKeepsTheOrder)
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"b\"\r\n\"a\"\r\n\"c\"\r\n");
 }
 
-TEST_F(EditorWindowTest, DeleteKeyDeletesLikeTheButton)
+TEST_F(EditorWindowTest, ControlsHaveTheirAccessibleNames)
+{
+    start();
+    const std::pair<const char*, const char*> names[] = {
+        {"List1", "Lista porad"},     {"Label1", "Treść zaznaczonej porady"},
+        {"Command1", "Dodaj poradę"}, {"Command2", "Usuń poradę"},
+        {"Command3", "Czyść"},        {"Command4", "Autor"},
+        {"Command5", "Koniec"},
+    };
+    for (const auto& [control, name] : names)
+        EXPECT_EQ(this->control<QWidget>(control)->accessibleName(), name) << control;
+}
+
+TEST_F(EditorWindowTest, UndoBringsBackWhatWasClearedAndTheLabelKeepsItsRule)
+{
+    start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+    const auto keys = [this](Qt::KeyboardModifiers modifiers, Qt::Key key) {
+        QTest::keyClick(m_window.get(), key, modifiers);
+    };
+    click("Command3");
+    keys(Qt::ControlModifier, Qt::Key_Z);
+    EXPECT_EQ(tips(), QStringList({"a", "b", "c"}));
+    keys(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    EXPECT_EQ(tips(), QStringList());
+    keys(Qt::ControlModifier, Qt::Key_Z);
+    keys(Qt::ControlModifier, Qt::Key_Y);
+    EXPECT_EQ(tips(), QStringList());
+    keys(Qt::ControlModifier, Qt::Key_Z);
+    EXPECT_EQ(label(), "a");
+
+    control<QListView>("List1")->setFocus();
+    QTest::keyClick(control<QListView>("List1"), Qt::Key_Down);
+    EXPECT_EQ(label(), "b");
+    click("Command2");
+    keys(Qt::ControlModifier, Qt::Key_Z);
+    EXPECT_EQ(tips(), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(label(), "b");
+    click("Command5");
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+}
+
+// Two editors on one folder: the second to leave finds the first one's tips in the file.
+TEST_F(EditorWindowTest, AFileChangedByAnotherEditorIsReplacedOnlyIfTheUserSaysSo)
+{
+    using Choice = EditorDialogs::QuitChoice;
+    struct Case {
+        Choice answer;
+        bool ends;
+        QByteArray file;
+    };
+    const QByteArray first = "\"a\"\r\n\"pierwszy\"\r\n";
+    const Case cases[] = {
+        {Choice::Stay, false, first},
+        {Choice::QuitWithoutSaving, true, first},
+        {Choice::Save, true, "\"a\"\r\n\"drugi\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        m_folder.write("zevodu.dat", "\"a\"\r\n");
+        ScriptedDialogs* firstDialogs = nullptr;
+        {
+            auto dialogs = std::make_unique<ScriptedDialogs>();
+            firstDialogs = dialogs.get();
+            Tomvir other(m_folder.path(), std::move(dialogs));
+            other.Form_Load();
+            start();
+            firstDialogs->typed = {QString("pierwszy")};
+            QTest::mouseClick(other.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+            other.close();
+            EXPECT_TRUE(firstDialogs->asked.filter("replace").isEmpty());
+        }
+        ASSERT_EQ(m_folder.read("zevodu.dat"), first);
+        m_dialogs->typed = {QString("drugi")};
+        click("Command1");
+        m_dialogs->choices = {c.answer};
+        EXPECT_EQ(m_window->close(), c.ends);
+        ASSERT_EQ(m_dialogs->asked.filter("replace: ").size(), 1);
+        EXPECT_TRUE(m_dialogs->asked.filter("replace: ").first().contains("„zevodu.dat”"));
+        EXPECT_EQ(m_folder.read("zevodu.dat"), c.file);
+    }
+}
+
+TEST_F(EditorWindowTest, CtrlSSavesNowAndLaterChecksAgainstWhatItWrote)
+{
+    start("\"a\"\r\n");
+    m_dialogs->typed = {QString("b")};
+    click("Command1");
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
+
+    m_folder.write("zevodu.dat", "\"ręcznie\"\r\n");
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Stay};
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"ręcznie\"\r\n");
+    ASSERT_EQ(m_dialogs->asked.filter("replace now: ").size(), 1);
+
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
+    click("Command5"); // the file holds what was written last: no question
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_dialogs->asked.filter("replace").size(), 2);
+}
+
+TEST_F(EditorWindowTest, AFailedSaveNowIsReportedAndTheListStays)
+{
+    start("\"a\"\r\n");
+    m_dialogs->typed = {QString("b")};
+    click("Command1");
+    {
+        FileSizeLimit diskFull(0);
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(tips(), QStringList({"a", "b"}));
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n");
+    ASSERT_EQ(m_dialogs->asked.filter("problem: ").size(), 1);
+    EXPECT_TRUE(m_dialogs->asked.filter("problem: ").first().contains("„zevodu.dat”"));
+}
+
+// A drop over the middle of a row must not put the dragged tip in its place: the
+// rows take no drops, and a drop there moves the tip before or after the row.
+TEST_F(EditorWindowTest, ADropOnARowMovesTheTipBetweenRows)
+{
+    start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+    auto* list = control<TipListView>("List1");
+    const QStringListModel& model = m_window->tips().model();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(model.flags(model.index(row)) & Qt::ItemIsDropEnabled) << row;
+    EXPECT_TRUE(model.flags(QModelIndex()) & Qt::ItemIsDropEnabled);
+
+    const auto drop = [&](int from, int onto, int dy) {
+        const QRect target = list->visualRect(model.index(onto));
+        m_window->edits().move(from, list->rowAfterDrop(from, target.center() + QPoint(0, dy)));
+    };
+    drop(0, 1, -2); // the upper half of "b": before it, where "a" is already
+    EXPECT_EQ(tips(), QStringList({"a", "b", "c"}));
+    drop(0, 2, +1); // the lower half of "c": after it
+    EXPECT_EQ(tips(), QStringList({"b", "c", "a"}));
+    drop(2, 0, -1); // the upper half of "b"
+    EXPECT_EQ(tips(), QStringList({"a", "b", "c"}));
+    drop(0, 1, +1); // the lower half of "b"
+    EXPECT_EQ(tips(), QStringList({"b", "a", "c"}));
+    EXPECT_EQ(list->rowAfterDrop(1, list->viewport()->rect().bottomLeft()), 2);
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tips(), QStringList({"a", "b", "c"}));
+}
+
+TEST_F(EditorWindowTest, CharactersTheFileCannotHoldAreNamedBeforeTheTipIsStored)
+{
+    start("\"a\"\r\n");
+    m_dialogs->typed = {QString("Привет, świecie 😀"), QString("Witaj, świecie")};
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Stay};
+    click("Command1");
+    EXPECT_EQ(m_dialogs->asked,
+              QStringList({"askTip: ", "unstorable: Привет😀", "askTip: Привет, świecie 😀"}));
+    EXPECT_EQ(tips(), QStringList({"a", "Witaj, świecie"}));
+
+    m_dialogs->asked.clear();
+    m_dialogs->typed = {QString("Ω")};
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
+    control<QListView>("List1")->setFocus();
+    QTest::keyClick(control<QListView>("List1"), Qt::Key_Return);
+    EXPECT_EQ(m_dialogs->asked, QStringList({"edit: a", "unstorable: Ω"}));
+    EXPECT_EQ(tips(), QStringList({"?", "Witaj, świecie"}));
+}
+
+TEST_F(EditorWindowTest, ClicksBesideTheTipsOrOnTheSelectedOneKeepItSelected)
 {
     start("\"a\"\r\n\"b\"\r\n");
     auto* list = control<QListView>("List1");
-    QTest::keyClick(list, Qt::Key_Delete);
-    QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(tips(), QStringList{"b"});
-    for (const char* name :
-         {"List1", "Label1", "Command1", "Command2", "Command3", "Command4", "Command5"})
-        EXPECT_FALSE(control<QWidget>(name)->accessibleName().isEmpty()) << name;
+    const QRect second = list->visualRect(m_window->tips().model().index(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center() + QPoint(0, 40));
+    EXPECT_EQ(m_window->tips().selected(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    EXPECT_EQ(m_window->tips().selected(), 1);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(m_window->tips().selected(), 1);
+    click("Command2");
+    EXPECT_EQ(tips(), QStringList{"a"});
+}
+
+TEST_F(EditorWindowTest, EnterOnAFocusedButtonClicksIt)
+{
+    start("\"a\"\r\n");
+    control("Command3")->setFocus();
+    QTest::keyClick(control("Command3"), Qt::Key_Return);
+    EXPECT_EQ(tips(), QStringList());
+    control("Command3")->setFocus();
+    QTest::keyClick(control("Command3"), Qt::Key_Enter);
+    EXPECT_EQ(m_window->edits().stack().count(), 1); // nothing more to clear
+}
+
+TEST_F(EditorWindowTest, TheSaveWithNobodyToAskSavesOnce)
+{
+    start("\"a\"\r\n");
+    m_dialogs->typed = {QString("b")};
+    click("Command1");
+    EXPECT_TRUE(m_window->saveUnattended());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
+    m_folder.write("zevodu.dat", "changed");
+    EXPECT_TRUE(m_window->saveUnattended());
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "changed");
+    EXPECT_TRUE(m_dialogs->asked.filter("replace").isEmpty());
+}
+
+// Nothing in the window fixes a colour, so a dark palette keeps its text readable.
+TEST_F(EditorWindowTest, TheTipTextIsReadableUnderADarkPalette)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    start("\"WWWWWWWWWWWWWWWWWWWW\"\r\n");
+    const QImage shown = control<QLabel>("Label1")->grab().toImage();
+    QApplication::setPalette(saved);
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const int gray = qGray(shown.pixel(x, y));
+            darkest = std::min(darkest, gray);
+            lightest = std::max(lightest, gray);
+        }
+    }
+    EXPECT_LT(darkest, 60);   // the dark background
+    EXPECT_GT(lightest, 180); // light text on it
 }
 
 // The real dialogs, answered by a timer once they are up.
