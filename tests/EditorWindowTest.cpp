@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
@@ -586,6 +587,24 @@ TEST(EditorDialogsTest, InputDialogAsksWithItsTextsAndCancelGivesNothing)
     });
     EXPECT_EQ(dialogs.askEditedTip(nullptr, "stara porada"),
               std::optional<QString>("stara porada"));
+}
+
+// A long tip with line breaks, opened and closed unchanged, comes back whole; a long
+// text pasted into the add dialog is not cut either.
+TEST(EditorDialogsTest, InputDialogsKeepLongTextsWhole)
+{
+    EditorDialogs dialogs;
+    const QString longTip = QString("wiersz\r\ndrugi wiersz, ").repeated(2000);
+    ASSERT_GT(longTip.size(), 32767);
+    whenShown<QInputDialog>([](QInputDialog* dialog) { dialog->accept(); });
+    EXPECT_EQ(dialogs.askEditedTip(nullptr, longTip), std::optional<QString>(longTip));
+
+    const QString pasted = QString("wklejona porada ").repeated(3000);
+    whenShown<QInputDialog>([&](QInputDialog* dialog) {
+        dialog->findChild<QLineEdit*>()->insert(pasted);
+        dialog->accept();
+    });
+    EXPECT_EQ(dialogs.askTip(nullptr, QString()), std::optional<QString>(pasted));
 }
 
 } // namespace
