@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Ordinary ways of working that must not lose a tip, on the real programs: two editors
+# on one folder, undo after clearing, save now followed by a kill, and a program folder
+# whose name is not valid UTF-8.
+source "$(dirname "$0")/common.sh"
+start_display
+install_programs zevodu zavuvar
+cp "$SAMPLE_TIPS" "$SAMPLE_SETTINGS" "$PROGRAM_FOLDER/"
+sample=$WORK/sample.dat
+cp "$SAMPLE_TIPS" "$sample"
+cd "$ELSEWHERE"
+
+# add_tip WINDOW TEXT: adds a tip through the editor's "Dodaj poradę" dialog.
+add_tip() {
+  press "$1" alt+d
+  local dialog
+  dialog=$(wait_window "Dodaj Tomvir")
+  type_text "$dialog" "$2"
+  press "$dialog" Return
+}
+
+# other_window TITLE ID: a visible window with that title other than ID.
+other_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(x xdotool search --onlyvisible --name "^$1\$" | grep -v -x "$2" | head -1 || true)
+    [[ -n "$id" ]] && { sleep 0.2; echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no second window \"$1\""
+}
+
+echo "two editors on one folder" >&2
+launch "$WORK/stderr-first" "$PROGRAM_FOLDER/zavuvar"
+first=$program_pid
+first_window=$(wait_window "Zavuvar Tomvir")
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
+second=$program_pid
+second_window=$(other_window "Zavuvar Tomvir" "$first_window")
+add_tip "$first_window" "od pierwszego edytora"
+press "$first_window" alt+k
+wait_exit $first
+[[ $exit_status == 0 ]] || fail "the first editor ended with status $exit_status"
+expected=$(cat "$sample"; printf '"od pierwszego edytora"\r\n'; echo x)
+[[ "$(cat "$PROGRAM_FOLDER/zevodu.dat"; echo x)" == "$expected" ]] || fail "the first editor's tip was not saved"
+press "$second_window" alt+k
+question=$(other_window "Zavuvar Tomvir" "$second_window")
+press "$question" alt+b
+wait_exit $second
+[[ $exit_status == 0 ]] || fail "the second editor ended with status $exit_status"
+[[ "$(cat "$PROGRAM_FOLDER/zevodu.dat"; echo x)" == "$expected" ]] || fail "the second editor replaced the first one's tips"
+
+echo "undo after clearing" >&2
+cp "$sample" "$PROGRAM_FOLDER/zevodu.dat"
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
+editor=$program_pid
+window=$(wait_window "Zavuvar Tomvir")
+press "$window" alt+c
+press "$window" ctrl+z
+press "$window" alt+k
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "editor status $exit_status after undo"
+cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$sample" || fail "undo after clearing did not bring every tip back"
+
+echo "save now, then killed" >&2
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
+editor=$program_pid
+window=$(wait_window "Zavuvar Tomvir")
+add_tip "$window" "zapisana od razu"
+press "$window" ctrl+s
+kill -KILL $editor
+wait $editor 2>/dev/null || true
+[[ "$(cat "$PROGRAM_FOLDER/zevodu.dat"; echo x)" == "$(cat "$sample"; printf '"zapisana od razu"\r\n'; echo x)" ]] ||
+  fail "the tip saved with Ctrl+S is gone after a kill"
+
+echo "a program folder named in Latin-2" >&2
+latin2=$WORK/$'porady zap\xb3ata'
+mkdir "$latin2"
+cp "$PROGRAM_FOLDER"/zevodu "$PROGRAM_FOLDER"/zavuvar "$SAMPLE_SETTINGS" "$latin2/"
+cp "$sample" "$latin2/zevodu.dat"
+launch "$WORK/stderr" "$latin2/zevodu"
+viewer=$program_pid
+window=$(wait_window "Tomvir ...")
+[[ $(read_number "$window" 25x17+336+208) == 16 ]] || fail "the viewer in a Latin-2 folder does not count 16 tips"
+press "$window" Escape
+wait_exit $viewer
+[[ $exit_status == 0 ]] || fail "viewer in a Latin-2 folder: status $exit_status"
+launch "$WORK/stderr" "$latin2/zavuvar"
+editor=$program_pid
+window=$(wait_window "Zavuvar Tomvir")
+add_tip "$window" "w folderze Latin-2"
+press "$window" alt+k
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "editor in a Latin-2 folder: status $exit_status: $(cat "$WORK/stderr")"
+[[ "$(cat "$latin2/zevodu.dat"; echo x)" == "$(cat "$sample"; printf '"w folderze Latin-2"\r\n'; echo x)" ]] ||
+  fail "the editor did not save in the Latin-2 folder"
+[[ -z "$(ls -A "$ELSEWHERE")" ]] || fail "written to the current directory: $(ls -A "$ELSEWHERE")"
+echo "ways of working: ok"
