@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -171,6 +172,23 @@ TEST_F(EditorWindowTest, AnAddedTipComesIntoViewInALongList)
         const QRect added = list->visualRect(m_window->tips().model().index(20000));
         EXPECT_TRUE(list->viewport()->rect().contains(added)) << "settled " << settled;
     }
+}
+
+// From the start, as after the first key: long tips are cut with "…" at the list's
+// edge, and no horizontal scroll bar covers the last row.
+TEST_F(EditorWindowTest, NoHorizontalScrollBarCoversTheLastRow)
+{
+    // Enough tips for a vertical scroll bar, which narrows the rows once it appears.
+    start(("\"" + QByteArray("bardzo długa porada, ").repeated(20) + "\"\r\n").repeated(30));
+    auto* list = control<QListView>("List1");
+    const QModelIndex last = m_window->tips().model().index(29);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(last).isValid(); }));
+    QTest::qWait(50); // the view places its scroll bars after the layout
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << pass;
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
 }
 
 // Keys right after the start reach the end of the list, not just of its part laid out.
