@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # Renders docs/art/art.svg, the one source of the art: the viewer's decorative picture,
 # both window icons (each at 1× and 2×), and the icons a desktop's menu uses. The results
 # are committed; rerun this only to change them. Needs rsvg-convert (librsvg2-bin),
-# ImageMagick and python3.
+# ImageMagick and python3. With a folder as argument, writes there instead of the tree
+# (the packaging check compares such a copy with the committed files).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+out=${1:-.}
 for tool in rsvg-convert convert python3; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh art)" >&2; exit 1; }
 done
@@ -37,19 +38,19 @@ render() {
   convert "$work/raw.png" -strip -define png:exclude-chunks=all -depth 8 "$4"
 }
 
+mkdir -p "$out/packaging/icons" "$out/viewer/resources" "$out/editor/resources"
 cut picture "$work/picture.svg"
-render "$work/picture.svg" 249 180 PNG24:viewer/resources/picture.png
-render "$work/picture.svg" 498 360 PNG24:viewer/resources/picture@2x.png
+render "$work/picture.svg" 249 180 PNG24:$out/viewer/resources/picture.png
+render "$work/picture.svg" 498 360 PNG24:$out/viewer/resources/picture@2x.png
 
-mkdir -p packaging/icons
 for program in zevodu zavuvar; do
   folder=viewer
   [[ $program == zavuvar ]] && folder=editor
-  cut "$program" "packaging/icons/$program.svg"
-  render "packaging/icons/$program.svg" 32 32 "PNG32:$folder/resources/$program.png"
-  render "packaging/icons/$program.svg" 64 64 "PNG32:$folder/resources/$program@2x.png"
+  cut "$program" "$out/packaging/icons/$program.svg"
+  render "$out/packaging/icons/$program.svg" 32 32 "PNG32:$out/$folder/resources/$program.png"
+  render "$out/packaging/icons/$program.svg" 64 64 "PNG32:$out/$folder/resources/$program@2x.png"
   # 32 and 64 pixels are the window icons above.
   for size in 16 48 128 256; do
-    render "packaging/icons/$program.svg" "$size" "$size" "PNG32:packaging/icons/$program-$size.png"
+    render "$out/packaging/icons/$program.svg" "$size" "$size" "PNG32:$out/packaging/icons/$program-$size.png"
   done
 done
