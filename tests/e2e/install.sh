@@ -158,10 +158,14 @@ for state in 0 1 2; do
   launch "$WORK/stderr" as_user "$command"
   starter=$program_pid
   if [[ $state == 0 ]]; then
-    wait_exit $starter
-    [[ $exit_status == 0 ]] || fail "the autostart command ended with status $exit_status"
+    for _ in $(seq 40); do
+      kill -0 $starter 2>/dev/null || break
+      sleep 0.05
+    done
     [[ -z $(x xdotool search --onlyvisible --name '^Tomvir \.\.\.$' 2>/dev/null) ]] ||
       fail "the autostart command started the viewer for state 0"
+    wait_exit $starter
+    [[ $exit_status == 0 ]] || fail "the autostart command ended with status $exit_status"
   else
     press "$(wait_window "Tomvir ...")" Escape
     wait_exit $starter
