@@ -63,6 +63,8 @@ validate_menu() {
   done
   for file in "$home/.local/share/metainfo/$id".{zevodu,zavuvar}.metainfo.xml; do
     report=$(appstreamcli validate --no-net --pedantic "$file" 2>&1) || fail "$file: $report"
+    # Not even a pedantic remark.
+    if grep -qE '^[EWIP]:' <<<"$report"; then fail "$file: $report"; fi
   done
 }
 
