@@ -16,7 +16,7 @@ case "${1:-build}" in
       qt6-gtk-platformtheme python3-pyatspi at-spi2-core dbus-x11 gir1.2-atspi-2.0
       desktop-file-utils appstream librsvg2-bin python3 man-db groff-base file)
     ;;
-  bench) packages+=(libbenchmark-dev valgrind time xvfb xdotool) ;;
+  bench) packages+=(libbenchmark-dev valgrind time xvfb xdotool x11-utils bc) ;;
   *) echo "usage: scripts/setup.sh [build|test|bench]" >&2; exit 2 ;;
 esac
 
