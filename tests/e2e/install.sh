@@ -182,6 +182,8 @@ for file in "$folder/zevodu" "$folder/zavuvar" "$folder/install.sh" "$folder/sha
   "$applications/$id.zevodu.desktop" "$applications/$id.zavuvar.desktop" "$autostart"; do
   [[ ! -e $file ]] || fail "the uninstall left $file"
 done
+[[ $(ls -A "$folder" | tr '\n' ' ') == "zevodu.dat zevodu.ini " ]] || fail "the uninstall left: $(ls -A "$folder")"
+[[ -z $(find "$home/.local/share" -name "$id.*") ]] || fail "the uninstall left: $(find "$home/.local/share" -name "$id.*")"
 cmp -s "$folder/zevodu.dat" "$WORK/zevodu.dat" || fail "the uninstall changed the tips"
 cmp -s "$folder/zevodu.ini" "$WORK/zevodu.ini" || fail "the uninstall changed zevodu.ini"
 echo "uninstall: ok"
