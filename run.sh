@@ -7,6 +7,15 @@ case "${1:-viewer}" in
   editor) program=zavuvar ;;
   *) echo "usage: ./run.sh [viewer|editor]" >&2; exit 2 ;;
 esac
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  cat >&2 <<'END'
+run.sh: there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY
+is set), so nothing was built or started. Run it in a terminal of a desktop session,
+or, without one, on a virtual display:
+  xvfb-run ./run.sh        (xvfb-run is in the Debian package xvfb)
+END
+  exit 1
+fi
 scripts/setup.sh build
-scripts/build.sh
+scripts/build.sh programs
 exec build/bin/"$program"

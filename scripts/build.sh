@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
 # Configures and builds into build/; the programs and data files land in build/bin.
+# Usage: scripts/build.sh [programs]
+# "programs" builds the two programs and their sample files alone, without the tests, so
+# it needs no GoogleTest (./run.sh); with no argument everything is built, tests included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 werror=OFF
 [[ -n "${CI:-}" ]] && werror=ON
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEVODU_WERROR="$werror" >/dev/null
-cmake --build build -j"$(nproc)"
+configure=(cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEVODU_WERROR="$werror")
+if [[ "${1:-}" == programs ]]; then
+  # A build folder made by ./test.sh keeps its tests configured; a new one gets none.
+  [[ -f build/CMakeCache.txt ]] || configure+=(-DBUILD_TESTING=OFF)
+  "${configure[@]}" >/dev/null
+  cmake --build build -j"$(nproc)" --target zevodu zavuvar sample_data
+else
+  "${configure[@]}" -DBUILD_TESTING=ON >/dev/null
+  cmake --build build -j"$(nproc)"
+fi

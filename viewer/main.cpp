@@ -9,6 +9,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zevodu"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZEVODU_DESKTOP_ID));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZEVODU_VERSION));
     RunTimeErrorReport::setHandler([](const QString& message) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("zevodu"),
                         QStringLiteral("Błąd wykonania:\n%1").arg(message));

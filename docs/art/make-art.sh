@@ -1,37 +1,56 @@
 #!/usr/bin/env bash
-# Draws the viewer's decorative picture and both window icons with ImageMagick.
-# The results are committed; rerun this only to change them.
+# Renders docs/art/art.svg, the one source of the art: the viewer's decorative picture,
+# both window icons (each at 1× and 2×), and the icons a desktop's menu uses. The results
+# are committed; rerun this only to change them. Needs rsvg-convert (librsvg2-bin),
+# ImageMagick and python3. With a folder as argument, writes there instead of the tree
+# (the packaging check compares such a copy with the committed files).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-command -v convert >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)" >&2; exit 1; }
+out=${1:-.}
+for tool in rsvg-convert convert python3; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh art)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-bulb() { # x y: the drawing options of a light bulb centred on x,y
-  local x=$1 y=$2
-  bulb_options=(-fill '#ffd84a' -stroke '#c89b00' -strokewidth 1 -draw "circle $x,$y $((x + 8)),$y"
-    -fill '#9aa3ad' -stroke '#6b737c' -draw "rectangle $((x - 4)),$((y + 8)) $((x + 4)),$((y + 13))"
-    -draw "line $((x - 4)),$((y + 10)) $((x + 4)),$((y + 10))")
+# cut ID OUT: the nested svg ID as an SVG file of its own, with the shared definitions.
+cut() {
+  python3 - docs/art/art.svg "$1" "$2" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+SVG = "http://www.w3.org/2000/svg"
+ET.register_namespace("", SVG)
+ET.register_namespace("xlink", "http://www.w3.org/1999/xlink")
+source, part, out = sys.argv[1:]
+root = ET.parse(source).getroot()
+nested = root.find(f"{{{SVG}}}svg[@id='{part}']")
+alone = ET.Element(f"{{{SVG}}}svg", {k: nested.get(k) for k in ("width", "height", "viewBox")})
+alone.append(ET.Comment(" SPDX-License-Identifier: MIT "))
+alone.extend(root.findall(f"{{{SVG}}}defs"))
+alone.extend(list(nested))
+ET.ElementTree(alone).write(out, encoding="UTF-8", xml_declaration=True)
+PY
 }
 
-# The viewer's picture: a pale band behind the heading with a bulb before it, and a
-# faint question mark in the corner, pale enough that the tip reads over it.
-bulb 18 16
-convert -size 249x180 xc:white \
-  -fill '#eaf1fb' -stroke none -draw 'rectangle 0,0 248,40' \
-  -fill '#d5e2f4' -draw 'rectangle 0,40 248,41' \
-  "${bulb_options[@]}" \
-  -fill '#f1f4f8' -stroke none -font DejaVu-Sans-Bold -pointsize 110 -draw 'text 170,175 "?"' \
-  -strip -depth 8 PNG8:viewer/resources/picture.png
+# render SVG WIDTH HEIGHT OUT: an 8-bit PNG with no text, time or colour-profile chunks.
+render() {
+  rsvg-convert -w "$2" -h "$3" "$1" -o "$work/raw.png"
+  convert "$work/raw.png" -strip -define png:exclude-chunks=all -depth 8 "$4"
+}
 
-bulb 16 11
-convert -size 32x32 xc:none \
-  -fill '#2f6db5' -stroke none -draw 'roundrectangle 0,0 31,31 6,6' \
-  "${bulb_options[@]}" \
-  -strip -depth 8 PNG32:viewer/resources/zevodu.png
+mkdir -p "$out/packaging/icons" "$out/viewer/resources" "$out/editor/resources"
+cut picture "$work/picture.svg"
+render "$work/picture.svg" 249 180 PNG24:$out/viewer/resources/picture.png
+render "$work/picture.svg" 498 360 PNG24:$out/viewer/resources/picture@2x.png
 
-bulb 12 11
-convert -size 32x32 xc:none \
-  -fill '#3c8d4f' -stroke none -draw 'roundrectangle 0,0 31,31 6,6' \
-  "${bulb_options[@]}" \
-  -stroke '#ffffff' -strokewidth 3 -draw 'line 20,28 29,15' \
-  -stroke '#f28c28' -strokewidth 3 -draw 'line 28,16.5 29.5,14' \
-  -strip -depth 8 PNG32:editor/resources/zavuvar.png
+for program in zevodu zavuvar; do
+  folder=viewer
+  [[ $program == zavuvar ]] && folder=editor
+  cut "$program" "$out/packaging/icons/$program.svg"
+  render "$out/packaging/icons/$program.svg" 32 32 "PNG32:$out/$folder/resources/$program.png"
+  render "$out/packaging/icons/$program.svg" 64 64 "PNG32:$out/$folder/resources/$program@2x.png"
+  # 32 and 64 pixels are the window icons above.
+  for size in 16 48 128 256; do
+    render "$out/packaging/icons/$program.svg" "$size" "$size" "PNG32:$out/packaging/icons/$program-$size.png"
+  done
+done

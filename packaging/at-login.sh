@@ -1,0 +1,22 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The autostart entry's command: starts zevodu at login only when its box "Pokazuj
+# Tomvir" is ticked or greyed, that is when zevodu.ini holds a number other than 0.
+# The viewer itself never looks at the state for this.
+folder=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
+line=$(head -n 1 "$folder/zevodu.ini" 2>/dev/null | tr -d '\r') || exit 0
+# The first field as the record reader sees it: leading spaces skipped, a quoted
+# number read up to its closing quote, a bare one up to a comma, trailing spaces dropped.
+field=${line#"${line%%[! ]*}"}
+case $field in
+    \"*) field=${field#\"}; field=${field%%\"*} ;;
+    *) field=${field%%,*} ;;
+esac
+field=${field%"${field##*[! ]}"}
+case $field in
+    '' | - | *[!0-9-]* | ?*-*) exit 0 ;;
+esac
+case ${field#-} in
+    *[!0]*) exec "$folder/zevodu" ;;
+esac
+exit 0

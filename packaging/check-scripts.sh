@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The set-up scripts fail early and say what to do: ./run.sh without a display stops before
+# the set-up and the build; scripts/setup.sh for a user without root or sudo names the
+# exact packages to install. The autostart command reads zevodu.ini as the viewer would.
+# Usage: check-scripts.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# run.sh in a copy whose set-up and build only leave a mark.
+mkdir -p "$work/tree/scripts"
+cp "$source_dir/run.sh" "$work/tree/"
+for script in setup build; do
+  printf '#!/bin/sh\ntouch "%s/ran-%s"\n' "$work" "$script" >"$work/tree/scripts/$script.sh"
+  chmod +x "$work/tree/scripts/$script.sh"
+done
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$work/tree/run.sh" 2>"$work/message" || status=$?
+[[ $status != 0 ]] || fail "run.sh without a display ended with status 0"
+[[ ! -e $work/ran-setup && ! -e $work/ran-build ]] || fail "run.sh without a display went on to the set-up or the build"
+grep -q 'xvfb-run ./run.sh' "$work/message" || fail "run.sh without a display does not say how to run it: $(cat "$work/message")"
+
+# setup.sh as a user with neither root nor sudo, on a system where only cmake is installed.
+mkdir -p "$work/bin"
+cat >"$work/bin/dpkg-query" <<END
+#!/bin/sh
+echo "\$3" >>"$work/asked"
+[ "\$3" = cmake ] && printf 'install ok installed'
+exit 0
+END
+printf '#!/bin/sh\necho "sudo: a password is required" >&2\nexit 1\n' >"$work/bin/sudo"
+for command in apt-get id; do
+  # Nothing may be installed; and the user is in no admin group.
+  printf '#!/bin/sh\n' >"$work/bin/$command"
+done
+printf 'echo "%s ran" >&2\nexit 1\n' apt-get >>"$work/bin/apt-get"
+printf 'case "$1" in -u) echo 1000 ;; -nG) echo user ;; esac\n' >>"$work/bin/id"
+chmod +x "$work/bin"/*
+status=0
+PATH=$work/bin:$PATH bash "$source_dir/scripts/setup.sh" test >"$work/out" 2>&1 || status=$?
+[[ $status != 0 ]] || fail "setup.sh without root or sudo ended with status 0"
+expected=$(grep -vx cmake "$work/asked" | tr '\n' ' ')
+[[ -n $expected ]] || fail "setup.sh asked about no packages"
+grep -qxF "  apt-get install ${expected% }" "$work/out" ||
+  fail "setup.sh does not print the exact install command for: ${expected% }; it printed: $(cat "$work/out")"
+if grep -q 'apt-get ran' "$work/out"; then fail "setup.sh ran apt-get without root"; fi
+echo "set-up scripts: ok"
+
+# The autostart command, in a folder whose viewer only leaves a mark. State: starts?
+mkdir -p "$work/folder/share/zevodu"
+cp "$source_dir/packaging/at-login.sh" "$work/folder/share/zevodu/"
+printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$work/folder/zevodu"
+chmod +x "$work/folder/zevodu"
+while IFS=: read -r state starts; do
+  rm -f "$work/started"
+  printf '%s\r\n' "$state" >"$work/folder/zevodu.ini"
+  sh "$work/folder/share/zevodu/at-login.sh" || fail "the autostart command failed for \"$state\""
+  started=no
+  [[ -e $work/started ]] && started=yes
+  [[ $started == "$starts" ]] || fail "the autostart command for zevodu.ini holding \"$state\": started $started"
+done <<'END'
+0:no
+1:yes
+2:yes
+ 1 :yes
+"1":yes
+"0":no
+00:no
+-0:no
+-1:yes
+1,0:yes
+0,1:no
+x:no
+:no
+END
+rm "$work/folder/zevodu.ini"
+sh "$work/folder/share/zevodu/at-login.sh" || fail "the autostart command failed without zevodu.ini"
+[[ ! -e $work/started ]] || fail "the autostart command started the viewer without zevodu.ini"
+echo "autostart command: ok"
