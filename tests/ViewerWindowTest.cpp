@@ -377,7 +377,10 @@ TEST_F(ViewerWindowTest, ControlsCarryTheirAccessibleNames)
 
 TEST_F(ViewerWindowTest, ACutTipIsWholeInItsTooltipAndCtrlCCopiesIt)
 {
-    const QString longTip = QString("Bardzo <b>długa</b> porada, ").repeated(30).trimmed();
+    // Markup, then a long run of words: a tooltip that keeps it on one line runs off
+    // the screen.
+    const QString longTip =
+        "Bardzo <b>długa</b> porada, " + QString("a dalej zwykła treść, ").repeated(80).trimmed();
     startShown("\"krótka\"\r\n\"" + Cp1250::encode(longTip) + "\"\r\n");
     const auto tooltip = [this] {
         QWidget* tip = control("Tipsy");
@@ -421,15 +424,20 @@ TEST_F(ViewerWindowTest, AResizeFromTheProgramOrThePlatformLeavesTheOuterSize)
 
 TEST_F(ViewerWindowTest, TheOuterWindowIsCentredOnTheScreen)
 {
-    startShown(threeTips);
-    const QPoint screenCentre = m_window->screen()->geometry().center();
-    // The frame is known only once the window is shown; the centring waits for it.
+    const auto offCentre = [this] {
+        return m_window->frameGeometry().center() - m_window->screen()->geometry().center();
+    };
+    // Form_Load centres the window; a dialog left where it is would be centred by Qt
+    // itself when shown.
+    start(threeTips);
+    EXPECT_LE(offCentre().manhattanLength(), 1) << offCentre().x() << "," << offCentre().y();
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    // The frame is known only once the window is shown; the window is centred again then.
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return m_window->frameGeometry() != m_window->geometry(); }));
     QTest::qWait(20);
-    const QPoint offset = m_window->frameGeometry().center() - screenCentre;
-    EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
-    EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+    EXPECT_LE(offCentre().manhattanLength(), 1) << offCentre().x() << "," << offCentre().y();
 }
 
 TEST_F(ViewerWindowTest, ThePanelIsBlackOnWhiteUnderADarkPalette)
