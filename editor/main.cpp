@@ -1,3 +1,4 @@
+#include "AccessibleFrame.h"
 #include "Application.h"
 #include "ProgramFolder.h"
 #include "Tomvir.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
     Application::setUp(QStringLiteral("zavuvar"));
 
     Tomvir window(ProgramFolder::path());
+    // A plain window is a nameless filler to screen readers; this makes it a frame.
+    AccessibleFrame::reportAsFrame(&window);
     window.Form_Load();
     window.show();
     return QApplication::exec();

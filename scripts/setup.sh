@@ -3,9 +3,10 @@
 # Usage: scripts/setup.sh [build|test]
 set -euo pipefail
 
-packages=(cmake g++ qt6-base-dev libgtest-dev clang-format)
+packages=(cmake g++ qt6-base-dev libgtest-dev clang-format qt6-translations-l10n)
 if [[ "${1:-build}" == test ]]; then
-  packages+=(xvfb xdotool xclip x11-utils x11-xserver-utils fonts-dejavu-core imagemagick tesseract-ocr tesseract-ocr-eng clang libclang-rt-14-dev)
+  packages+=(xvfb xdotool xclip x11-utils x11-xserver-utils fonts-dejavu-core imagemagick tesseract-ocr tesseract-ocr-eng clang libclang-rt-14-dev
+    openbox qt6-gtk-platformtheme at-spi2-core python3-pyatspi dbus-daemon)
 fi
 
 missing=()
