@@ -168,9 +168,9 @@ void frmTip::restoreShowAtStart()
     Check1->setCheckState(stored->state == 2 ? Qt::PartiallyChecked : Qt::Checked);
     // Setting the box from the program counts as a click on it and stores the state
     // back. Where the file holds that record already, rewriting it (a new file, a sync
-    // and a rename) would change nothing at every start. The file holds that state
-    // either way, so a folder that cannot be written loses nothing here and is not
-    // worth a message at every start.
+    // and a rename) would change nothing at every start. The
+    // file holds that state either way, so a folder that cannot be written loses
+    // nothing here and is not worth a message at every start.
     if (stored->asStoreWritesIt)
         return;
     try {
