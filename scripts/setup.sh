@@ -14,7 +14,8 @@ case "${1:-build}" in
     packages+=(libgtest-dev clang-format clang libclang-rt-14-dev
       xvfb xdotool xclip x11-utils x11-xserver-utils fonts-dejavu-core imagemagick tesseract-ocr tesseract-ocr-eng
       qt6-gtk-platformtheme python3-pyatspi at-spi2-core dbus-x11 gir1.2-atspi-2.0
-      desktop-file-utils appstream librsvg2-bin python3 man-db groff-base file)
+      desktop-file-utils appstream librsvg2-bin python3 man-db groff-base file
+      openbox dbus-daemon)
     ;;
   bench) packages+=(libbenchmark-dev valgrind time xvfb xdotool x11-utils bc) ;;
   *) echo "usage: scripts/setup.sh [build|test|bench]" >&2; exit 2 ;;

@@ -2,7 +2,9 @@
 #include "MemoryReader.h"
 #include "RuntimeError.h"
 #include "ScriptedRandom.h"
+#include "SeededRandom.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -71,7 +73,7 @@ TEST_F(TipDeckTest, OneTipStaysPut)
     m_deck.pick();
     EXPECT_EQ(indexesAfter(&TipDeck::next, 2), (std::vector<int>{1, 1}));
     EXPECT_EQ(indexesAfter(&TipDeck::previous, 2), (std::vector<int>{1, 1}));
-    const TipDeck::Texts texts = m_deck.ShowTip();
+    const TipDeck::Texts texts = m_deck.texts();
     EXPECT_EQ(texts.tip, "tip 1");
     EXPECT_EQ(texts.number, "1");
     EXPECT_EQ(texts.count, "1");
@@ -81,13 +83,13 @@ TEST_F(TipDeckTest, EmptyDeckShowsTheEmptyTipAndPreviousStopsAtZero)
 {
     load("");
     m_deck.pick();
-    EXPECT_EQ(m_deck.ShowTip().number, "1");
-    EXPECT_EQ(m_deck.ShowTip().count, "0");
+    EXPECT_EQ(m_deck.texts().number, "1");
+    EXPECT_EQ(m_deck.texts().count, "0");
     m_deck.next();
     EXPECT_EQ(m_deck.tipIndex(), 1);
     EXPECT_EQ(indexesAfter(&TipDeck::previous, 3), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(m_deck.ShowTip().tip, "");
-    EXPECT_EQ(m_deck.ShowTip().number, "0");
+    EXPECT_EQ(m_deck.texts().tip, "");
+    EXPECT_EQ(m_deck.texts().number, "0");
 }
 
 TEST_F(TipDeckTest, KeepsTheFirstHundredTipsAndReadsNoFurther)
@@ -117,6 +119,34 @@ TEST_F(TipDeckTest, SlotsOutsideTheDeckAreASubscriptError)
             EXPECT_EQ(error.kind(), RuntimeError::Kind::SubscriptOutOfRange);
         }
     }
+}
+
+std::vector<double> firstNumbers(double seed)
+{
+    SeededRandom random;
+    random.seed(seed);
+    std::vector<double> numbers(1000);
+    for (double& r : numbers)
+        r = random.next();
+    return numbers;
+}
+
+TEST(SeededRandomTest, TheSeedDecidesTheSequenceAndEveryNumberIsInZeroToOne)
+{
+    const std::vector<double> numbers = firstNumbers(45296.25);
+    EXPECT_EQ(firstNumbers(45296.25), numbers);
+    // A thousandth of a second apart is another seed.
+    for (double other : {0.0, 45296.0, 45296.251, 86399.999})
+        EXPECT_NE(firstNumbers(other), numbers) << other;
+    for (double seed : {0.0, 45296.25, 86399.999})
+        for (double r : firstNumbers(seed)) {
+            EXPECT_GE(r, 0.0) << seed;
+            EXPECT_LT(r, 1.0) << seed;
+        }
+    // Spread over the whole range, not stuck in a corner of it.
+    const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+    EXPECT_LT(*low, 0.01);
+    EXPECT_GT(*high, 0.99);
 }
 
 } // namespace

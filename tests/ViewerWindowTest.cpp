@@ -13,24 +13,69 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
 const QByteArray threeTips = "\"pierwsza\"\r\n\"druga\"\r\n\"trzecia\"\r\n";
 
-class TestedViewer : public frmTip {
+// Records the warnings instead of showing them.
+class RecordedWarnings : public ViewerWarnings {
 public:
-    using frmTip::frmTip;
-    QStringList warnings;
+    explicit RecordedWarnings(QStringList& warnings)
+        : m_warnings(warnings)
+    {}
+    void showWarning(QWidget*, const QString& message) override { m_warnings << message; }
 
-protected:
-    void showWarning(const QString& message) override { warnings << message; }
+private:
+    QStringList& m_warnings;
 };
+
+// Sets the application font or palette for one test and puts the old one back.
+class ApplicationFont {
+public:
+    explicit ApplicationFont(qreal pointSize)
+        : m_saved(QApplication::font())
+    {
+        QFont font = m_saved;
+        font.setPointSizeF(pointSize);
+        QApplication::setFont(font);
+    }
+    ~ApplicationFont() { QApplication::setFont(m_saved); }
+
+private:
+    QFont m_saved;
+};
+
+class ApplicationPalette {
+public:
+    explicit ApplicationPalette(const QPalette& palette)
+        : m_saved(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~ApplicationPalette() { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+// A dark theme's colours: light text on dark grounds.
+QPalette darkPalette()
+{
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    return dark;
+}
 
 class ViewerWindowTest : public ::testing::Test {
 protected:
@@ -44,9 +89,17 @@ protected:
         auto random = std::make_unique<ScriptedRandom>();
         m_random = random.get();
         m_random->numbers = {0.0};
-        m_window = std::make_unique<TestedViewer>(m_folder.path(), std::move(random),
-                                                  [] { return 3600.5; });
+        m_warnings.clear();
+        m_window = std::make_unique<frmTip>(
+            m_folder.path(), std::move(random), [] { return 3600.5; },
+            std::make_unique<RecordedWarnings>(m_warnings));
         m_loaded = m_window->Form_Load();
+    }
+    void startShown(const QByteArray& tips)
+    {
+        start(tips);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
     template <class Widget = QLabel> Widget* control(const char* name) const
@@ -64,11 +117,17 @@ protected:
     {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     }
+    void clickBox()
+    {
+        auto* box = control<QCheckBox>("Check1");
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    }
 
     ProgramFolderFixture m_folder;
     ErrorReportCapture m_errors;
     ScriptedRandom* m_random = nullptr;
-    std::unique_ptr<TestedViewer> m_window;
+    QStringList m_warnings;
+    std::unique_ptr<frmTip> m_window;
     bool m_loaded = false;
 };
 
@@ -86,16 +145,23 @@ TEST_F(ViewerWindowTest, StartShowsAPickedTipWithItsNumberAndCount)
 
 TEST_F(ViewerWindowTest, TipButtonsStepTogetherAndWrapAround)
 {
+    struct Click {
+        const char* button;
+        std::deque<double> random;
+        QStringList shownAfter;
+    };
+    const Click clicks[] = {
+        {"Command1", {}, {"trzecia", "3", "z", "3"}},
+        {"cmdNextTip", {}, {"pierwsza", "1", "z", "3"}},
+        {"cmdNextTip", {}, {"druga", "2", "z", "3"}},
+        {"Command2", {0.7}, {"trzecia", "3", "z", "3"}},
+    };
     start(threeTips);
-    click("Command1");
-    EXPECT_EQ(shown(), QStringList({"trzecia", "3", "z", "3"}));
-    click("cmdNextTip");
-    EXPECT_EQ(shown(), QStringList({"pierwsza", "1", "z", "3"}));
-    click("cmdNextTip");
-    EXPECT_EQ(shown(), QStringList({"druga", "2", "z", "3"}));
-    m_random->numbers = {0.7};
-    click("Command2");
-    EXPECT_EQ(shown(), QStringList({"trzecia", "3", "z", "3"}));
+    for (const Click& c : clicks) {
+        m_random->numbers = c.random;
+        click(c.button);
+        EXPECT_EQ(shown(), c.shownAfter) << c.button;
+    }
     EXPECT_EQ(m_random->seeds.size(), 2u);
 }
 
@@ -107,11 +173,11 @@ TEST_F(ViewerWindowTest, SettingDecidesTheBoxAndWhetherTheFileIsRewritten)
         QByteArray fileAfter;
     };
     const Case cases[] = {
-        {"\"0\"\r\n", Qt::Unchecked, "\"0\"\r\n"},  {"\"1\"\r\n", Qt::Checked, "1\r\n"},
-        {"2", Qt::PartiallyChecked, "2\r\n"},       {"3\r\n", Qt::Unchecked, "3\r\n"},
-        {"-1\r\n", Qt::Unchecked, "-1\r\n"},        {"70000\r\n", Qt::Unchecked, "70000\r\n"},
-        {"abc\r\n", Qt::Unchecked, "abc\r\n"},      {"", Qt::Unchecked, ""},
-        {QByteArray(), Qt::Unchecked, "<missing>"},
+        {"\"0\"\r\n", Qt::Unchecked, "\"0\"\r\n"}, {"\"1\"\r\n", Qt::Checked, "1\r\n"},
+        {"2", Qt::PartiallyChecked, "2\r\n"},      {"3\r\n", Qt::Unchecked, "3\r\n"},
+        {"-1\r\n", Qt::Unchecked, "-1\r\n"},       {"70000\r\n", Qt::Unchecked, "70000\r\n"},
+        {"abc\r\n", Qt::Unchecked, "abc\r\n"},     {"", Qt::Unchecked, ""},
+        {"1\r\n0\r\n", Qt::Checked, "1\r\n"},      {QByteArray(), Qt::Unchecked, "<missing>"},
     };
     for (const auto& c : cases) {
         QFile::remove(m_folder.filePath("zevodu.ini"));
@@ -143,13 +209,13 @@ TEST_F(ViewerWindowTest, EachClickOnTheBoxStoresItsState)
 {
     start(threeTips, "2\r\n");
     auto* box = control<QCheckBox>("Check1");
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    clickBox();
     EXPECT_EQ(box->checkState(), Qt::Checked);
     EXPECT_EQ(m_folder.read("zevodu.ini"), "1\r\n");
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    clickBox();
     EXPECT_EQ(box->checkState(), Qt::Unchecked);
     EXPECT_EQ(m_folder.read("zevodu.ini"), "0\r\n");
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    clickBox();
     EXPECT_EQ(box->checkState(), Qt::Checked);
 }
 
@@ -158,10 +224,11 @@ TEST_F(ViewerWindowTest, UnwritableSettingIsReportedAndTheViewerGoesOn)
     start(threeTips, QByteArray());
     // A folder in the file's place cannot be replaced, even by root.
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.ini"));
-    auto* box = control<QCheckBox>("Check1");
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    ASSERT_EQ(m_window->warnings.size(), 1);
-    EXPECT_TRUE(m_window->warnings.first().contains("zevodu.ini"));
+    clickBox();
+    ASSERT_EQ(m_warnings.size(), 1);
+    EXPECT_TRUE(m_warnings.first().contains("zevodu.ini"));
+    // The file holds no state: the box shows none.
+    EXPECT_EQ(control<QCheckBox>("Check1")->checkState(), Qt::Unchecked);
     EXPECT_TRUE(m_errors.messages.isEmpty());
     click("cmdNextTip");
     EXPECT_EQ(control("Label3")->text(), "2");
@@ -177,28 +244,26 @@ TEST_F(ViewerWindowTest, StartDoesNotNagWhenTheStoredStateCannotBeWrittenBack)
     }
     EXPECT_TRUE(m_loaded);
     EXPECT_EQ(control<QCheckBox>("Check1")->checkState(), Qt::Checked);
-    EXPECT_TRUE(m_window->warnings.isEmpty());
+    EXPECT_TRUE(m_warnings.isEmpty());
     EXPECT_EQ(m_folder.read("zevodu.ini"), "\"1\"\r\n");
 
     FileSizeLimit nothingCanBeWritten(0);
-    auto* box = control<QCheckBox>("Check1");
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    EXPECT_EQ(m_window->warnings.size(), 1);
+    clickBox();
+    EXPECT_EQ(m_warnings.size(), 1);
+    // The click could not store "not ticked": the box shows the tick the file holds.
+    EXPECT_EQ(control<QCheckBox>("Check1")->checkState(), Qt::Checked);
+    EXPECT_EQ(m_folder.read("zevodu.ini"), "\"1\"\r\n");
 }
 
 TEST_F(ViewerWindowTest, EnterAndEscapeEndTheViewerButEnterOnATipButtonClicksIt)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        start(threeTips);
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        startShown(threeTips);
         control<QCheckBox>("Check1")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_FALSE(m_window->isVisible()) << key;
     }
-    start(threeTips);
-    m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    startShown(threeTips);
     EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("cmdOK"));
     control<QPushButton>("cmdNextTip")->setFocus();
     QTest::keyClick(control<QPushButton>("cmdNextTip"), Qt::Key_Return);
@@ -208,9 +273,7 @@ TEST_F(ViewerWindowTest, EnterAndEscapeEndTheViewerButEnterOnATipButtonClicksIt)
 
 TEST_F(ViewerWindowTest, TheCloseBoxEndsTheViewer)
 {
-    start(threeTips);
-    m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    startShown(threeTips);
     QSignalSpy finished(m_window.get(), &QDialog::finished);
     ASSERT_TRUE(finished.isValid());
     EXPECT_TRUE(m_window->close());
@@ -285,17 +348,40 @@ TEST_F(ViewerWindowTest, TheTipFieldTellsScreenReadersTheTipOnShow)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control("Tipsy"));
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->text(QAccessible::Name), "druga");
-    for (const char* name : {"cmdOK", "cmdNextTip", "Command1", "Command2", "Check1", "Picture1"})
-        EXPECT_FALSE(control<QWidget>(name)->accessibleName().isEmpty()) << name;
-    EXPECT_EQ(control<QWidget>("cmdNextTip")->accessibleName(), "Następny");
+}
+
+TEST_F(ViewerWindowTest, ControlsCarryTheirAccessibleNames)
+{
+    struct Name {
+        const char* control;
+        QString accessibleName;
+    };
+    const Name names[] = {
+        {"cmdOK", "OK"},
+        {"cmdNextTip", "Następny"},
+        {"Command1", "Poprzedni"},
+        {"Command2", "Losowa"},
+        {"Check1", "Pokazuj Tomvir"},
+        {"Picture1", "Porada"},
+        {"Label3", "Numer porady"},
+        {"Label5", "Liczba porad"},
+    };
+    start(threeTips);
+    for (const Name& n : names)
+        EXPECT_EQ(control<QWidget>(n.control)->accessibleName(), n.accessibleName) << n.control;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_window.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    EXPECT_EQ(window->text(QAccessible::Name), "Tomvir ...");
 }
 
 TEST_F(ViewerWindowTest, ACutTipIsWholeInItsTooltipAndCtrlCCopiesIt)
 {
-    const QString longTip = QString("Bardzo <b>długa</b> porada, ").repeated(30).trimmed();
-    start("\"krótka\"\r\n\"" + Cp1250::encode(longTip) + "\"\r\n");
-    m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    // Markup, then a long run of words: a tooltip that keeps it on one line runs off
+    // the screen.
+    const QString longTip =
+        "Bardzo <b>długa</b> porada, " + QString("a dalej zwykła treść, ").repeated(80).trimmed();
+    startShown("\"krótka\"\r\n\"" + Cp1250::encode(longTip) + "\"\r\n");
     const auto tooltip = [this] {
         QWidget* tip = control("Tipsy");
         QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), tip->mapToGlobal(QPoint(5, 5)));
@@ -308,12 +394,107 @@ TEST_F(ViewerWindowTest, ACutTipIsWholeInItsTooltipAndCtrlCCopiesIt)
     EXPECT_EQ(tooltip(), "");
     click("cmdNextTip");
     EXPECT_EQ(tooltip(), longTip);
+    // Wrapped at a readable width: about eighty characters a line, not one long line.
+    QWidget* tipLabel = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "qtooltip_label")
+            tipLabel = widget;
+    ASSERT_NE(tipLabel, nullptr);
+    EXPECT_LE(tipLabel->width(), tipLabel->fontMetrics().horizontalAdvance(QString(90, u'x')));
+    EXPECT_GT(tipLabel->height(), 4 * tipLabel->fontMetrics().height());
     click("Command1");
     EXPECT_EQ(tooltip(), "");
     click("cmdNextTip");
 
     QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), longTip);
+}
+
+TEST_F(ViewerWindowTest, AResizeFromTheProgramOrThePlatformLeavesTheOuterSize)
+{
+    startShown(threeTips);
+    const QSize outer = m_window->frameGeometry().size();
+    m_window->resize(600, 500);
+    EXPECT_EQ(m_window->frameGeometry().size(), outer);
+    m_window->windowHandle()->resize(600, 500);
+    QTest::qWait(20);
+    EXPECT_EQ(m_window->size(), QSize(361, 228));
+    EXPECT_EQ(m_window->frameGeometry().size(), outer);
+}
+
+TEST_F(ViewerWindowTest, TheOuterWindowIsCentredOnTheScreen)
+{
+    const auto offCentre = [this] {
+        return m_window->frameGeometry().center() - m_window->screen()->geometry().center();
+    };
+    // Form_Load centres the window; a dialog left where it is would be centred by Qt
+    // itself when shown.
+    start(threeTips);
+    EXPECT_LE(offCentre().manhattanLength(), 1) << offCentre().x() << "," << offCentre().y();
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    // The frame is known only once the window is shown; the window is centred again then.
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return m_window->frameGeometry() != m_window->geometry(); }));
+    QTest::qWait(20);
+    EXPECT_LE(offCentre().manhattanLength(), 1) << offCentre().x() << "," << offCentre().y();
+}
+
+TEST_F(ViewerWindowTest, ThePanelIsBlackOnWhiteUnderADarkPalette)
+{
+    ApplicationPalette dark(darkPalette());
+    startShown(threeTips);
+    for (const char* name : {"Label1", "Tipsy"}) {
+        QLabel* label = control(name);
+        EXPECT_EQ(label->palette().color(label->foregroundRole()), QColor(Qt::black)) << name;
+        // What the label really draws: its darkest pixel is near black, on white.
+        const QImage drawn = label->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+        EXPECT_LT(darkest, 64) << name;
+        EXPECT_EQ(QColor(drawn.pixel(drawn.width() - 1, drawn.height() - 1)), QColor(Qt::white))
+            << name;
+    }
+    auto* panel = control<QWidget>("Picture1");
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+TEST_F(ViewerWindowTest, LargerFontsScaleTheWindowAndEveryCaptionFits)
+{
+    const char* const names[] = {"Picture1", "Label1", "Tipsy",  "cmdOK",  "cmdNextTip", "Command1",
+                                 "Command2", "Check1", "Label3", "Label4", "Label5"};
+    std::map<std::string, QRect> base;
+    start(threeTips);
+    for (const char* name : names)
+        base[name] = control<QWidget>(name)->geometry();
+
+    for (qreal points : {9.0, 11.0, 12.0, 14.0}) {
+        ApplicationFont font(points);
+        start(threeTips);
+        const double scale = points / 9.0;
+        const QSize size = m_window->size();
+        EXPECT_EQ(size, QSize(int(5415 * scale / 15), int(3420 * scale / 15))) << points;
+        for (const char* name : names) {
+            const QRect geometry = control<QWidget>(name)->geometry();
+            const QRect expected = base[name];
+            EXPECT_NEAR(geometry.x(), expected.x() * scale, 1) << name << " " << points;
+            EXPECT_NEAR(geometry.y(), expected.y() * scale, 1) << name << " " << points;
+            EXPECT_NEAR(geometry.width(), expected.width() * scale, 1) << name << " " << points;
+            EXPECT_NEAR(geometry.height(), expected.height() * scale, 1) << name << " " << points;
+        }
+        for (auto* button : m_window->findChildren<QAbstractButton*>())
+            EXPECT_LE(button->sizeHint().width(), button->width())
+                << button->objectName().toStdString() << " " << points;
+        for (const char* name : {"Label1", "Label3", "Label4", "Label5"}) {
+            QLabel* label = control(name);
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << name << " " << points;
+            EXPECT_LE(label->fontMetrics().height(), label->height()) << name << " " << points;
+        }
+        std::printf("window at %g pt: %d x %d\n", points, size.width(), size.height());
+    }
 }
 
 } // namespace

@@ -68,7 +68,7 @@ void TipDeck::random()
     pick();
 }
 
-TipDeck::Texts TipDeck::ShowTip() const
+TipDeck::Texts TipDeck::texts() const
 {
     return {tip(TipIndex), QString::number(TipIndex), QString::number(TipCount)};
 }

@@ -39,7 +39,8 @@ public:
     // Reseeds from the time of day, then picks.
     void random();
 
-    Texts ShowTip() const;
+    // The texts for the tip on show.
+    Texts texts() const;
 
     int tipIndex() const { return TipIndex; }
     int tipCount() const { return TipCount; }

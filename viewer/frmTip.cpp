@@ -1,36 +1,24 @@
 #include "frmTip.h"
 
+#include "FixedWindow.h"
+#include "PngPicture.h"
 #include "ProgramFolder.h"
 #include "RunTimeErrorReport.h"
 #include "SeededRandom.h"
 #include "ShowAtStartSetting.h"
+#include "ShownText.h"
+#include "Twips.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
-#include <QTextDocument>
 
 namespace {
-
-// Layout figures are in twips; 15 twips make one pixel at 96 dpi.
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
-const QSize innerSize = twips(0, 0, 5415, 3420).size();
-
-// Far more than the tip field can show before its lower edge cuts it. Laying out
-// more only costs time: a tip of megabytes would hold up the start by seconds.
-constexpr qsizetype shownTipLength = 2000;
 
 template <class Widget> Widget* place(Widget* widget, const char* name, const QRect& geometry)
 {
@@ -59,29 +47,36 @@ int checkBoxValue(Qt::CheckState state)
     return 0;
 }
 
-// Our pictures are PNG, which Qt reads itself. Left to guess the format, Qt first loads
-// every image plugin to ask it, a cost the start does not need.
-QPixmap pngPicture(const QString& path)
+// The panel is white whatever the theme, so its text is dark whatever the theme: a
+// dark palette's light text would be unreadable on it.
+void paintBlackOnWhite(QWidget* panel)
 {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(text, Qt::black);
+    panel->setPalette(palette);
+}
+
+// A tooltip lays out plain text on one line however long; as a paragraph that keeps
+// the tip's own spaces and line breaks it wraps at a readable width.
+QString wrappedToolTip(const QString& tip)
+{
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(tip.toHtmlEscaped());
 }
 
 } // namespace
 
 frmTip::frmTip(const FolderPath& programFolder, std::unique_ptr<RandomSource> random,
-               TimeOfDay timeOfDay)
+               TimeOfDay timeOfDay, std::unique_ptr<ViewerWarnings> warnings)
     : m_programFolder(programFolder)
     , m_random(random ? std::move(random) : std::make_unique<SeededRandom>())
+    , m_warnings(warnings ? std::move(warnings) : std::make_unique<ViewerWarnings>())
     , m_deck(*m_random, std::move(timeOfDay))
 {
     setObjectName(QStringLiteral("frmTip"));
-    setWindowTitle(QStringLiteral("Tomvir ..."));
-    setWindowIcon(QIcon(pngPicture(QStringLiteral(":/zevodu.png"))));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(innerSize);
+    FixedWindow::setUp(this, Qt::Dialog, QStringLiteral("Tomvir ..."),
+                       QStringLiteral(":/zevodu.png"), 5415, 3420);
     createControls();
 }
 
@@ -92,9 +87,7 @@ void frmTip::createControls()
     Picture1 = place(new QFrame(this), "Picture1", twips(120, 120, 3735, 2715));
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setAutoFillBackground(true);
-    QPalette white = Picture1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Picture1->setPalette(white);
+    paintBlackOnWhite(Picture1);
     Picture1->setFocusPolicy(Qt::TabFocus);
     auto* picture = new QLabel(Picture1);
     picture->setPixmap(pngPicture(QStringLiteral(":/picture.png")));
@@ -156,22 +149,13 @@ bool frmTip::Form_Load()
 {
     return RunTimeErrorReport::guard([this] {
         m_deck.seedFromTimeOfDay();
-        centreOnScreen();
+        FixedWindow::centreOnScreen(this);
         ProgramFolder::switchTo(m_programFolder);
         restoreShowAtStart();
         m_deck.load();
         m_deck.pick();
-        showTip();
+        ShowTip();
     });
-}
-
-void frmTip::centreOnScreen()
-{
-    if (!screen())
-        return;
-    const QRect area = screen()->geometry();
-    move(area.x() + area.width() / 2 - frameGeometry().width() / 2,
-         area.y() + area.height() / 2 - frameGeometry().height() / 2);
 }
 
 void frmTip::restoreShowAtStart()
@@ -184,7 +168,7 @@ void frmTip::restoreShowAtStart()
     Check1->setCheckState(stored->state == 2 ? Qt::PartiallyChecked : Qt::Checked);
     // Setting the box from the program counts as a click on it and stores the state
     // back. Where the file holds that record already, rewriting it (a new file, a sync
-    // and a rename, half a millisecond here) would change nothing at every start. The
+    // and a rename) would change nothing at every start. The
     // file holds that state either way, so a folder that cannot be written loses
     // nothing here and is not worth a message at every start.
     if (stored->asStoreWritesIt)
@@ -200,8 +184,20 @@ void frmTip::storeShowAtStart()
     try {
         storeState();
     } catch (const RuntimeError& error) {
-        showWarning(error.message());
+        // The box never claims a state that the file does not hold.
+        showStoredState();
+        m_warnings->showWarning(this, error.message());
     }
+}
+
+void frmTip::showStoredState()
+{
+    const std::optional<ShowAtStartSetting::Stored> stored = ShowAtStartSetting::read();
+    const int state = stored ? stored->state : 0;
+    Check1->setTristate(state == 2);
+    Check1->setCheckState(state == 2   ? Qt::PartiallyChecked
+                          : state == 1 ? Qt::Checked
+                                       : Qt::Unchecked);
 }
 
 void frmTip::storeState()
@@ -212,18 +208,11 @@ void frmTip::storeState()
     ShowAtStartSetting::store(checkBoxValue(Check1->checkState()));
 }
 
-void frmTip::showWarning(const QString& message)
-{
-    QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
 void frmTip::showNextTip()
 {
     RunTimeErrorReport::guard([this] {
         m_deck.next();
-        showTip();
+        ShowTip();
     });
 }
 
@@ -231,7 +220,7 @@ void frmTip::showPreviousTip()
 {
     RunTimeErrorReport::guard([this] {
         m_deck.previous();
-        showTip();
+        ShowTip();
     });
 }
 
@@ -239,22 +228,22 @@ void frmTip::showRandomTip()
 {
     RunTimeErrorReport::guard([this] {
         m_deck.random();
-        showTip();
+        ShowTip();
     });
 }
 
-void frmTip::showTip()
+void frmTip::ShowTip()
 {
-    const TipDeck::Texts texts = m_deck.ShowTip();
-    const QString shown = texts.tip.left(shownTipLength);
+    const TipDeck::Texts texts = m_deck.texts();
+    const QString shown = ShownText::of(texts.tip);
     Tipsy->setText(shown);
     Label3->setText(texts.number);
     Label5->setText(texts.count);
 
     // A tip cut at the field's lower edge can still be read whole in its tooltip. A
-    // tooltip reads markup into any text that looks like it: a tip is shown as written.
+    // tooltip reads markup into any text that looks like it: a tip goes in escaped.
     const bool cut = Tipsy->heightForWidth(Tipsy->width()) > Tipsy->height();
-    Tipsy->setToolTip(cut ? Qt::convertFromPlainText(shown) : QString());
+    Tipsy->setToolTip(cut ? wrappedToolTip(shown) : QString());
 
     // Screen readers read the tip field by its name: give it the new tip and say so.
     Tipsy->setAccessibleName(shown);
@@ -264,13 +253,5 @@ void frmTip::showTip()
 
 void frmTip::copyTip()
 {
-    QGuiApplication::clipboard()->setText(m_deck.ShowTip().tip);
-}
-
-void frmTip::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    // The window keeps its size whatever tries to change it.
-    if (size() != innerSize)
-        resize(innerSize);
+    QGuiApplication::clipboard()->setText(m_deck.texts().tip);
 }

@@ -4,6 +4,7 @@
 #include "RandomSource.h"
 #include "TimeOfDay.h"
 #include "TipDeck.h"
+#include "ViewerWarnings.h"
 
 #include <QDialog>
 #include <memory>
@@ -19,20 +20,15 @@ class frmTip : public QDialog {
     Q_OBJECT
 
 public:
-    // programFolder is where the data files are: the running program's folder.
+    // programFolder is where the data files are: the running program's folder. The
+    // warnings show the failures the viewer survives (message boxes by default).
     explicit frmTip(const FolderPath& programFolder, std::unique_ptr<RandomSource> random = nullptr,
-                    TimeOfDay timeOfDay = secondsSinceMidnight);
+                    TimeOfDay timeOfDay = secondsSinceMidnight,
+                    std::unique_ptr<ViewerWarnings> warnings = nullptr);
     ~frmTip() override;
 
     // The start-up sequence. False when an error ended it; it has been reported.
     bool Form_Load();
-
-    const TipDeck& deck() const { return m_deck; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    // A failure the viewer survives; a message box here, recorded in tests.
-    virtual void showWarning(const QString& message);
 
 private slots:
     void showNextTip();
@@ -44,14 +40,17 @@ private slots:
 
 private:
     void createControls();
-    void centreOnScreen();
     void restoreShowAtStart();
+    // Sets the box to what "zevodu.ini" holds now, as restoring it at start reads it.
+    void showStoredState();
     // Throws RuntimeError when "zevodu.ini" cannot be written.
     void storeState();
-    void showTip();
+    // Shows the deck's tip on show, its number and the number of tips.
+    void ShowTip();
 
     FolderPath m_programFolder;
     std::unique_ptr<RandomSource> m_random;
+    std::unique_ptr<ViewerWarnings> m_warnings;
     TipDeck m_deck;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdNextTip = nullptr;

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The real viewer, started from another current directory: its window, the
-# show-at-start box stored through the keyboard, Esc, and the error report.
+# The real viewer, started from another current directory under a window manager:
+# its window centred, the show-at-start box stored through the keyboard, Esc, the
+# window manager's close, and the error report.
 source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/desktop.sh"
 start_display
+start_window_manager
 install_programs zevodu
 cp "$SAMPLE_TIPS" "$PROGRAM_FOLDER/"
 printf '0\r\n' >"$PROGRAM_FOLDER/zevodu.ini"
@@ -13,6 +16,7 @@ viewer=$program_pid
 window=$(wait_window "Tomvir ...")
 [[ $(inner_size "$window") == 361x228 ]] || fail "inner size $(inner_size "$window")"
 [[ $(read_number "$window" 25x17+336+208) == 16 ]] || fail "count is not 16"
+expect_centred "$window"
 
 # From OK, five tabs reach the box: Picture1, the three tip buttons, Check1.
 press "$window" Tab Tab Tab Tab Tab space
@@ -25,6 +29,19 @@ press "$window" space
 press "$window" Escape
 wait_exit $viewer
 [[ $exit_status == 0 ]] || fail "Esc did not end the viewer with status 0"
+
+# Closed by the window manager, as by the close box: status 0, nothing written.
+cp -p "$PROGRAM_FOLDER/zevodu.ini" "$WORK/zevodu.ini.before"
+ls -l --time-style=full-iso "$PROGRAM_FOLDER" "$ELSEWHERE" >"$WORK/files.before"
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zevodu"
+viewer=$program_pid
+window=$(wait_window "Tomvir ...")
+close_by_window_manager "$window"
+wait_exit $viewer
+[[ $exit_status == 0 ]] || fail "the window manager's close ended the viewer with status $exit_status"
+cmp -s "$PROGRAM_FOLDER/zevodu.ini" "$WORK/zevodu.ini.before" || fail "closing changed zevodu.ini"
+ls -l --time-style=full-iso "$PROGRAM_FOLDER" "$ELSEWHERE" | diff "$WORK/files.before" - >&2 ||
+  fail "closing wrote to the program folder or the current directory"
 
 # Without a tip file the viewer reports the error and ends with a failure status.
 rm "$PROGRAM_FOLDER/zevodu.dat"

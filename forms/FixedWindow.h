@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+// A top-level window of fixed size: caption, icon, a border without minimise and
+// maximise buttons, an inner size in twips that whatever resizes the window puts back, and its
+// place at the centre of the screen.
+class FixedWindow {
+public:
+    // kind is Qt::Dialog or Qt::Window. A plain window is reported to screen readers
+    // as a frame with its caption (a dialog is one already).
+    static void setUp(QWidget* window, Qt::WindowType kind, const QString& caption,
+                      const QString& iconPath, int widthTwips, int heightTwips);
+    // Puts the outer window (frame included) at the centre of its screen. Before the
+    // window is shown its frame is not known: the window is centred as well as can
+    // be, then once more, frame included, as soon as the frame is known.
+    static void centreOnScreen(QWidget* window);
+};

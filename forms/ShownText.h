@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// How much of a tip any view lays out. Far more than a field or a list line shows
+// before its edge cuts it; laying out more only costs time, and a tip of megabytes
+// would hold up a window noticeably.
+class ShownText {
+public:
+    static constexpr qsizetype limit = 2000;
+
+    // The start of the text that a view shows; the rest is cut off unseen.
+    static QString of(const QString& text) { return text.left(limit); }
+};

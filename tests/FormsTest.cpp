@@ -1,0 +1,180 @@
+#include "AccessibleFrame.h"
+#include "Application.h"
+#include "FixedWindow.h"
+#include "PlainMessageBox.h"
+#include "PngPicture.h"
+#include "PolishTranslation.h"
+#include "RunTimeErrorBox.h"
+#include "ShownText.h"
+#include "Twips.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <new>
+
+namespace {
+
+class FontOf {
+public:
+    explicit FontOf(const QFont& font)
+        : m_saved(QApplication::font())
+    {
+        QApplication::setFont(font);
+    }
+    ~FontOf() { QApplication::setFont(m_saved); }
+
+private:
+    QFont m_saved;
+};
+
+QFont pointFont(qreal points)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    return font;
+}
+
+TEST(TwipsTest, FifteenTwipsAPixelScaledByTheApplicationFontNeverBelowOne)
+{
+    struct Case {
+        QFont font;
+        QRect window;
+    };
+    QFont pixels = QApplication::font();
+    pixels.setPixelSize(24);
+    const Case cases[] = {
+        {pointFont(9), {0, 0, 361, 228}},  {pointFont(7.5), {0, 0, 361, 228}},
+        {pointFont(12), {0, 0, 481, 304}}, {pointFont(18), {0, 0, 722, 456}},
+        {pixels, {0, 0, 722, 456}},
+    };
+    for (const Case& c : cases) {
+        FontOf font(c.font);
+        EXPECT_EQ(twips(0, 0, 5415, 3420), c.window) << c.font.toString().toStdString();
+    }
+    FontOf plain(pointFont(9));
+    EXPECT_EQ(twipsScale(), 1.0);
+    EXPECT_EQ(twips(4080, 600, 1215, 375), QRect(272, 40, 81, 25));
+}
+
+TEST(PngPictureTest, TakesTheDoubleSizeArtAboveRatioOneWhereThereIsSome)
+{
+    QTemporaryDir folder;
+    const auto write = [&folder](const QString& name, int side) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(folder.filePath(name), "png"));
+    };
+    write("both.png", 4);
+    write("both@2x.png", 8);
+    write("single.png", 4);
+    struct Case {
+        const char* name;
+        qreal ratio;
+        QSize pixels;
+        qreal pixmapRatio;
+    };
+    const Case cases[] = {
+        {"both.png", 1.0, {4, 4}, 1.0},   {"both.png", 1.5, {8, 8}, 2.0},
+        {"both.png", 2.0, {8, 8}, 2.0},   {"single.png", 2.0, {4, 4}, 1.0},
+        {"single.png", 1.0, {4, 4}, 1.0},
+    };
+    for (const Case& c : cases) {
+        const QPixmap pixmap = pngPicture(folder.filePath(c.name), c.ratio);
+        EXPECT_EQ(pixmap.size(), c.pixels) << c.name << " " << c.ratio;
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.pixmapRatio) << c.name << " " << c.ratio;
+        EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(4, 4)) << c.name << " " << c.ratio;
+    }
+}
+
+TEST(PlainMessageBoxTest, ShowsItsTextAsWritten)
+{
+    PlainMessageBox box(QMessageBox::Warning, "tytuł", "<b>nie gruby</b>", QMessageBox::Ok);
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.text(), "<b>nie gruby</b>");
+    EXPECT_EQ(box.windowTitle(), "tytuł");
+}
+
+void reportThrough(RunTimeErrorBox::Show show)
+{
+    RunTimeErrorReport::setHandler(RunTimeErrorBox::handler("zevodu", std::move(show)));
+    RunTimeErrorReport::report("Plik „zevodu.dat” nie istnieje.");
+}
+
+TEST(RunTimeErrorBoxDeathTest, TheBoxThenTheReportOnStandardErrorThenTheEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(reportThrough([](const QString& title, const QString& message) {
+                    std::fprintf(stderr, "box %s: %s\n", qPrintable(title), qPrintable(message));
+                }),
+                testing::ExitedWithCode(1),
+                "box zevodu: Plik „zevodu.dat” nie istnieje.\n"
+                ".*: Błąd wykonania: Plik „zevodu.dat” nie istnieje.");
+    // A box that cannot be built or shown leaves the report on standard error.
+    EXPECT_EXIT(reportThrough([](const QString&, const QString&) { throw std::bad_alloc(); }),
+                testing::ExitedWithCode(1), "Błąd wykonania: Plik „zevodu.dat” nie istnieje.");
+}
+
+TEST(PolishTranslationTest, QtsOwnTextsInPolishAndEnglishWithoutTheCatalogue)
+{
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    QTemporaryDir empty;
+    EXPECT_EQ(PolishTranslation::install(empty.path()), nullptr);
+    EXPECT_EQ(cancel(), "Cancel");
+    std::unique_ptr<QTranslator> polish(PolishTranslation::install());
+    ASSERT_NE(polish, nullptr) << "Qt's Polish catalogue (qt6-translations-l10n) is missing";
+    EXPECT_EQ(cancel(), "Anuluj");
+    polish.reset();
+    EXPECT_EQ(cancel(), "Cancel");
+}
+
+TEST(ApplicationTest, SetUpNamesTheProgramAndPutsQtsTextsInPolish)
+{
+    const QString savedName = QCoreApplication::applicationName();
+    Application::setUp("zavuvar");
+    EXPECT_EQ(QCoreApplication::applicationName(), "zavuvar");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
+    // The handler it installed is there to be replaced.
+    EXPECT_TRUE(RunTimeErrorReport::setHandler({}));
+    for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
+        delete translator;
+    QCoreApplication::setApplicationName(savedName);
+}
+
+TEST(FixedWindowTest, SetUpFixesCaptionSizeAndBorderAndNamesAPlainWindowAFrame)
+{
+    QWidget window;
+    FixedWindow::setUp(&window, Qt::Window, "Zavuvar Tomvir", ":/none.png", 4680, 3435);
+    EXPECT_EQ(window.windowTitle(), "Zavuvar Tomvir");
+    EXPECT_EQ(window.minimumSize(), QSize(312, 229));
+    EXPECT_EQ(window.maximumSize(), QSize(312, 229));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "Zavuvar Tomvir");
+
+    QDialog dialog;
+    FixedWindow::setUp(&dialog, Qt::Dialog, "Tomvir ...", ":/none.png", 5415, 3420);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->role(), QAccessible::Dialog);
+    QWidget unmarked;
+    unmarked.setWindowTitle("bez");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&unmarked)->role(), QAccessible::Client);
+}
+
+TEST(ShownTextTest, ViewsLayOutTheFirstTwoThousandCharacters)
+{
+    EXPECT_EQ(ShownText::of(QString(2000, u'a')), QString(2000, u'a'));
+    EXPECT_EQ(ShownText::of(QString(2000, u'a') + "b"), QString(2000, u'a'));
+    EXPECT_EQ(ShownText::of("krótka"), "krótka");
+}
+
+} // namespace

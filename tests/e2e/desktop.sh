@@ -1,0 +1,53 @@
+# Helpers for end-to-end scripts that need a desktop on their private display: a window
+# manager that frames windows and closes them as a user's click on the close box does,
+# and a window's outer geometry. Sourced after common.sh and start_display.
+
+# start_window_manager: starts openbox (its stock settings) and waits until it runs.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "needs openbox (scripts/setup.sh test installs it)"
+  mkdir -p "$WORK/config"
+  XDG_CONFIG_HOME=$WORK/config openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  for _ in $(seq 200); do
+    x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  fail "openbox did not start: $(tail -3 "$WORK/openbox.log")"
+}
+
+# outer_geometry WINDOW: "left top width height" of the window with its frame, once the
+# window manager has told the frame.
+outer_geometry() {
+  local extents= left right top bottom
+  for _ in $(seq 100); do
+    extents=$(x xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')
+    [[ -n "$extents" ]] && break
+    sleep 0.05
+  done
+  [[ -n "$extents" ]] || fail "the window manager gave window $1 no frame"
+  read -r left right top bottom <<<"$extents"
+  x xwininfo -id "$1" | awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $2} /Height:/ {h = $2}
+    END {print x - l, y - t, w + l + r, h + t + b}'
+}
+
+# expect_centred WINDOW: fails unless the outer window's centre is the screen's, to a
+# pixel. Waits a little: the window is centred again once its frame is known.
+expect_centred() {
+  local screen_w screen_h left top width height dx dy
+  read -r screen_w screen_h < <(x xdotool getdisplaygeometry)
+  for _ in $(seq 40); do
+    read -r left top width height < <(outer_geometry "$1")
+    dx=$((2 * left + width - screen_w))
+    dy=$((2 * top + height - screen_h))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) && return 0
+    sleep 0.05
+  done
+  fail "outer window $width x $height at $left,$top is not centred on the $screen_w x $screen_h screen"
+}
+
+# close_by_window_manager WINDOW: asks the window manager to close the window, as its
+# close box does (openbox sends the program WM_DELETE_WINDOW on Alt+F4).
+close_by_window_manager() {
+  press "$1" alt+F4
+}

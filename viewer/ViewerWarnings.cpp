@@ -1,0 +1,10 @@
+#include "ViewerWarnings.h"
+
+#include "PlainMessageBox.h"
+
+#include <QWidget>
+
+void ViewerWarnings::showWarning(QWidget* parent, const QString& message)
+{
+    PlainMessageBox::show(QMessageBox::Warning, parent->windowTitle(), message, parent);
+}
