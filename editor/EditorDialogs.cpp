@@ -1,5 +1,7 @@
 #include "EditorDialogs.h"
 
+#include "PlainMessageBox.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,8 +26,7 @@ template <class Result>
 Result ask(QWidget* parent, const QString& text, std::initializer_list<Choice<Result>> choices,
            Result fallback)
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
+    PlainMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, parent);
     QList<QPair<QAbstractButton*, Result>> buttons;
     for (const Choice<Result>& choice : choices)
         buttons.append({box.addButton(choice.caption, choice.role), choice.result});
@@ -93,17 +94,12 @@ bool EditorDialogs::acceptUnstorable(QWidget* parent, const QString& characters)
 
 void EditorDialogs::showAbout(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("O autorze"), text, QMessageBox::Ok,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    PlainMessageBox::show(QMessageBox::Information, QStringLiteral("O autorze"), text, parent);
 }
 
 void EditorDialogs::showProblem(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    PlainMessageBox::show(QMessageBox::Warning, windowTitle(), text, parent);
 }
 
 EditorDialogs::QuitChoice EditorDialogs::askBeforeReplacing(QWidget* parent, const QString& text)

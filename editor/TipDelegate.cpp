@@ -1,6 +1,8 @@
 #include "TipDelegate.h"
 
+#include "ShownText.h"
+
 QString TipDelegate::displayText(const QVariant& value, const QLocale& locale) const
 {
-    return QStyledItemDelegate::displayText(value.toString().left(shownLength), locale);
+    return QStyledItemDelegate::displayText(ShownText::of(value.toString()), locale);
 }

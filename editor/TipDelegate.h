@@ -10,8 +10,5 @@ class TipDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // Characters of a tip that any view of it lays out; the rest is cut off unseen.
-    static constexpr qsizetype shownLength = 2000;
-
     QString displayText(const QVariant& value, const QLocale& locale) const override;
 };

@@ -2,28 +2,21 @@
 
 #include "AboutText.h"
 #include "DataFileNames.h"
+#include "FixedWindow.h"
 #include "RunTimeErrorReport.h"
+#include "ShownText.h"
 #include "TipDelegate.h"
 #include "TipListView.h"
+#include "Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <cstdio>
 
 namespace {
-
-// Layout figures are in twips; 15 twips make one pixel at 96 dpi.
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
-const QSize innerSize = twips(0, 0, 4680, 3435).size();
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int top)
 {
@@ -34,15 +27,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
     // Enter on a focused button clicks it, as Space does.
     widget->setAutoDefault(true);
     return widget;
-}
-
-// The icon is a PNG, which Qt reads itself. Left to guess the format, Qt first loads
-// every image plugin to ask it, a cost the start does not need.
-QPixmap pngPicture(const QString& path)
-{
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
 }
 
 void printUnattendedProblem(const QString& text)
@@ -74,11 +58,8 @@ Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> d
     , m_edits(m_tips)
 {
     setObjectName(QStringLiteral("Tomvir"));
-    setWindowTitle(QStringLiteral("Zavuvar Tomvir"));
-    setWindowIcon(QIcon(pngPicture(QStringLiteral(":/zavuvar.png"))));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(innerSize);
+    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Zavuvar Tomvir"),
+                       QStringLiteral(":/zavuvar.png"), 4680, 3435);
     createControls();
     createShortcuts();
 }
@@ -154,7 +135,7 @@ void Tomvir::createShortcuts()
 bool Tomvir::Form_Load()
 {
     return RunTimeErrorReport::guard([this] {
-        centreOnScreen();
+        FixedWindow::centreOnScreen(this);
         const std::optional<QString> problem = m_tips.start(m_programFolder);
         List1->layOutInBatchesUntilUsed();
         if (problem)
@@ -164,22 +145,13 @@ bool Tomvir::Form_Load()
     });
 }
 
-void Tomvir::centreOnScreen()
-{
-    if (!screen())
-        return;
-    const QRect area = screen()->geometry();
-    move(area.x() + area.width() / 2 - frameGeometry().width() / 2,
-         area.y() + area.height() / 2 - frameGeometry().height() / 2);
-}
-
 void Tomvir::showSelectedTip()
 {
     RunTimeErrorReport::guard([this] {
         const int row = m_tips.selected();
         // Losing the selection (a removal, the list cleared) leaves the text shown.
         if (row >= 0)
-            Label1->setText(m_tips.text(row).left(TipDelegate::shownLength));
+            Label1->setText(ShownText::of(m_tips.text(row)));
     });
 }
 

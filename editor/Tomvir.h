@@ -61,7 +61,6 @@ private slots:
 private:
     void createControls();
     void createShortcuts();
-    void centreOnScreen();
     // Asks again while the text holds characters the file cannot hold and the user
     // goes back to it; nothing when the user cancels.
     template <class Ask> std::optional<QString> askStorableText(Ask ask);

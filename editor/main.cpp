@@ -1,4 +1,3 @@
-#include "AccessibleFrame.h"
 #include "Application.h"
 #include "ProgramFolder.h"
 #include "Tomvir.h"
@@ -13,8 +12,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEVODU_VERSION));
 
     Tomvir window(ProgramFolder::path());
-    // A plain window is a nameless filler to screen readers; this makes it a frame.
-    AccessibleFrame::reportAsFrame(&window);
     window.Form_Load();
     window.show();
     return QApplication::exec();

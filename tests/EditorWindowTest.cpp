@@ -1,8 +1,10 @@
+#include "ApplicationLook.h"
 #include "EditorDialogs.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "TipListView.h"
 #include "Tomvir.h"
+#include "Twips.h"
 
 #include <QDir>
 #include <QInputDialog>
@@ -18,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -531,16 +534,9 @@ TEST_F(EditorWindowTest, TheSaveWithNobodyToAskSavesOnce)
 // Nothing in the window fixes a colour, so a dark palette keeps its text readable.
 TEST_F(EditorWindowTest, TheTipTextIsReadableUnderADarkPalette)
 {
-    const QPalette saved = QApplication::palette();
-    QPalette dark = saved;
-    dark.setColor(QPalette::Window, QColor(40, 40, 40));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    QApplication::setPalette(dark);
+    ApplicationPalette dark(darkPalette());
     start("\"WWWWWWWWWWWWWWWWWWWW\"\r\n");
     const QImage shown = control<QLabel>("Label1")->grab().toImage();
-    QApplication::setPalette(saved);
     int darkest = 255;
     int lightest = 0;
     for (int y = 0; y < shown.height(); ++y) {
@@ -552,6 +548,45 @@ TEST_F(EditorWindowTest, TheTipTextIsReadableUnderADarkPalette)
     }
     EXPECT_LT(darkest, 60);   // the dark background
     EXPECT_GT(lightest, 180); // light text on it
+}
+
+// Forms laid out in twips grow with the desktop's font: every control keeps its place
+// relative to the others, and no caption outgrows its button.
+TEST_F(EditorWindowTest, LargerFontsScaleTheWindowAndEveryCaptionFits)
+{
+    const char* const names[] = {"List1",    "Label1",   "Command1", "Command2",
+                                 "Command3", "Command4", "Command5"};
+    start();
+    std::map<std::string, QRect> base;
+    for (const char* name : names)
+        base[name] = control<QWidget>(name)->geometry();
+    for (qreal points : {9.0, 11.0, 12.0, 14.0}) {
+        ApplicationFont font(points);
+        start();
+        // At least the point size's growth; more where the captions' text grew more.
+        const double scale = twipsScale();
+        EXPECT_GE(scale, points / 9.0) << points;
+        EXPECT_LT(scale, points / 9.0 * 1.1) << points;
+        if (points == 9.0)
+            EXPECT_EQ(scale, 1.0);
+        EXPECT_EQ(m_window->size(), QSize(int(4680 * scale / 15), int(3435 * scale / 15)))
+            << points;
+        for (const char* name : names) {
+            const QRect geometry = control<QWidget>(name)->geometry();
+            const QRect expected = base[name];
+            EXPECT_NEAR(geometry.x(), expected.x() * scale, 1) << name << " " << points;
+            EXPECT_NEAR(geometry.y(), expected.y() * scale, 1) << name << " " << points;
+            EXPECT_NEAR(geometry.width(), expected.width() * scale, 1) << name << " " << points;
+            EXPECT_NEAR(geometry.height(), expected.height() * scale, 1) << name << " " << points;
+        }
+        for (auto* button : m_window->findChildren<QPushButton*>())
+            EXPECT_LE(button->sizeHint().width(), button->width())
+                << button->objectName().toStdString() << " " << points;
+        // The label shows about three lines of a tip at every size.
+        auto* label = control<QLabel>("Label1");
+        EXPECT_EQ(qRound(double(label->height()) / label->fontMetrics().lineSpacing()), 3)
+            << points;
+    }
 }
 
 // The real dialogs, answered by a timer once they are up.

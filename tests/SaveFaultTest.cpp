@@ -13,7 +13,10 @@ public:
     explicit StayingDialogs(QStringList& failures)
         : m_failures(failures)
     {}
-    std::optional<QString> askTip(QWidget*, const QString&) override { return QStringLiteral("Nowa porada: żółw"); }
+    std::optional<QString> askTip(QWidget*, const QString&) override
+    {
+        return QStringLiteral("Nowa porada: żółw");
+    }
     QuitChoice askAfterFailedSave(QWidget*, const QString& text) override
     {
         m_failures << text;

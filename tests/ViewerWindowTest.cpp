@@ -1,6 +1,8 @@
+#include "ApplicationLook.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "ScriptedRandom.h"
+#include "Twips.h"
 #include "frmTip.h"
 
 #include "Cp1250.h"
@@ -37,45 +39,6 @@ public:
 private:
     QStringList& m_warnings;
 };
-
-// Sets the application font or palette for one test and puts the old one back.
-class ApplicationFont {
-public:
-    explicit ApplicationFont(qreal pointSize)
-        : m_saved(QApplication::font())
-    {
-        QFont font = m_saved;
-        font.setPointSizeF(pointSize);
-        QApplication::setFont(font);
-    }
-    ~ApplicationFont() { QApplication::setFont(m_saved); }
-
-private:
-    QFont m_saved;
-};
-
-class ApplicationPalette {
-public:
-    explicit ApplicationPalette(const QPalette& palette)
-        : m_saved(QApplication::palette())
-    {
-        QApplication::setPalette(palette);
-    }
-    ~ApplicationPalette() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
-
-// A dark theme's colours: light text on dark grounds.
-QPalette darkPalette()
-{
-    QPalette dark(QColor(0x35, 0x35, 0x35));
-    for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        dark.setColor(text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-    return dark;
-}
 
 class ViewerWindowTest : public ::testing::Test {
 protected:
@@ -473,7 +436,12 @@ TEST_F(ViewerWindowTest, LargerFontsScaleTheWindowAndEveryCaptionFits)
     for (qreal points : {9.0, 11.0, 12.0, 14.0}) {
         ApplicationFont font(points);
         start(threeTips);
-        const double scale = points / 9.0;
+        // At least the point size's growth; more where the captions' text grew more.
+        const double scale = twipsScale();
+        EXPECT_GE(scale, points / 9.0) << points;
+        EXPECT_LT(scale, points / 9.0 * 1.1) << points;
+        if (points == 9.0)
+            EXPECT_EQ(scale, 1.0);
         const QSize size = m_window->size();
         EXPECT_EQ(size, QSize(int(5415 * scale / 15), int(3420 * scale / 15))) << points;
         for (const char* name : names) {
