@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the real windows under Xvfb.
-# Run after a build (./run.sh or ./test.sh); needs xvfb, xdotool and imagemagick.
+# Takes the README's screenshots of the real windows under Xvfb: each program on the
+# plain set-up, and again under a dark desktop theme (Qt's GTK platform theme with
+# Adwaita's dark variant). Run after a build (./run.sh or ./test.sh); needs xvfb,
+# xdotool, imagemagick and qt6-gtk-platformtheme.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export BIN_DIR=$root/build/bin
@@ -22,4 +24,7 @@ shoot() { # PROGRAM TITLE OUTPUT
 }
 shoot zevodu "Tomvir ..." "$root/docs/viewer.png"
 shoot zavuvar "Zavuvar Tomvir" "$root/docs/editor.png"
-echo "docs/viewer.png and docs/editor.png written"
+export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+shoot zevodu "Tomvir ..." "$root/docs/viewer-dark.png"
+shoot zavuvar "Zavuvar Tomvir" "$root/docs/editor-dark.png"
+echo "docs/viewer.png, docs/editor.png and their -dark twins written"
