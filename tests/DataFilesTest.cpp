@@ -81,7 +81,7 @@ TEST_F(DataFilesTest, OpeningFailuresHaveTheirKinds)
               RuntimeError::Kind::FileNotFound);
     QDir(m_folder.path()).mkdir("folder.dat");
     EXPECT_EQ(failureKind([] { RecordReader reader("folder.dat"); }),
-              RuntimeError::Kind::AccessDenied);
+              RuntimeError::Kind::NotRegularFile);
     EXPECT_EQ(failureKind([] { RecordWriter writer("no/such/folder/zevodu.dat"); }),
               RuntimeError::Kind::PathNotFound);
     EXPECT_EQ(failureKind([this] { ProgramFolder::switchTo(path("missing")); }),

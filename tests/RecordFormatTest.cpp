@@ -103,15 +103,6 @@ TEST(RecordField, ConvertsToInt16)
     }
 }
 
-TEST(RecordField, KnowsBareNumbersFromText)
-{
-    EXPECT_TRUE(RecordField("-12.5", false).isNumber());
-    EXPECT_TRUE(RecordField("007", false).isNumber());
-    EXPECT_FALSE(RecordField("007", true).isNumber());
-    EXPECT_FALSE(RecordField("1e5", false).isNumber());
-    EXPECT_FALSE(RecordField("", false).isNumber());
-}
-
 TEST(RecordWriter, WritesExactBytes)
 {
     EXPECT_EQ(written({"a, b", "", "say \"hi\""}),

@@ -176,7 +176,12 @@ void frmTip::centreOnScreen()
 
 void frmTip::restoreShowAtStart()
 {
-    const std::optional<ShowAtStartSetting::Stored> stored = ShowAtStartSetting::read();
+    std::optional<ShowAtStartSetting::Stored> stored;
+    try {
+        stored = ShowAtStartSetting::read();
+    } catch (const RuntimeError& error) {
+        showWarning(error.message());
+    }
     if (!stored || stored->state == 0)
         return;
     // Greyed is a state only a file can give; a click leaves it for good.
