@@ -39,10 +39,14 @@ int writeAll(int descriptor, const char* data, qsizetype size, off_t offset = -1
     return 0;
 }
 
-bool isRegularOrMissing(const QByteArray& path)
+// A pipe, device or link that took the name would be replaced by the rename; a folder
+// is left to the rename, which refuses it.
+bool mayBeReplaced(const QByteArray& path)
 {
     struct stat status {};
-    return ::lstat(path.constData(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
+    if (::lstat(path.constData(), &status) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
 }
 
 } // namespace
@@ -176,7 +180,7 @@ void FileSave::commitTemporary()
     if (closed != 0)
         fail(errno);
     // The name may have been taken by something else since the start.
-    if (!isRegularOrMissing(m_target)) {
+    if (!mayBeReplaced(m_target)) {
         m_error = ENOENT;
         throw RuntimeError::notRegularFile(m_fileName, RegularFile::folderOf(m_fileName));
     }
