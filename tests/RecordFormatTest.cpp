@@ -1,6 +1,7 @@
 #include "Cp1250.h"
 #include "MemoryReader.h"
 #include "MemoryWriter.h"
+#include "PlatformCp1250.h"
 #include "RecordReader.h"
 #include "RuntimeError.h"
 #include "ShortReadDevice.h"
@@ -339,26 +340,6 @@ TEST(Cp1250, CharactersOutsideThePageBecomeQuestionMarks)
     }
 }
 
-// The platform's converter, an independent oracle: the text composed, and each
-// character it cannot convert as "?".
-QByteArray platformEncoded(const QString& text)
-{
-    QStringEncoder platform("windows-1250", QStringConverter::Flag::ConvertInvalidToNull);
-    QByteArray bytes;
-    const QString composed = text.normalized(QString::NormalizationForm_C);
-    for (qsizetype i = 0; i < composed.size(); ++i) {
-        QString character(composed.at(i));
-        if (composed.at(i).isHighSurrogate() && i + 1 < composed.size())
-            character += composed.at(++i);
-        QStringEncoder one("windows-1250");
-        const QByteArray encoded = one.encode(character);
-        bytes += one.hasError() || encoded.size() != 1 || (encoded == "?" && character != "?")
-                     ? QByteArray("?")
-                     : encoded;
-    }
-    return bytes;
-}
-
 TEST(Cp1250, EncodesComposedTextAsThePlatformConverterDoes)
 {
     const std::pair<QString, QByteArray> cases[] = {
@@ -374,7 +355,7 @@ TEST(Cp1250, EncodesComposedTextAsThePlatformConverterDoes)
     };
     for (const auto& [text, bytes] : cases) {
         EXPECT_EQ(Cp1250::encode(text), bytes) << text.toStdString();
-        EXPECT_EQ(platformEncoded(text), bytes) << text.toStdString();
+        EXPECT_EQ(platformCp1250(text), bytes) << text.toStdString();
         EXPECT_EQ(Cp1250::storedForm(text), Cp1250::decode(bytes)) << text.toStdString();
         QByteArray appended = "\"";
         Cp1250::appendEncoded(appended, text);
