@@ -8,6 +8,7 @@
 #include "MemoryWriter.h"
 #include "PlatformCp1250.h"
 
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 
@@ -31,11 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& text : texts) {
         const QByteArray encoded = Cp1250::encode(text);
         FUZZ_CHECK(encoded == platformCp1250(text));
-        const QString lost = Cp1250::unencodable(text);
+        const QList<uint> lostList = Cp1250::unencodable(text).toUcs4();
+        const QSet<uint> lost(lostList.begin(), lostList.end());
+        FUZZ_CHECK(lost.size() == lostList.size());
         const QList<uint> composed = Cp1250::composed(text).toUcs4();
         qsizetype lostCount = 0;
         for (uint character : composed)
-            lostCount += lost.toUcs4().contains(character) ? 1 : 0;
+            lostCount += lost.contains(character) ? 1 : 0;
         FUZZ_CHECK(encoded.count('?') == composed.count(uint('?')) + lostCount);
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
