@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <unistd.h>
 #include <utility>
@@ -33,10 +34,23 @@ void writeAll(const char* text)
     }
 }
 
+// Address space kept back for the handler: a message box loads fonts and more, in
+// libraries that crash rather than fail when memory is out. Never touched, so it
+// takes no memory, only room to map it.
+constexpr std::size_t reserveSize = 64 * 1024 * 1024;
+
+std::unique_ptr<char[]>& reserve()
+{
+    static std::unique_ptr<char[]> bytes;
+    return bytes;
+}
+
 } // namespace
 
 RunTimeErrorReport::Handler RunTimeErrorReport::setHandler(Handler handler)
 {
+    if (handler && !reserve())
+        reserve().reset(new (std::nothrow) char[reserveSize]);
     return std::exchange(currentHandler(), std::move(handler));
 }
 
@@ -45,7 +59,9 @@ void RunTimeErrorReport::report(const QString& message) noexcept
     try {
         if (!currentHandler())
             printAndExit(message);
+        reserve().reset();
         currentHandler()(message);
+        reserve().reset(new (std::nothrow) char[reserveSize]);
     } catch (...) {
         // The handler could not show it (a message box needs memory): say it plainly.
         printAndExit(message);

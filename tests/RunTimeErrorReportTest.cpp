@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <new>
@@ -82,6 +83,36 @@ TEST(RunTimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(1), "^[^x]*: Błąd wykonania: Brak pamięci\\.\n$");
+#endif
+}
+
+// The handler gets room the failed step could not have: what was kept back for it.
+TEST(RunTimeErrorReportDeathTest, HandlerGetsMemoryKeptBackForIt)
+{
+#ifdef ZEVODU_SANITIZED
+    GTEST_SKIP() << "address space limits do not work under the address sanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RunTimeErrorReport::setHandler([](const QString&) {
+                static char* volatile box = nullptr;
+                box = new char[32 * 1024 * 1024];
+                box[0] = 1;
+                std::fputs("shown\n", stderr);
+                std::_Exit(0);
+            });
+            QFile status("/proc/self/statm");
+            status.open(QIODevice::ReadOnly);
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = status.readAll().split(' ').at(0).toULongLong() * 4096 +
+                             8 * 1024 * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+            RunTimeErrorReport::guard([] { throw std::bad_alloc(); });
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "shown");
 #endif
 }
 

@@ -233,10 +233,11 @@ tried=$((tried + 1))
 if grep -q __asan_init "$PROGRAM_FOLDER/zavuvar"; then
   echo "memory limit: skipped, the programs are built with the address sanitizer" >&2
 else
-  { printf '"'; head -c 300000000 /dev/zero | tr '\0' 'x'; printf '"\r\n'; } >"$WORK/huge.dat"
+  # Many tips: the list keeps what it read, so memory stays short for the report.
+  awk 'BEGIN { for (i = 0; i < 2500000; ++i) printf "\"Porada %d, ktora zajmuje miejsce w pamieci edytora, az go zabraknie.\"\r\n", i }' >"$WORK/huge.dat"
   reset_folder "$WORK/huge.dat"
   chmod 777 "$PROGRAM_FOLDER"
-  launch "$WORK/stderr" "${nobody[@]}" bash -c "ulimit -v 900000 && exec \"$PROGRAM_FOLDER/zavuvar\""
+  launch "$WORK/stderr" "${nobody[@]}" bash -c "ulimit -v 600000 && exec \"$PROGRAM_FOLDER/zavuvar\""
   pid=$program_pid
   for _ in $(seq 400); do
     kill -0 $pid 2>/dev/null || break
