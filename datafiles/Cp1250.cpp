@@ -1,5 +1,6 @@
 #include "Cp1250.h"
 
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -186,15 +187,21 @@ QString Cp1250::composed(const QString& text)
 QString Cp1250::unencodable(const QString& text)
 {
     QString found;
+    QSet<char32_t> seen;
     const QString whole = composed(text);
     for (qsizetype i = 0; i < whole.size(); ++i) {
-        QString character(whole.at(i));
+        const qsizetype start = i;
+        char32_t character = whole.at(i).unicode();
         if (whole.at(i).isHighSurrogate() && i + 1 < whole.size() &&
-            whole.at(i + 1).isLowSurrogate())
-            character += whole.at(++i);
-        const char16_t unit = character.at(0).unicode();
-        if (unit >= 0x80 && (character.size() > 1 || !inPage(unit)) && !found.contains(character))
-            found += character;
+            whole.at(i + 1).isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(whole.at(i), whole.at(i + 1));
+            ++i;
+        }
+        const bool lost = character >= 0x80 && (character > 0xFFFF || !inPage(char16_t(character)));
+        if (lost && !seen.contains(character)) {
+            seen.insert(character);
+            found += QStringView(whole).mid(start, i - start + 1);
+        }
     }
     return found;
 }
