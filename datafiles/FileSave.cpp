@@ -115,7 +115,7 @@ bool FileSave::openTemporary(bool fileExists)
     const int error = errno;
     const QString folder = RegularFile::folderOf(m_fileName);
     if (error == ENOENT || error == ENOTDIR)
-        throw RuntimeError::pathNotFound(folder);
+        throw RuntimeError::pathNotFound(folder, FileErrorCause::of(error));
     if ((error == EACCES || error == EPERM) && fileExists) {
         errno = error;
         return false;

@@ -46,10 +46,10 @@ RuntimeError RuntimeError::invalidValue(const QString& value, const QString& fil
                                     .arg(quoted(value), quoted(fileName))};
 }
 
-RuntimeError RuntimeError::pathNotFound(const QString& folder)
+RuntimeError RuntimeError::pathNotFound(const QString& folder, const QString& cause)
 {
     return {Kind::PathNotFound,
-            QStringLiteral("Nie można przejść do folderu %1.").arg(quoted(folder))};
+            QStringLiteral("Nie można przejść do folderu %1: %2.").arg(quoted(folder), cause)};
 }
 
 RuntimeError RuntimeError::accessDenied(const QString& fileName, const QString& folder,

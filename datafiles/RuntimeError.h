@@ -29,7 +29,7 @@ public:
     static RuntimeError overflow(const QString& value);
     static RuntimeError subscriptOutOfRange(int subscript);
     static RuntimeError invalidValue(const QString& value, const QString& fileName);
-    static RuntimeError pathNotFound(const QString& folder);
+    static RuntimeError pathNotFound(const QString& folder, const QString& cause);
     // cause: the reason in Polish words (FileErrorCause), ending the message.
     static RuntimeError accessDenied(const QString& fileName, const QString& folder,
                                      const QString& cause);

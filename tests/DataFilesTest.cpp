@@ -121,6 +121,8 @@ TEST_F(DataFilesTest, SwitchReachesAFolderWhoseNameIsNotValidText)
         FAIL() << "switched to a missing folder";
     } catch (const RuntimeError& error) {
         EXPECT_TRUE(error.message().contains("zap?ata/missing")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().endsWith(": nie ma takiego pliku ani folderu."))
+            << error.message().toStdString();
     }
 }
 
