@@ -21,8 +21,8 @@ QStringView withoutZeroFraction(QStringView text)
     if (point < 0)
         return text;
     const QStringView fraction = text.mid(point + 1);
-    const bool zeros = !fraction.isEmpty() &&
-                       std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; });
+    const bool zeros = !fraction.isEmpty() && std::all_of(fraction.begin(), fraction.end(),
+                                                          [](QChar c) { return c == u'0'; });
     return zeros ? text.left(point) : text;
 }
 

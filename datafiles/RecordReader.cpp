@@ -181,8 +181,8 @@ QByteArray RecordReader::takeUntilSeparator(qsizetype keepAtMost)
         const qsizetype length = lengthToSeparator();
         const qsizetype kept = std::min(length, keepAtMost - bytes.size());
         bytes.append(start, kept);
-        moreAfterKept = moreAfterKept || std::any_of(start + kept, start + length,
-                                                     [](char c) { return c != ' '; });
+        moreAfterKept = moreAfterKept ||
+                        std::any_of(start + kept, start + length, [](char c) { return c != ' '; });
         m_pos += length;
         if (m_pos < m_buffer.size())
             break;
@@ -217,9 +217,9 @@ void RecordReader::noteSkippedText(qsizetype length)
     if (skipped == start + length)
         return;
     bool afterCr = m_afterCr;
-    m_firstLineWithSkippedText = 1 + m_lineEndsBefore +
-                                 countLineEnds(m_buffer.constData(), skipped - m_buffer.constData(),
-                                               afterCr);
+    m_firstLineWithSkippedText =
+        1 + m_lineEndsBefore +
+        countLineEnds(m_buffer.constData(), skipped - m_buffer.constData(), afterCr);
 }
 
 void RecordReader::consumeSeparator()

@@ -67,7 +67,7 @@ RuntimeError RuntimeError::deviceError(const QString& fileName, const QString& c
 
 RuntimeError RuntimeError::notRegularFile(const QString& fileName, const QString& folder)
 {
-    return {Kind::NotRegularFile, QStringLiteral("Brak dostępu do pliku %1 w folderze %2: %3.")
-                                      .arg(quoted(fileName), quoted(folder),
-                                           FileErrorCause::notRegularFile())};
+    return {Kind::NotRegularFile,
+            QStringLiteral("Brak dostępu do pliku %1 w folderze %2: %3.")
+                .arg(quoted(fileName), quoted(folder), FileErrorCause::notRegularFile())};
 }

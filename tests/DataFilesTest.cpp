@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,8 +234,8 @@ TEST(FileErrorCause, NamesEveryCauseInPolish)
     };
     for (const auto& [error, cause] : causes) {
         EXPECT_EQ(FileErrorCause::of(error), QString::fromUtf8(cause)) << error;
-        EXPECT_FALSE(FileErrorCause::of(error).contains(QString::fromLocal8Bit(std::strerror(error)),
-                                                        Qt::CaseInsensitive));
+        EXPECT_FALSE(FileErrorCause::of(error).contains(
+            QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive));
     }
     EXPECT_EQ(FileErrorCause::notRegularFile(), "to nie jest zwykły plik");
     for (int error = 0; error < 200; ++error)
@@ -328,8 +328,9 @@ TEST_F(PermissionTest, FolderRefusingNewFilesIsWrittenInPlace)
             setting.writeInteger(1);
             setting.close();
             CHILD_CHECK(contentOf("zevodu.ini") == "1\r\n");
-            CHILD_CHECK(QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
-                        QStringList({"zevodu.dat", "zevodu.ini"}));
+            CHILD_CHECK(
+                QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
+                QStringList({"zevodu.dat", "zevodu.ini"}));
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -358,7 +359,8 @@ TEST_F(PermissionTest, FailureHalfWayInPlaceWritesTheOldBytesBack)
                         message = error.message();
                     }
                 }
-                CHILD_CHECK(message == "Błąd wejścia/wyjścia w pliku „zevodu.dat”: plik jest za duży.");
+                CHILD_CHECK(message ==
+                            "Błąd wejścia/wyjścia w pliku „zevodu.dat”: plik jest za duży.");
                 CHILD_CHECK(contentOf("zevodu.dat") == old);
             }
             std::_Exit(0);

@@ -14,7 +14,8 @@ inline QByteArray platformCp1250(const QString& text)
     QStringEncoder platform("windows-1250");
     QByteArray bytes;
     for (const uint character : text.normalized(QString::NormalizationForm_C).toUcs4()) {
-        const QByteArray one = platform.encode(QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1));
+        const QByteArray one =
+            platform.encode(QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1));
         if (one.size() != 1 || (one == "\x1a" && character != 0x1a))
             bytes += '?';
         else

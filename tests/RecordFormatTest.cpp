@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <sys/resource.h>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,7 +57,9 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
         {"byte order mark before a bare field", "\xEF\xBB\xBFword", {"word"}},
         {"byte order mark alone", "\xEF\xBB\xBF", {}},
         {"half a byte order mark is text", "\xEF\xBB", {"\u010F\u00BB"}},
-        {"byte order mark only at the start", "\"a\"\r\n\xEF\xBB\xBF\r\n", {"a", "\u010F\u00BB\u017C"}},
+        {"byte order mark only at the start",
+         "\"a\"\r\n\xEF\xBB\xBF\r\n",
+         {"a", "\u010F\u00BB\u017C"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readAll(c.bytes), c.fields) << c.name;
@@ -74,8 +76,8 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
 TEST(RecordReader, KeptPartIsTheStartOfTheWholeField)
 {
     const QByteArray inputs[] = {
-        "\"abcdef\"\r\n", "abcdef\r\n", "ab   \r\n", "ab   cd\r\n", "  ab  c  ,x",
-        "\"ab\" junk\r\n", "\"abc", "a",
+        "\"abcdef\"\r\n", "abcdef\r\n",      "ab   \r\n", "ab   cd\r\n",
+        "  ab  c  ,x",    "\"ab\" junk\r\n", "\"abc",     "a",
     };
     for (const QByteArray& input : inputs) {
         for (qsizetype keep = 0; keep <= 8; ++keep) {
@@ -107,9 +109,9 @@ protected:
         const qint64 total = 1 + m_letters + tail.size();
         qint64 size = 0;
         for (; size < maxSize && m_pos < total; ++size, ++m_pos) {
-            data[size] = m_pos == 0               ? '"'
-                         : m_pos <= m_letters     ? 'x'
-                                                  : tail.at(m_pos - 1 - m_letters);
+            data[size] = m_pos == 0           ? '"'
+                         : m_pos <= m_letters ? 'x'
+                                              : tail.at(m_pos - 1 - m_letters);
         }
         return size;
     }
@@ -178,10 +180,12 @@ TEST(RecordReader, FindsTheFirstLineWithTextAfterAClosingQuote)
         for (const bool shortReads : {false, true}) {
             ShortReadDevice device(c.bytes, shortReads ? "\x02\x00\x05" : "\x7f\x7f");
             MemoryReader memory(c.bytes);
-            RecordReader& reader = shortReads ? *new RecordReader(device, "zevodu.dat") : memory.reader();
+            RecordReader& reader =
+                shortReads ? *new RecordReader(device, "zevodu.dat") : memory.reader();
             while (!reader.atEnd())
                 reader.readField();
-            EXPECT_EQ(reader.firstLineWithSkippedText(), c.line) << c.name << (shortReads ? " in short reads" : "");
+            EXPECT_EQ(reader.firstLineWithSkippedText(), c.line)
+                << c.name << (shortReads ? " in short reads" : "");
             if (shortReads)
                 delete &reader;
         }
@@ -226,9 +230,9 @@ TEST(RecordField, ConvertsToInt16)
         QByteArray bytes;
         int value;
     };
-    const Case good[] = {{"1\r\n", 1},     {"\"1\"\r\n", 1}, {"0", 0},         {"-32768", -32768},
-                         {"2", 2},          {"1.0\r\n", 1},   {"\"1.0\"", 1},   {"-2.00", -2},
-                         {"32767.000", 32767}};
+    const Case good[] = {{"1\r\n", 1},       {"\"1\"\r\n", 1}, {"0", 0},
+                         {"-32768", -32768}, {"2", 2},         {"1.0\r\n", 1},
+                         {"\"1.0\"", 1},     {"-2.00", -2},    {"32767.000", 32767}};
     for (const auto& c : good) {
         EXPECT_EQ(MemoryReader(c.bytes, "zevodu.ini").reader().readField().toInt16("zevodu.ini"),
                   c.value)
@@ -349,7 +353,8 @@ TEST(Cp1250, EncodesComposedTextAsThePlatformConverterDoes)
         {QStringLiteral("E\u0328 e\u0328 S\u0301 Z\u0307 n\u0301"), "\xca \xea \x8c \xaf \xf1"},
         {QStringLiteral("q\u0301 \u0301"), "q? ?"},
         {QStringLiteral("\u212B \u2126 \u0410"), "? ? ?"},
-        {QStringLiteral("\u201E\u201D \u2014 \u20AC \u2122 \u2026"), "\x84\x94 \x97 \x80 \x99 \x85"},
+        {QStringLiteral("\u201E\u201D \u2014 \u20AC \u2122 \u2026"),
+         "\x84\x94 \x97 \x80 \x99 \x85"},
         {QStringLiteral("a\U0001F600b e\u0301"), "a?b \xe9"},
         {QStringLiteral("8 znak\u00f3w e\u0328: ogonek tu"), "8 znak\xf3w \xea: ogonek tu"},
     };

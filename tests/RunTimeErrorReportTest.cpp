@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <new>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace {
 
@@ -24,8 +24,9 @@ protected:
 TEST_F(RunTimeErrorReportTest, GuardReportsWhateverEscapes)
 {
     EXPECT_TRUE(RunTimeErrorReport::guard([] {}));
-    EXPECT_FALSE(RunTimeErrorReport::guard(
-        [] { throw RuntimeError(RuntimeError::Kind::Overflow, QStringLiteral("Przepełnienie.")); }));
+    EXPECT_FALSE(RunTimeErrorReport::guard([] {
+        throw RuntimeError(RuntimeError::Kind::Overflow, QStringLiteral("Przepełnienie."));
+    }));
     EXPECT_FALSE(RunTimeErrorReport::guard([] { throw std::bad_alloc(); }));
     EXPECT_FALSE(RunTimeErrorReport::guard([] { throw std::runtime_error("coś"); }));
     EXPECT_FALSE(RunTimeErrorReport::guard([] { throw 42; }));
@@ -76,8 +77,8 @@ TEST(RunTimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
             status.open(QIODevice::ReadOnly);
             rlimit limit{};
             getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur = status.readAll().split(' ').at(0).toULongLong() * 4096 +
-                             50 * 1024 * 1024;
+            limit.rlim_cur =
+                status.readAll().split(' ').at(0).toULongLong() * 4096 + 50 * 1024 * 1024;
             setrlimit(RLIMIT_AS, &limit);
             RunTimeErrorReport::report(huge);
             std::_Exit(0);
@@ -106,8 +107,8 @@ TEST(RunTimeErrorReportDeathTest, HandlerGetsMemoryKeptBackForIt)
             status.open(QIODevice::ReadOnly);
             rlimit limit{};
             getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur = status.readAll().split(' ').at(0).toULongLong() * 4096 +
-                             8 * 1024 * 1024;
+            limit.rlim_cur =
+                status.readAll().split(' ').at(0).toULongLong() * 4096 + 8 * 1024 * 1024;
             setrlimit(RLIMIT_AS, &limit);
             RunTimeErrorReport::guard([] { throw std::bad_alloc(); });
             std::_Exit(3);

@@ -20,7 +20,8 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        const qint64 wanted = 1 + static_cast<unsigned char>(m_sizes.at(m_turn++ % m_sizes.size())) % 7;
+        const qint64 wanted =
+            1 + static_cast<unsigned char>(m_sizes.at(m_turn++ % m_sizes.size())) % 7;
         const qint64 size = std::min({wanted, maxSize, qint64(m_bytes.size() - m_pos)});
         std::copy_n(m_bytes.constData() + m_pos, size, data);
         m_pos += size;

@@ -39,7 +39,8 @@ TEST_F(ViewerDataTest, SettingThatIsNotAFileIsReportedAndKept)
                 ADD_FAILURE() << "no error";
             } catch (const RuntimeError& error) {
                 EXPECT_EQ(error.kind(), RuntimeError::Kind::NotRegularFile);
-                EXPECT_TRUE(error.message().contains("„zevodu.ini”")) << error.message().toStdString();
+                EXPECT_TRUE(error.message().contains("„zevodu.ini”"))
+                    << error.message().toStdString();
             }
         }
         EXPECT_FALSE(QFileInfo("zevodu.ini").isFile());
