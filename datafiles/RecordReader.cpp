@@ -6,11 +6,13 @@
 #include "RuntimeError.h"
 
 #include <QIODevice>
-#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -23,36 +25,57 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-// Of eight bytes, the top bit of each that equals c: byte k at bit 8k + 7.
-std::uint64_t bytesEqualTo(std::uint64_t word, char c)
+bool endsLine(char byte, bool afterCr)
 {
-    const std::uint64_t x = word ^ (0x0101010101010101u * static_cast<unsigned char>(c));
-    const std::uint64_t low = 0x7F7F7F7F7F7F7F7Fu;
-    return ~(((x & low) + low) | x | low);
+    return byte == '\r' || (byte == '\n' && !afterCr);
 }
+
+#if defined(__SSE2__)
 
 // Line ends among the bytes: every CR, and every LF that does not follow a CR.
 // afterCr carries whether the byte before them was a CR, and is left for the next.
-// Eight bytes at a time, as it runs over every chunk until text is first skipped.
+// Sixteen bytes at a time, as it runs over every chunk until text is first skipped.
+qint64 countLineEnds(const char* bytes, qsizetype size, bool& afterCr)
+{
+    if (size == 0)
+        return 0;
+    qint64 count = endsLine(bytes[0], afterCr) ? 1 : 0;
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    qsizetype i = 1;
+    while (i + 16 <= size) {
+        // Sixteen counters of one byte each, summed before any can pass 255.
+        __m128i counters = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i - 1));
+            const __m128i lineEnds =
+                _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_andnot_si128(_mm_cmpeq_epi8(before, cr),
+                                                                        _mm_cmpeq_epi8(here, lf)));
+            counters = _mm_sub_epi8(counters, lineEnds);
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+    for (; i < size; ++i)
+        count += endsLine(bytes[i], bytes[i - 1] == '\r') ? 1 : 0;
+    afterCr = bytes[size - 1] == '\r';
+    return count;
+}
+
+#else
+
 qint64 countLineEnds(const char* bytes, qsizetype size, bool& afterCr)
 {
     qint64 count = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        const auto word = qFromLittleEndian<std::uint64_t>(bytes + i);
-        const std::uint64_t cr = bytesEqualTo(word, '\r');
-        const std::uint64_t lf = bytesEqualTo(word, '\n');
-        const std::uint64_t lfAfterCr = lf & ((cr << 8) | (afterCr ? 0x80u : 0u));
-        count += qPopulationCount(cr) + qPopulationCount(lf) - qPopulationCount(lfAfterCr);
-        afterCr = (cr >> 63) != 0;
-    }
-    for (; i < size; ++i) {
-        if (bytes[i] == '\r' || (bytes[i] == '\n' && !afterCr))
-            ++count;
+    for (qsizetype i = 0; i < size; ++i) {
+        count += endsLine(bytes[i], afterCr) ? 1 : 0;
         afterCr = bytes[i] == '\r';
     }
     return count;
 }
+
+#endif
 
 } // namespace
 
@@ -79,6 +102,11 @@ qint64 RecordReader::readSome(char* data, qint64 size)
 }
 
 bool RecordReader::fill()
+{
+    return m_pos < m_buffer.size() || refill();
+}
+
+bool RecordReader::refill()
 {
     while (m_pos >= m_buffer.size()) {
         leaveChunk();
@@ -123,6 +151,8 @@ int RecordReader::peek()
 
 bool RecordReader::atEnd()
 {
+    if (m_pos < m_buffer.size() && m_buffer.at(m_pos) != ' ')
+        return false;
     skipSpaces();
     return peek() < 0;
 }

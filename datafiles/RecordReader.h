@@ -43,7 +43,9 @@ public:
 
 private:
     qint64 readSome(char* data, qint64 size);
+    // True when a byte is left in the buffer, reading the next chunk if need be.
     bool fill();
+    bool refill();
     void skipByteOrderMark();
     void leaveChunk();
     int peek();
