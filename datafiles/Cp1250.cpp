@@ -1,6 +1,8 @@
 #include "Cp1250.h"
 
+#include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -70,15 +72,27 @@ std::uint64_t upperHalfBytes(const char* bytes)
     return qFromLittleEndian<std::uint64_t>(bytes) & 0x8080808080808080u;
 }
 
+bool inPage(char16_t unit)
+{
+    return unit < fromUnicodeSize && fromUnicode[unit] != 0;
+}
+
 char encodeOne(char16_t unit)
 {
-    const unsigned char byte = unit < fromUnicodeSize ? fromUnicode[unit] : 0;
-    return byte ? char(byte) : '?';
+    return inPage(unit) ? char(fromUnicode[unit]) : '?';
+}
+
+// Text whose characters all lie below U+0300 or in the page reads the same composed:
+// everything that composes with a letter before it, or changes on its own, lies
+// above U+0300 and outside the page. Only such a character calls for composing.
+bool mayCompose(char16_t unit)
+{
+    return unit >= 0x300 && !inPage(unit);
 }
 
 // Narrows eight characters into bytes, looking up only those outside ASCII. False,
-// with the bytes left unfinished, when one is half of a surrogate pair: the pair takes
-// one byte for two characters.
+// with the bytes left unfinished, when one is half of a surrogate pair (the pair
+// takes one byte for two characters) or one may compose with its neighbour.
 bool encodeRun(const char16_t* units, char* bytes)
 {
     char16_t all = 0;
@@ -91,10 +105,40 @@ bool encodeRun(const char16_t* units, char* bytes)
     for (qsizetype k = 0; k < runLength; ++k) {
         if (units[k] < 0x80)
             continue;
-        if (QChar::isSurrogate(units[k]))
+        if (mayCompose(units[k]))
             return false;
         bytes[k] = encodeOne(units[k]);
     }
+    return true;
+}
+
+// Appends the text's bytes as it stands. False, with out as it was, on meeting a
+// character that may compose, unless the text is composed already.
+bool appendAsItStands(QByteArray& out, const QString& text, bool composed)
+{
+    const qsizetype start = out.size();
+    const qsizetype size = text.size();
+    out.resize(start + size);
+    char* bytes = out.data() + start;
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype length = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        if (i + runLength <= size && encodeRun(units + i, bytes + length)) {
+            length += runLength;
+            i += runLength;
+            continue;
+        }
+        const char16_t unit = units[i++];
+        if (!composed && mayCompose(unit)) {
+            out.resize(start);
+            return false;
+        }
+        if (QChar::isHighSurrogate(unit) && i < size && QChar::isLowSurrogate(units[i]))
+            ++i; // one character outside the page, one "?"
+        bytes[length++] = unit < 0x80 ? char(unit) : encodeOne(unit);
+    }
+    out.resize(start + length);
     return true;
 }
 
@@ -128,23 +172,36 @@ QByteArray Cp1250::encode(const QString& text)
 
 void Cp1250::appendEncoded(QByteArray& out, const QString& text)
 {
-    const qsizetype start = out.size();
-    const qsizetype size = text.size();
-    out.resize(start + size);
-    char* bytes = out.data() + start;
+    if (!appendAsItStands(out, text, false))
+        appendAsItStands(out, composed(text), true);
+}
+
+QString Cp1250::composed(const QString& text)
+{
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
-    qsizetype length = 0;
-    qsizetype i = 0;
-    while (i < size) {
-        if (i + runLength <= size && encodeRun(units + i, bytes + length)) {
-            length += runLength;
-            i += runLength;
-            continue;
+    if (std::none_of(units, units + text.size(), mayCompose))
+        return text;
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+QString Cp1250::unencodable(const QString& text)
+{
+    QString found;
+    QSet<char32_t> seen;
+    const QString whole = composed(text);
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        const qsizetype start = i;
+        char32_t character = whole.at(i).unicode();
+        if (whole.at(i).isHighSurrogate() && i + 1 < whole.size() &&
+            whole.at(i + 1).isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(whole.at(i), whole.at(i + 1));
+            ++i;
         }
-        const char16_t unit = units[i++];
-        if (QChar::isHighSurrogate(unit) && i < size && QChar::isLowSurrogate(units[i]))
-            ++i; // one character outside the page, one "?"
-        bytes[length++] = unit < 0x80 ? char(unit) : encodeOne(unit);
+        const bool lost = character >= 0x80 && (character > 0xFFFF || !inPage(char16_t(character)));
+        if (lost && !seen.contains(character)) {
+            seen.insert(character);
+            found += QStringView(whole).mid(start, i - start + 1);
+        }
     }
-    out.resize(start + length);
+    return found;
 }

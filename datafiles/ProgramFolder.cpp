@@ -1,9 +1,11 @@
 #include "ProgramFolder.h"
 
+#include "FileErrorCause.h"
 #include "RuntimeError.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <climits>
 #include <unistd.h>
 
@@ -36,6 +38,8 @@ void ProgramFolder::switchTo(const FolderPath& folder)
 {
     // On systems with drive letters an absolute path carries its drive, so setting
     // the directory makes that drive current as well.
-    if (folder.isEmpty() || ::chdir(folder.bytes().constData()) != 0)
-        throw RuntimeError::pathNotFound(folder.displayName());
+    if (folder.isEmpty())
+        throw RuntimeError::pathNotFound(folder.displayName(), FileErrorCause::of(ENOENT));
+    if (::chdir(folder.bytes().constData()) != 0)
+        throw RuntimeError::pathNotFound(folder.displayName(), FileErrorCause::of(errno));
 }

@@ -2,6 +2,7 @@
 
 #include "RuntimeError.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -9,13 +10,20 @@ namespace {
 
 bool isDigits(QStringView text)
 {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The text without a fraction made only of zeros ("1.0" is the number 1).
+QStringView withoutZeroFraction(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return text;
+    const QStringView fraction = text.mid(point + 1);
+    const bool zeros = !fraction.isEmpty() && std::all_of(fraction.begin(), fraction.end(),
+                                                          [](QChar c) { return c == u'0'; });
+    return zeros ? text.left(point) : text;
 }
 
 bool isWholeNumber(QStringView text)
@@ -32,26 +40,14 @@ RecordField::RecordField(QString text, bool quoted)
     , m_quoted(quoted)
 {}
 
-bool RecordField::isNumber() const
-{
-    if (m_quoted)
-        return false;
-    QStringView text(m_text);
-    if (text.startsWith(u'-'))
-        text = text.mid(1);
-    const qsizetype point = text.indexOf(u'.');
-    if (point < 0)
-        return isDigits(text);
-    return isDigits(text.left(point)) && isDigits(text.mid(point + 1));
-}
-
 qint16 RecordField::toInt16(const QString& fileName) const
 {
     const QString trimmed = m_text.trimmed();
-    if (!isWholeNumber(trimmed))
+    const QStringView number = withoutZeroFraction(trimmed);
+    if (!isWholeNumber(number))
         throw RuntimeError::invalidValue(m_text, fileName);
     bool ok = false;
-    const qlonglong value = trimmed.toLongLong(&ok);
+    const qlonglong value = number.toLongLong(&ok);
     if (!ok || value < std::numeric_limits<qint16>::min() ||
         value > std::numeric_limits<qint16>::max())
         throw RuntimeError::overflow(trimmed);

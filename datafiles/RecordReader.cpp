@@ -1,43 +1,88 @@
 #include "RecordReader.h"
 
 #include "Cp1250.h"
+#include "FileErrorCause.h"
+#include "RegularFile.h"
 #include "RuntimeError.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QIODevice>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+constexpr qsizetype byteOrderMarkSize = 3;
 
 bool isLineEnd(char c)
 {
     return c == '\r' || c == '\n';
 }
 
-RuntimeError openError(const QFile& file, const QString& fileName)
+bool endsLine(char byte, bool afterCr)
 {
-    const QFileInfo info(fileName);
-    const QString folder = QDir::toNativeSeparators(info.absolutePath());
-    if (!info.exists())
-        return RuntimeError::fileNotFound(fileName, folder);
-    if (info.isDir() || !info.isReadable())
-        return RuntimeError::accessDenied(fileName, folder);
-    return RuntimeError::deviceError(fileName, file.errorString());
+    return byte == '\r' || (byte == '\n' && !afterCr);
 }
+
+#if defined(__SSE2__)
+
+// Line ends among the bytes: every CR, and every LF that does not follow a CR.
+// afterCr carries whether the byte before them was a CR, and is left for the next.
+// Sixteen bytes at a time, as it runs over every chunk until text is first skipped.
+qint64 countLineEnds(const char* bytes, qsizetype size, bool& afterCr)
+{
+    if (size == 0)
+        return 0;
+    qint64 count = endsLine(bytes[0], afterCr) ? 1 : 0;
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    qsizetype i = 1;
+    while (i + 16 <= size) {
+        // Sixteen counters of one byte each, summed before any can pass 255.
+        __m128i counters = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i - 1));
+            const __m128i lineEnds =
+                _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_andnot_si128(_mm_cmpeq_epi8(before, cr),
+                                                                        _mm_cmpeq_epi8(here, lf)));
+            counters = _mm_sub_epi8(counters, lineEnds);
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+    for (; i < size; ++i)
+        count += endsLine(bytes[i], bytes[i - 1] == '\r') ? 1 : 0;
+    afterCr = bytes[size - 1] == '\r';
+    return count;
+}
+
+#else
+
+qint64 countLineEnds(const char* bytes, qsizetype size, bool& afterCr)
+{
+    qint64 count = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        count += endsLine(bytes[i], afterCr) ? 1 : 0;
+        afterCr = bytes[i] == '\r';
+    }
+    return count;
+}
+
+#endif
 
 } // namespace
 
 RecordReader::RecordReader(const QString& fileName)
-    : m_file(std::make_unique<QFile>(fileName))
-    , m_device(m_file.get())
+    : m_file(std::make_unique<RegularFile>(fileName))
     , m_fileName(fileName)
-{
-    if (QFileInfo(fileName).isDir() || !m_file->open(QIODevice::ReadOnly))
-        throw openError(*m_file, fileName);
-}
+{}
 
 RecordReader::RecordReader(QIODevice& device, const QString& fileName)
     : m_device(&device)
@@ -46,17 +91,57 @@ RecordReader::RecordReader(QIODevice& device, const QString& fileName)
 
 RecordReader::~RecordReader() = default;
 
+qint64 RecordReader::readSome(char* data, qint64 size)
+{
+    if (m_file)
+        return m_file->read(data, size);
+    const qint64 got = m_device->read(data, size);
+    if (got < 0)
+        throw RuntimeError::deviceError(m_fileName, FileErrorCause::of(EIO));
+    return got;
+}
+
 bool RecordReader::fill()
 {
-    if (m_pos < m_buffer.size())
-        return true;
-    m_buffer.resize(chunkSize);
-    const qint64 got = m_device->read(m_buffer.data(), chunkSize);
-    if (got < 0)
-        throw RuntimeError::deviceError(m_fileName, m_device->errorString());
-    m_buffer.resize(got);
-    m_pos = 0;
-    return got > 0;
+    return m_pos < m_buffer.size() || refill();
+}
+
+bool RecordReader::refill()
+{
+    while (m_pos >= m_buffer.size()) {
+        leaveChunk();
+        m_buffer.resize(chunkSize);
+        const qint64 got = readSome(m_buffer.data(), chunkSize);
+        m_buffer.resize(got);
+        m_pos = 0;
+        if (got == 0)
+            return false;
+        if (m_atStart)
+            skipByteOrderMark();
+    }
+    return true;
+}
+
+void RecordReader::skipByteOrderMark()
+{
+    m_atStart = false;
+    // A device may hand out the first bytes one at a time: gather the mark's length.
+    while (m_buffer.size() < byteOrderMarkSize &&
+           QByteArrayView(byteOrderMark, m_buffer.size()) == m_buffer) {
+        char more[byteOrderMarkSize];
+        const qint64 got = readSome(more, byteOrderMarkSize - m_buffer.size());
+        if (got == 0)
+            break;
+        m_buffer.append(more, got);
+    }
+    if (m_buffer.startsWith(QByteArrayView(byteOrderMark, byteOrderMarkSize)))
+        m_pos = byteOrderMarkSize;
+}
+
+void RecordReader::leaveChunk()
+{
+    if (!m_firstLineWithSkippedText)
+        m_lineEndsBefore += countLineEnds(m_buffer.constData(), m_buffer.size(), m_afterCr);
 }
 
 int RecordReader::peek()
@@ -66,6 +151,9 @@ int RecordReader::peek()
 
 bool RecordReader::atEnd()
 {
+    if (m_pos < m_buffer.size() && m_buffer.at(m_pos) != ' ')
+        return false;
+    skipSpaces();
     return peek() < 0;
 }
 
@@ -75,7 +163,7 @@ void RecordReader::skipSpaces()
         ++m_pos;
 }
 
-QString RecordReader::takeQuotedText()
+QString RecordReader::takeQuotedText(qsizetype keepAtMost)
 {
     // Most texts lie whole in the buffer: decode them from it without a copy.
     if (fill()) {
@@ -83,7 +171,7 @@ QString RecordReader::takeQuotedText()
         if (const void* quote = std::memchr(start, '"', m_buffer.size() - m_pos)) {
             const qsizetype length = static_cast<const char*>(quote) - start;
             m_pos += length + 1;
-            return Cp1250::decode(start, length);
+            return Cp1250::decode(start, std::min(length, keepAtMost));
         }
     }
     QByteArray bytes;
@@ -92,7 +180,7 @@ QString RecordReader::takeQuotedText()
         const qsizetype left = m_buffer.size() - m_pos;
         const void* quote = std::memchr(start, '"', left);
         const qsizetype length = quote ? static_cast<const char*>(quote) - start : left;
-        bytes.append(start, length);
+        bytes.append(start, std::min(length, keepAtMost - bytes.size()));
         m_pos += length;
         if (quote) {
             ++m_pos;
@@ -112,15 +200,28 @@ qsizetype RecordReader::lengthToSeparator() const
     return length;
 }
 
-QByteArray RecordReader::takeUntilSeparator()
+QByteArray RecordReader::takeUntilSeparator(qsizetype keepAtMost)
 {
     QByteArray bytes;
+    // Whether a character other than a space lies past the kept part: then the kept
+    // part's trailing spaces are inside the field and stay.
+    bool moreAfterKept = false;
     while (fill()) {
+        const char* start = m_buffer.constData() + m_pos;
         const qsizetype length = lengthToSeparator();
-        bytes.append(m_buffer.constData() + m_pos, length);
+        const qsizetype kept = std::min(length, keepAtMost - bytes.size());
+        bytes.append(start, kept);
+        moreAfterKept = moreAfterKept ||
+                        std::any_of(start + kept, start + length, [](char c) { return c != ' '; });
         m_pos += length;
         if (m_pos < m_buffer.size())
             break;
+    }
+    if (!moreAfterKept) {
+        qsizetype length = bytes.size();
+        while (length > 0 && bytes.at(length - 1) == ' ')
+            --length;
+        bytes.truncate(length);
     }
     return bytes;
 }
@@ -130,10 +231,25 @@ void RecordReader::skipToSeparator()
     if (m_pos < m_buffer.size() && isLineEnd(m_buffer.at(m_pos)))
         return;
     while (fill()) {
-        m_pos += lengthToSeparator();
+        const qsizetype length = lengthToSeparator();
+        if (!m_firstLineWithSkippedText)
+            noteSkippedText(length);
+        m_pos += length;
         if (m_pos < m_buffer.size())
             break;
     }
+}
+
+void RecordReader::noteSkippedText(qsizetype length)
+{
+    const char* start = m_buffer.constData() + m_pos;
+    const char* skipped = std::find_if(start, start + length, [](char c) { return c != ' '; });
+    if (skipped == start + length)
+        return;
+    bool afterCr = m_afterCr;
+    m_firstLineWithSkippedText =
+        1 + m_lineEndsBefore +
+        countLineEnds(m_buffer.constData(), skipped - m_buffer.constData(), afterCr);
 }
 
 void RecordReader::consumeSeparator()
@@ -154,7 +270,7 @@ void RecordReader::consumeSeparator()
     }
 }
 
-RecordField RecordReader::readField()
+RecordField RecordReader::readField(qsizetype keepAtMost)
 {
     skipSpaces();
     const int first = peek();
@@ -162,16 +278,12 @@ RecordField RecordReader::readField()
         throw RuntimeError::readPastEnd(m_fileName);
     if (first == '"') {
         ++m_pos;
-        QString text = takeQuotedText();
+        QString text = takeQuotedText(keepAtMost);
         skipToSeparator();
         consumeSeparator();
         return RecordField(std::move(text), true);
     }
-    QByteArray bytes = takeUntilSeparator();
+    QByteArray bytes = takeUntilSeparator(keepAtMost);
     consumeSeparator();
-    qsizetype length = bytes.size();
-    while (length > 0 && bytes.at(length - 1) == ' ')
-        --length;
-    bytes.truncate(length);
     return RecordField(Cp1250::decode(bytes), false);
 }

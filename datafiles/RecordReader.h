@@ -4,18 +4,25 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 #include <memory>
+#include <optional>
 
-class QFile;
 class QIODevice;
+class RegularFile;
 
 // Reads the fields of a record file: a quoted field runs to the next double quote,
 // a bare one to the next comma or line end (CR LF, lone CR or lone LF) with trailing
-// spaces dropped. Reads the device in chunks, only as far as the fields asked for.
+// spaces dropped. A UTF-8 byte order mark at the start is skipped; spaces that run to
+// the end of the file are its end. Reads the device in chunks, only as far as the
+// fields asked for.
 class RecordReader {
 public:
-    // Opens the file by name, relative to the current directory.
-    // Throws RuntimeError: FileNotFound, AccessDenied or DeviceError.
+    static constexpr qsizetype keepAll = std::numeric_limits<qsizetype>::max();
+
+    // Opens the file by name, relative to the current directory; only a regular file
+    // (after links) is read. Throws RuntimeError: FileNotFound, AccessDenied,
+    // NotRegularFile or DeviceError.
     explicit RecordReader(const QString& fileName);
     // Reads from an open device owned by the caller; fileName is used in messages only.
     RecordReader(QIODevice& device, const QString& fileName);
@@ -23,25 +30,43 @@ public:
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
 
-    // True when no character is left to read.
+    // True when nothing but spaces is left to read.
     bool atEnd();
+    // The next field; its text is cut to its first keepAtMost characters, and only
+    // those are held while the rest is read past.
     // Throws RuntimeError: ReadPastEnd when no character is left, DeviceError on a failed read.
-    RecordField readField();
+    RecordField readField(qsizetype keepAtMost = keepAll);
+    // The first line (from 1) where characters other than spaces stood between a
+    // closing quote and the next comma or line end (they are skipped), among the
+    // fields read so far; nothing when there was none.
+    std::optional<qint64> firstLineWithSkippedText() const { return m_firstLineWithSkippedText; }
 
 private:
+    qint64 readSome(char* data, qint64 size);
+    // True when a byte is left in the buffer, reading the next chunk if need be.
     bool fill();
+    bool refill();
+    void skipByteOrderMark();
+    void leaveChunk();
     int peek();
     void skipSpaces();
     // The text up to the next double quote, which is consumed, or to the end.
-    QString takeQuotedText();
+    QString takeQuotedText(qsizetype keepAtMost);
     qsizetype lengthToSeparator() const;
-    QByteArray takeUntilSeparator();
+    QByteArray takeUntilSeparator(qsizetype keepAtMost);
     void skipToSeparator();
+    void noteSkippedText(qsizetype length);
     void consumeSeparator();
 
-    std::unique_ptr<QFile> m_file;
-    QIODevice* m_device;
+    std::unique_ptr<RegularFile> m_file;
+    QIODevice* m_device = nullptr;
     QString m_fileName;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    bool m_atStart = true;
+    // Line ends in the chunks already left behind, while they are still needed, and
+    // whether the last of their bytes was a CR (an LF after it ends no second line).
+    qint64 m_lineEndsBefore = 0;
+    bool m_afterCr = false;
+    std::optional<qint64> m_firstLineWithSkippedText;
 };

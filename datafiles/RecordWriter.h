@@ -4,17 +4,17 @@
 #include <QString>
 #include <memory>
 
+class FileSave;
 class QIODevice;
-class QSaveFile;
 
 // Writes records: a text between double quotes with nothing escaped, or a bare
-// integer, each followed by CR LF. A file is written to a temporary file beside it
-// and replaces the old one only when close() succeeds; a writer destroyed before
-// that leaves the old file exactly as it was.
+// integer, each followed by CR LF. A file replaces the old one only when close()
+// succeeds (see FileSave); a writer destroyed before that leaves the old file exactly
+// as it was. Only a regular file (after links) or a new one is written.
 class RecordWriter {
 public:
     // Opens the file by name, relative to the current directory.
-    // Throws RuntimeError: PathNotFound, AccessDenied or DeviceError.
+    // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError.
     explicit RecordWriter(const QString& fileName);
     // Writes to an open device owned by the caller; fileName is used in messages only.
     RecordWriter(QIODevice& device, const QString& fileName);
@@ -24,15 +24,16 @@ public:
 
     void writeText(const QString& text);
     void writeInteger(qint16 value);
-    // Puts every written byte into the file. Throws RuntimeError: DeviceError.
+    // Puts every written byte into the file.
+    // Throws RuntimeError: NotRegularFile or DeviceError.
     void close();
 
 private:
     void flushIfFull();
     void flush();
 
-    std::unique_ptr<QSaveFile> m_file;
-    QIODevice* m_device;
+    std::unique_ptr<FileSave> m_file;
+    QIODevice* m_device = nullptr;
     QString m_fileName;
     QByteArray m_pending;
 };

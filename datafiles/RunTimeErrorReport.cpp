@@ -1,35 +1,107 @@
 #include "RunTimeErrorReport.h"
 
+#include "RuntimeError.h"
+
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <unistd.h>
 #include <utility>
 
 namespace {
+
 RunTimeErrorReport::Handler& currentHandler()
 {
     static RunTimeErrorReport::Handler handler;
     return handler;
 }
+
+void writeAll(const char* text)
+{
+    for (size_t left = std::strlen(text); left > 0;) {
+        const ssize_t written = ::write(STDERR_FILENO, text, left);
+        if (written <= 0 && errno != EINTR)
+            return;
+        if (written > 0) {
+            text += written;
+            left -= static_cast<size_t>(written);
+        }
+    }
+}
+
+// Address space kept back for the handler: a message box loads fonts and more, in
+// libraries that crash rather than fail when memory is out. Never touched, so it
+// takes no memory, only room to map it.
+constexpr std::size_t reserveSize = 64 * 1024 * 1024;
+
+std::unique_ptr<char[]>& reserve()
+{
+    static std::unique_ptr<char[]> bytes;
+    return bytes;
+}
+
 } // namespace
 
 RunTimeErrorReport::Handler RunTimeErrorReport::setHandler(Handler handler)
 {
+    if (handler && !reserve())
+        reserve().reset(new (std::nothrow) char[reserveSize]);
     return std::exchange(currentHandler(), std::move(handler));
 }
 
-void RunTimeErrorReport::report(const QString& message)
+void RunTimeErrorReport::report(const QString& message) noexcept
 {
-    if (currentHandler())
+    try {
+        if (!currentHandler())
+            printAndExit(message);
+        reserve().reset();
         currentHandler()(message);
-    else
+        reserve().reset(new (std::nothrow) char[reserveSize]);
+    } catch (...) {
+        // The handler could not show it (a message box needs memory): say it plainly.
         printAndExit(message);
+    }
 }
 
-void RunTimeErrorReport::printAndExit(const QString& message)
+void RunTimeErrorReport::printAndExit(const QString& message) noexcept
 {
-    const QString line = QStringLiteral("%1: Błąd wykonania: %2\n")
-                             .arg(QCoreApplication::applicationName(), message);
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    try {
+        const QString line = QStringLiteral("%1: Błąd wykonania: %2\n")
+                                 .arg(QCoreApplication::applicationName(), message);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    } catch (...) {
+        printFixedLineAndExit();
+    }
     std::exit(EXIT_FAILURE);
+}
+
+void RunTimeErrorReport::reportCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const RuntimeError& error) {
+        report(error.message());
+    } catch (const std::bad_alloc&) {
+        report(QStringLiteral("Brak pamięci."));
+    } catch (const std::exception& error) {
+        try {
+            report(QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            printFixedLineAndExit();
+        }
+    } catch (...) {
+        report(QStringLiteral("Nieoczekiwany błąd programu."));
+    }
+}
+
+void RunTimeErrorReport::printFixedLineAndExit() noexcept
+{
+    writeAll(program_invocation_short_name);
+    writeAll(": Błąd wykonania: Brak pamięci.\n");
+    std::_Exit(EXIT_FAILURE);
 }

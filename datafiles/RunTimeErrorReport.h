@@ -3,36 +3,38 @@
 #include "RuntimeError.h"
 
 #include <QString>
-#include <exception>
 #include <functional>
-#include <new>
 
 // The one place an error that nothing handled goes to. The programs install a handler
 // that shows it in a message box before the program ends; tests install one that
 // records it. Without a handler the report goes to standard error and the program ends.
+// A report never fails for want of memory: when the handler or the message cannot be
+// built, a fixed line goes to standard error and the program ends with status 1.
 class RunTimeErrorReport {
 public:
     using Handler = std::function<void(const QString& message)>;
 
     // Returns the handler it replaces.
     static Handler setHandler(Handler handler);
-    static void report(const QString& message);
+    static void report(const QString& message) noexcept;
     // Writes the report to standard error and ends the program with status 1.
-    [[noreturn]] static void printAndExit(const QString& message);
+    [[noreturn]] static void printAndExit(const QString& message) noexcept;
 
-    // Runs one event procedure; an error escaping it is reported. False if one did.
+    // Runs one event procedure; any exception escaping it is reported. False if one did.
     template <class Procedure> static bool guard(Procedure&& procedure)
     {
         try {
             procedure();
             return true;
-        } catch (const RuntimeError& error) {
-            report(error.message());
-        } catch (const std::bad_alloc&) {
-            report(QStringLiteral("Brak pamięci."));
-        } catch (const std::exception& error) {
-            report(QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            reportCurrentException();
         }
         return false;
     }
+
+private:
+    // Reports the exception being handled; called only inside a catch block.
+    static void reportCurrentException() noexcept;
+    // The last resort: a fixed line written without taking memory, then the end.
+    [[noreturn]] static void printFixedLineAndExit() noexcept;
 };

@@ -1,5 +1,7 @@
 #include "RuntimeError.h"
 
+#include "FileErrorCause.h"
+
 namespace {
 QString quoted(const QString& name)
 {
@@ -44,20 +46,28 @@ RuntimeError RuntimeError::invalidValue(const QString& value, const QString& fil
                                     .arg(quoted(value), quoted(fileName))};
 }
 
-RuntimeError RuntimeError::pathNotFound(const QString& folder)
+RuntimeError RuntimeError::pathNotFound(const QString& folder, const QString& cause)
 {
     return {Kind::PathNotFound,
-            QStringLiteral("Nie można przejść do folderu %1.").arg(quoted(folder))};
+            QStringLiteral("Nie można przejść do folderu %1: %2.").arg(quoted(folder), cause)};
 }
 
-RuntimeError RuntimeError::accessDenied(const QString& fileName, const QString& folder)
+RuntimeError RuntimeError::accessDenied(const QString& fileName, const QString& folder,
+                                        const QString& cause)
 {
-    return {Kind::AccessDenied, QStringLiteral("Brak dostępu do pliku %1 w folderze %2.")
-                                    .arg(quoted(fileName), quoted(folder))};
+    return {Kind::AccessDenied, QStringLiteral("Brak dostępu do pliku %1 w folderze %2: %3.")
+                                    .arg(quoted(fileName), quoted(folder), cause)};
 }
 
-RuntimeError RuntimeError::deviceError(const QString& fileName, const QString& reason)
+RuntimeError RuntimeError::deviceError(const QString& fileName, const QString& cause)
 {
     return {Kind::DeviceError,
-            QStringLiteral("Błąd wejścia/wyjścia w pliku %1: %2.").arg(quoted(fileName), reason)};
+            QStringLiteral("Błąd wejścia/wyjścia w pliku %1: %2.").arg(quoted(fileName), cause)};
+}
+
+RuntimeError RuntimeError::notRegularFile(const QString& fileName, const QString& folder)
+{
+    return {Kind::NotRegularFile,
+            QStringLiteral("Brak dostępu do pliku %1 w folderze %2: %3.")
+                .arg(quoted(fileName), quoted(folder), FileErrorCause::notRegularFile())};
 }

@@ -16,6 +16,7 @@ public:
         PathNotFound,
         AccessDenied,
         DeviceError,
+        NotRegularFile,
     };
 
     RuntimeError(Kind kind, const QString& message);
@@ -28,9 +29,13 @@ public:
     static RuntimeError overflow(const QString& value);
     static RuntimeError subscriptOutOfRange(int subscript);
     static RuntimeError invalidValue(const QString& value, const QString& fileName);
-    static RuntimeError pathNotFound(const QString& folder);
-    static RuntimeError accessDenied(const QString& fileName, const QString& folder);
-    static RuntimeError deviceError(const QString& fileName, const QString& reason);
+    static RuntimeError pathNotFound(const QString& folder, const QString& cause);
+    // cause: the reason in Polish words (FileErrorCause), ending the message.
+    static RuntimeError accessDenied(const QString& fileName, const QString& folder,
+                                     const QString& cause);
+    static RuntimeError deviceError(const QString& fileName, const QString& cause);
+    // A folder, pipe, device or anything else that is not a regular file, after links.
+    static RuntimeError notRegularFile(const QString& fileName, const QString& folder);
 
 private:
     Kind m_kind;

@@ -23,6 +23,12 @@ std::optional<QString> TipList::start(const FolderPath& programFolder)
         switchToProgramFolder();
         RecordReader reader(DataFileNames::tips);
         load(reader);
+        // The format cannot hold text after a closing quote: a save would drop it.
+        if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
+            problem = QStringLiteral("Wiersz %1 pliku „%2” ma po cudzysłowie zamykającym "
+                                     "tekst, którego edytor nie zachowa.")
+                          .arg(*line)
+                          .arg(DataFileNames::tips);
     } catch (const RuntimeError& error) {
         if (error.kind() != RuntimeError::Kind::FileNotFound)
             problem = error.message();

@@ -1,6 +1,7 @@
 #include "Tomvir.h"
 
 #include "AboutText.h"
+#include "Cp1250.h"
 #include "DataFileNames.h"
 #include "FixedWindow.h"
 #include "RunTimeErrorReport.h"
@@ -33,21 +34,6 @@ void printUnattendedProblem(const QString& text)
 {
     const QString line = QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), text);
     std::fputs(line.toLocal8Bit().constData(), stderr);
-}
-
-// Each character the file cannot hold, once, in the order they come.
-QString unstorableCharacters(const QString& text)
-{
-    QString found;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        i += length - 1;
-        if (character != u"?" && TipList::storedForm(character) == u"?" &&
-            !found.contains(character))
-            found += character;
-    }
-    return found;
 }
 
 } // namespace
@@ -159,7 +145,7 @@ template <class Ask> std::optional<QString> Tomvir::askStorableText(Ask ask)
 {
     std::optional<QString> text = ask(QString());
     while (text) {
-        const QString unstorable = unstorableCharacters(*text);
+        const QString unstorable = Cp1250::unencodable(*text);
         if (unstorable.isEmpty() || m_dialogs->acceptUnstorable(this, unstorable))
             break;
         text = ask(*text);

@@ -5,20 +5,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
+# Long enough for an input to cross the reader's and the writer's 64 KB buffers.
+max_len=150000
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 cmake -S . -B build-fuzz -DZEVODU_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzzreader fuzzroundtrip >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target fuzzreader fuzzroundtrip fuzzshortreads >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in reader roundtrip; do
+for target in reader roundtrip shortreads; do
   corpus=build-fuzz/corpus-$target
   mkdir -p "$corpus"
   echo "fuzz$target: ${seconds} s"
   # A copy of the seeds, so that a run's new inputs do not land in the repository.
   status=0
-  build-fuzz/tests/fuzz/fuzz$target -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  build-fuzz/tests/fuzz/fuzz$target -max_total_time="$seconds" -max_len=$max_len -timeout=10 \
     -artifact_prefix=build-fuzz/crash-$target- "$corpus" tests/fuzz/corpus/$target \
     >build-fuzz/fuzz-$target.log 2>&1 || status=$?
   grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|Done|==[0-9]+==|SUMMARY|invariant)' build-fuzz/fuzz-$target.log || true

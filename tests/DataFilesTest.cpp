@@ -1,4 +1,7 @@
 #include "DataFileNames.h"
+#include "FileErrorCause.h"
+#include "FileSave.h"
+#include "FileSizeLimit.h"
 #include "ProgramFolder.h"
 #include "ProgramFolderFixture.h"
 #include "RecordReader.h"
@@ -8,8 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,7 +88,7 @@ TEST_F(DataFilesTest, OpeningFailuresHaveTheirKinds)
               RuntimeError::Kind::FileNotFound);
     QDir(m_folder.path()).mkdir("folder.dat");
     EXPECT_EQ(failureKind([] { RecordReader reader("folder.dat"); }),
-              RuntimeError::Kind::AccessDenied);
+              RuntimeError::Kind::NotRegularFile);
     EXPECT_EQ(failureKind([] { RecordWriter writer("no/such/folder/zevodu.dat"); }),
               RuntimeError::Kind::PathNotFound);
     EXPECT_EQ(failureKind([this] { ProgramFolder::switchTo(path("missing")); }),
@@ -114,6 +121,8 @@ TEST_F(DataFilesTest, SwitchReachesAFolderWhoseNameIsNotValidText)
         FAIL() << "switched to a missing folder";
     } catch (const RuntimeError& error) {
         EXPECT_TRUE(error.message().contains("zap?ata/missing")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().endsWith(": nie ma takiego pliku ani folderu."))
+            << error.message().toStdString();
     }
 }
 
@@ -124,6 +133,303 @@ TEST_F(DataFilesTest, SwitchMakesBareNamesOpenInTheFolder)
     ProgramFolder::switchTo(m_folder.path());
     RecordReader reader(DataFileNames::settings);
     EXPECT_EQ(reader.readField().toInt16(DataFileNames::settings), 1);
+}
+
+template <class Action> RuntimeError failure(Action action)
+{
+    try {
+        action();
+    } catch (const RuntimeError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no error";
+    return RuntimeError(RuntimeError::Kind::DeviceError, QString());
+}
+
+// A pipe, a link to an endless device and a link to a device that must not be
+// replaced, each as either data file: reading fails at once (a pipe opened for
+// reading would wait for ever), writing fails before anything is touched.
+TEST_F(DataFilesTest, FilesThatAreNotRegularAreNeitherReadNorReplaced)
+{
+    for (const QString& name : {DataFileNames::tips, DataFileNames::settings}) {
+        const std::function<void()> makers[] = {
+            [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0666), 0); },
+            [&] { ASSERT_TRUE(QFile::link("/dev/zero", name)); },
+            [&] { ASSERT_TRUE(QFile::link("/dev/null", name)); },
+            [&] { ASSERT_TRUE(QDir().mkdir(name)); },
+        };
+        for (const auto& make : makers) {
+            make();
+            const QFileInfo before(name);
+            const RuntimeError read = failure([&] { RecordReader reader(name); });
+            EXPECT_EQ(read.kind(), RuntimeError::Kind::NotRegularFile);
+            EXPECT_TRUE(read.message().contains("„" + name + "”")) << read.message().toStdString();
+            EXPECT_TRUE(read.message().endsWith(": to nie jest zwykły plik."))
+                << read.message().toStdString();
+            EXPECT_EQ(failure([&] { RecordWriter writer(name); }).kind(),
+                      RuntimeError::Kind::NotRegularFile);
+            const QFileInfo after(name);
+            EXPECT_EQ(after.isSymLink(), before.isSymLink()) << name.toStdString();
+            EXPECT_EQ(after.symLinkTarget(), before.symLinkTarget());
+            EXPECT_FALSE(after.isFile()) << name.toStdString();
+            EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                       QDir::NoDotAndDotDot),
+                      QStringList{name});
+            QDir().rmdir(name);
+            QFile::remove(name);
+        }
+    }
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+// Something else takes the name between the start of a save and its end: the save
+// fails and leaves it, with no temporary file behind.
+TEST_F(DataFilesTest, SaveFailsWhenTheNameIsTakenBeforeTheEnd)
+{
+    m_folder.write("zevodu.dat", "\"old\"\r\n");
+    {
+        RecordWriter writer(DataFileNames::tips);
+        writer.writeText("new");
+        ASSERT_TRUE(QFile::remove(path("zevodu.dat")));
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath("zevodu.dat/inside"));
+        const RuntimeError error = failure([&] { writer.close(); });
+        EXPECT_EQ(error.kind(), RuntimeError::Kind::DeviceError);
+        EXPECT_TRUE(error.message().contains("„zevodu.dat”")) << error.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path("zevodu.dat/inside")).isDir());
+    EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
+
+    QDir(path("zevodu.dat")).removeRecursively();
+    RecordWriter writer(DataFileNames::tips);
+    ASSERT_EQ(::mkfifo("zevodu.dat", 0666), 0);
+    EXPECT_EQ(failure([&] { writer.close(); }).kind(), RuntimeError::Kind::NotRegularFile);
+    EXPECT_FALSE(QFileInfo(path("zevodu.dat")).isFile());
+}
+
+// Each error number the programs meet has its own Polish cause; one the table does
+// not know is named by its number. Never the system's English text.
+TEST(FileErrorCause, NamesEveryCauseInPolish)
+{
+    const std::pair<int, const char*> causes[] = {
+        {ENOSPC, "brak miejsca na dysku"},
+        {EDQUOT, "przekroczono przydział miejsca na dysku"},
+        {EACCES, "brak uprawnień"},
+        {EPERM, "brak uprawnień"},
+        {EROFS, "system plików jest tylko do odczytu"},
+        {EFBIG, "plik jest za duży"},
+        {EIO, "błąd odczytu lub zapisu na nośniku"},
+        {ENOENT, "nie ma takiego pliku ani folderu"},
+        {EISDIR, "to jest folder"},
+        {ENOTDIR, "część ścieżki nie jest folderem"},
+        {ENOMEM, "brak pamięci"},
+        {ELOOP, "za dużo dowiązań symbolicznych po drodze"},
+        {EMFILE, "otwarto za dużo plików"},
+        {ESTALE, "utracono połączenie z dyskiem sieciowym"},
+        {EXDEV, "plik leży na innym dysku"},
+        {ENOTEMPTY, "w miejscu pliku jest folder, który nie jest pusty"},
+        {0, "błąd systemu numer 0"},
+        {4095, "błąd systemu numer 4095"},
+    };
+    for (const auto& [error, cause] : causes) {
+        EXPECT_EQ(FileErrorCause::of(error), QString::fromUtf8(cause)) << error;
+        EXPECT_FALSE(FileErrorCause::of(error).contains(
+            QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(FileErrorCause::notRegularFile(), "to nie jest zwykły plik");
+    for (int error = 0; error < 200; ++error)
+        EXPECT_FALSE(FileErrorCause::of(error).contains("Unknown", Qt::CaseInsensitive)) << error;
+}
+
+// A save refused by a full disk (a file size limit stands in for it) says so in Polish.
+TEST_F(DataFilesTest, FullDiskIsNamedInTheMessage)
+{
+    m_folder.write("zevodu.dat", "\"old\"\r\n");
+    const RuntimeError error = failure([] {
+        FileSizeLimit full(1000);
+        RecordWriter writer(DataFileNames::tips);
+        writer.writeText(QString(100000, u'x'));
+        writer.close();
+    });
+    EXPECT_EQ(error.message(), "Błąd wejścia/wyjścia w pliku „zevodu.dat”: plik jest za duży.");
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"old\"\r\n");
+}
+
+// The steps below need a user the file permissions bind: the superuser passes them.
+// They run in a child process as nobody; a failed check ends it with its line.
+#define CHILD_CHECK(condition)                                                                     \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__);                  \
+            std::_Exit(3);                                                                         \
+        }                                                                                          \
+    } while (false)
+
+constexpr uid_t nobody = 65534;
+constexpr gid_t users = 100;
+
+void becomeNobody(const std::vector<gid_t>& groups = {})
+{
+    if (::geteuid() != 0)
+        return;
+    CHILD_CHECK(::setgroups(groups.size(), groups.data()) == 0);
+    CHILD_CHECK(::setresgid(nobody, nobody, nobody) == 0);
+    CHILD_CHECK(::setresuid(nobody, nobody, nobody) == 0);
+}
+
+QByteArray contentOf(const char* name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+class PermissionTest : public DataFilesTest {
+protected:
+    void SetUp() override
+    {
+        DataFilesTest::SetUp();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ::chown(QFile::encodeName(m_folder.path()).constData(), nobody, nobody);
+    }
+
+    // A file of nobody's that nobody may write and read.
+    void writeOwned(const QString& name, const QByteArray& bytes, mode_t mode = 0666)
+    {
+        m_folder.write(name, bytes);
+        const QByteArray file = QFile::encodeName(path(name));
+        ::chown(file.constData(), nobody, nobody);
+        ::chmod(file.constData(), mode);
+    }
+
+    void closeFolder() { ::chmod(QFile::encodeName(m_folder.path()).constData(), 0555); }
+};
+
+// A folder that refuses new files around data files that may be written: the save
+// writes the file in place.
+TEST_F(PermissionTest, FolderRefusingNewFilesIsWrittenInPlace)
+{
+    writeOwned("zevodu.dat", "\"old tip, a long one\"\r\n");
+    writeOwned("zevodu.ini", "0\r\n");
+    closeFolder();
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            {
+                FileSave save(DataFileNames::tips);
+                CHILD_CHECK(save.writesInPlace());
+            }
+            CHILD_CHECK(contentOf("zevodu.dat") == "\"old tip, a long one\"\r\n");
+            RecordWriter tips(DataFileNames::tips);
+            tips.writeText("new");
+            tips.close();
+            CHILD_CHECK(contentOf("zevodu.dat") == "\"new\"\r\n");
+            RecordWriter setting(DataFileNames::settings);
+            setting.writeInteger(1);
+            setting.close();
+            CHILD_CHECK(contentOf("zevodu.ini") == "1\r\n");
+            CHILD_CHECK(
+                QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
+                QStringList({"zevodu.dat", "zevodu.ini"}));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The write in place fails part way, at every size between the old file's and the
+// new one's: the old bytes are written back and the cause is told.
+TEST_F(PermissionTest, FailureHalfWayInPlaceWritesTheOldBytesBack)
+{
+    const QByteArray old = "\"old\"\r\n\"tips\"\r\n";
+    writeOwned("zevodu.dat", old);
+    closeFolder();
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            const QString longTip(200, u'ż');
+            for (rlim_t limit = old.size(); limit < 1 + 200 + 3; ++limit) {
+                RecordWriter writer(DataFileNames::tips);
+                writer.writeText(longTip);
+                QString message;
+                {
+                    FileSizeLimit full(limit);
+                    try {
+                        writer.close();
+                    } catch (const RuntimeError& error) {
+                        message = error.message();
+                    }
+                }
+                CHILD_CHECK(message ==
+                            "Błąd wejścia/wyjścia w pliku „zevodu.dat”: plik jest za duży.");
+                CHILD_CHECK(contentOf("zevodu.dat") == old);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Neither a new file nor the old one may be written: the folder's refusal is told.
+TEST_F(PermissionTest, FolderAndFileBothRefusingIsAccessDenied)
+{
+    writeOwned("zevodu.dat", "\"old\"\r\n", 0444);
+    closeFolder();
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            try {
+                RecordWriter writer(DataFileNames::tips);
+                CHILD_CHECK(!"opened");
+            } catch (const RuntimeError& error) {
+                CHILD_CHECK(error.kind() == RuntimeError::Kind::AccessDenied);
+                CHILD_CHECK(error.message().endsWith(": brak uprawnień."));
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A save keeps the file's owner where it may (the superuser may) and its group.
+TEST_F(PermissionTest, SaveKeepsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the superuser";
+    writeOwned("zevodu.dat", "\"old\"\r\n", 0640);
+    ::chown(QFile::encodeName(path("zevodu.dat")).constData(), nobody, users);
+    RecordWriter writer(DataFileNames::tips);
+    writer.writeText("new");
+    writer.close();
+    struct stat status {};
+    ASSERT_EQ(::stat("zevodu.dat", &status), 0);
+    EXPECT_EQ(status.st_uid, nobody);
+    EXPECT_EQ(status.st_gid, users);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"new\"\r\n");
+}
+
+// A member of the file's group saves it in a shared folder: the file keeps the group,
+// so its owner can still read it.
+TEST_F(PermissionTest, MemberSaveKeepsTheGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "setting up a second user needs the superuser";
+    writeOwned("zevodu.dat", "\"old\"\r\n", 0660);
+    ::chown(QFile::encodeName(path("zevodu.dat")).constData(), 0, users);
+    ::chown(QFile::encodeName(m_folder.path()).constData(), 0, users);
+    ::chmod(QFile::encodeName(m_folder.path()).constData(), 0770);
+    EXPECT_EXIT(
+        {
+            becomeNobody({users});
+            RecordWriter writer(DataFileNames::tips);
+            writer.writeText("new");
+            writer.close();
+            struct stat status {};
+            CHILD_CHECK(::stat("zevodu.dat", &status) == 0);
+            CHILD_CHECK(status.st_gid == users);
+            CHILD_CHECK((status.st_mode & 07777) == 0660);
+            CHILD_CHECK(contentOf("zevodu.dat") == "\"new\"\r\n");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

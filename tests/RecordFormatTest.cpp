@@ -1,12 +1,17 @@
 #include "Cp1250.h"
 #include "MemoryReader.h"
 #include "MemoryWriter.h"
+#include "PlatformCp1250.h"
 #include "RecordReader.h"
 #include "RuntimeError.h"
+#include "ShortReadDevice.h"
 
+#include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -43,9 +48,158 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
         {"text after closing quote skipped", "\"a\"junk,\"b\"\r\n", {"a", "b"}},
         {"numbers kept as written", "007\r\n-1.50\r\n", {"007", "-1.50"}},
         {"empty file", "", {}},
+        {"spaces after the last line end are the end", "\"a\"\r\n   ", {"a"}},
+        {"spaces after the last record are the end", "\"a\"   ", {"a"}},
+        {"only spaces", "    ", {}},
+        {"a line of spaces before more is an empty field", "\"a\"\r\n  \r\n\"b\"", {"a", "", "b"}},
+        {"a final blank line is one empty field", "\"a\"\r\n\r\n", {"a", ""}},
+        {"byte order mark skipped", "\xEF\xBB\xBF\"a\"\r\n", {"a"}},
+        {"byte order mark before a bare field", "\xEF\xBB\xBFword", {"word"}},
+        {"byte order mark alone", "\xEF\xBB\xBF", {}},
+        {"half a byte order mark is text", "\xEF\xBB", {"\u010F\u00BB"}},
+        {"byte order mark only at the start",
+         "\"a\"\r\n\xEF\xBB\xBF\r\n",
+         {"a", "\u010F\u00BB\u017C"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(readAll(c.bytes), c.fields) << c.name;
+        // The same through reads of one to seven bytes: a read ends at every place.
+        ShortReadDevice device(c.bytes, "\x00\x03\x01\x06\x02\x05\x04");
+        RecordReader reader(device, "zevodu.dat");
+        QStringList fields;
+        while (!reader.atEnd())
+            fields << reader.readField().text();
+        EXPECT_EQ(fields, c.fields) << c.name << " in short reads";
+    }
+}
+
+TEST(RecordReader, KeptPartIsTheStartOfTheWholeField)
+{
+    const QByteArray inputs[] = {
+        "\"abcdef\"\r\n", "abcdef\r\n",      "ab   \r\n", "ab   cd\r\n",
+        "  ab  c  ,x",    "\"ab\" junk\r\n", "\"abc",     "a",
+    };
+    for (const QByteArray& input : inputs) {
+        for (qsizetype keep = 0; keep <= 8; ++keep) {
+            const QString whole = MemoryReader(input).reader().readField().text();
+            EXPECT_EQ(MemoryReader(input).reader().readField(keep).text(), whole.left(keep))
+                << input.constData() << " keeping " << keep;
+        }
+    }
+    MemoryReader memory(written({QString(3000000, u'ż'), "next"}));
+    EXPECT_EQ(memory.reader().readField(2000).text(), QString(2000, u'ż'));
+    EXPECT_EQ(memory.reader().readField(2000).text(), "next");
+}
+
+// A tip as long as the device likes, made as it is read: a quote, the letters, a
+// quote, then one more record.
+class LongTipDevice : public QIODevice {
+public:
+    explicit LongTipDevice(qint64 letters)
+        : m_letters(letters)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        static const QByteArray tail = "\"\r\n\"next\"\r\n";
+        const qint64 total = 1 + m_letters + tail.size();
+        qint64 size = 0;
+        for (; size < maxSize && m_pos < total; ++size, ++m_pos) {
+            data[size] = m_pos == 0           ? '"'
+                         : m_pos <= m_letters ? 'x'
+                                              : tail.at(m_pos - 1 - m_letters);
+        }
+        return size;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_letters;
+    qint64 m_pos = 0;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEVODU_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEVODU_SANITIZED 1
+#endif
+#endif
+
+// Reading a tip far larger than the memory allowed, keeping its start only, must not
+// need memory for the whole of it. (A sanitizer reserves address space by the
+// terabyte, so the limit cannot be set there.)
+TEST(RecordReaderDeathTest, ACutTipIsNotHeldWhole)
+{
+#ifdef ZEVODU_SANITIZED
+    GTEST_SKIP() << "address space limits do not work under the address sanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            QFile status("/proc/self/statm");
+            status.open(QIODevice::ReadOnly);
+            const rlim_t used = status.readAll().split(' ').at(0).toULongLong() * 4096;
+            limit.rlim_cur = used + 96 * 1024 * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+            LongTipDevice device(512LL * 1024 * 1024);
+            RecordReader reader(device, "zevodu.dat");
+            const bool cut = reader.readField(2000).text() == QString(2000, u'x');
+            const bool next = reader.readField(2000).text() == "next";
+            std::_Exit(cut && next ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+TEST(RecordReader, FindsTheFirstLineWithTextAfterAClosingQuote)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<qint64> line;
+    };
+    const Case cases[] = {
+        {"none", "\"a\"\r\n\"b\"\r\n", std::nullopt},
+        {"spaces only are not counted", "\"a\"   \r\n\"b\"  ,\"c\"", std::nullopt},
+        {"first line", "\"a\"x\r\n", 1},
+        {"after CR LF lines", "\"a\"\r\n\"b\"\r\n\"c\" x\r\n\"d\"y\r\n", 3},
+        {"after lone LF and lone CR", "\"a\"\n\"b\"\r\"c\"x\n", 3},
+        {"blank lines count", "\"a\"\r\n\r\n\n\"b\"x", 4},
+        {"line ends inside quotes count", "\"a\r\nb\nc\"x", 3},
+        {"before a comma", "\"a\",\"b\"x,\"c\"", 1},
+        {"at the end of the file", "\"a\"\r\n\"b\"x", 2},
+    };
+    for (const auto& c : cases) {
+        for (const bool shortReads : {false, true}) {
+            ShortReadDevice device(c.bytes, shortReads ? "\x02\x00\x05" : "\x7f\x7f");
+            MemoryReader memory(c.bytes);
+            RecordReader& reader =
+                shortReads ? *new RecordReader(device, "zevodu.dat") : memory.reader();
+            while (!reader.atEnd())
+                reader.readField();
+            EXPECT_EQ(reader.firstLineWithSkippedText(), c.line)
+                << c.name << (shortReads ? " in short reads" : "");
+            if (shortReads)
+                delete &reader;
+        }
+    }
+    // Far into a long file, past many buffer fills, with CR LF split between two.
+    QStringList tips;
+    for (int i = 0; i < 30000; ++i)
+        tips << QStringLiteral("porada %1").arg(i);
+    QByteArray bytes = written(tips);
+    bytes.insert(bytes.indexOf("\"porada 25000\"") + 14, "!");
+    MemoryReader memory(bytes);
+    while (!memory.reader().atEnd())
+        memory.reader().readField();
+    EXPECT_EQ(memory.reader().firstLineWithSkippedText(), 25001);
 }
 
 TEST(RecordReader, ReadingAtTheEndFails)
@@ -76,7 +230,9 @@ TEST(RecordField, ConvertsToInt16)
         QByteArray bytes;
         int value;
     };
-    const Case good[] = {{"1\r\n", 1}, {"\"1\"\r\n", 1}, {"0", 0}, {"-32768", -32768}, {"2", 2}};
+    const Case good[] = {{"1\r\n", 1},       {"\"1\"\r\n", 1}, {"0", 0},
+                         {"-32768", -32768}, {"2", 2},         {"1.0\r\n", 1},
+                         {"\"1.0\"", 1},     {"-2.00", -2},    {"32767.000", 32767}};
     for (const auto& c : good) {
         EXPECT_EQ(MemoryReader(c.bytes, "zevodu.ini").reader().readField().toInt16("zevodu.ini"),
                   c.value)
@@ -87,6 +243,11 @@ TEST(RecordField, ConvertsToInt16)
         {"99999999999999999999", RuntimeError::Kind::Overflow},
         {"abc", RuntimeError::Kind::InvalidValue},
         {"1.5", RuntimeError::Kind::InvalidValue},
+        {"1.05", RuntimeError::Kind::InvalidValue},
+        {"1.", RuntimeError::Kind::InvalidValue},
+        {".0", RuntimeError::Kind::InvalidValue},
+        {"1.0.0", RuntimeError::Kind::InvalidValue},
+        {"40000.0", RuntimeError::Kind::Overflow},
         {"\"\"", RuntimeError::Kind::InvalidValue},
     };
     for (const auto& [input, kind] : bad) {
@@ -101,15 +262,6 @@ TEST(RecordField, ConvertsToInt16)
             }
         }
     }
-}
-
-TEST(RecordField, KnowsBareNumbersFromText)
-{
-    EXPECT_TRUE(RecordField("-12.5", false).isNumber());
-    EXPECT_TRUE(RecordField("007", false).isNumber());
-    EXPECT_FALSE(RecordField("007", true).isNumber());
-    EXPECT_FALSE(RecordField("1e5", false).isNumber());
-    EXPECT_FALSE(RecordField("", false).isNumber());
 }
 
 TEST(RecordWriter, WritesExactBytes)
@@ -190,6 +342,44 @@ TEST(Cp1250, CharactersOutsideThePageBecomeQuestionMarks)
         bytes.insert(place, '?');
         EXPECT_EQ(Cp1250::encode(text), bytes) << place;
     }
+}
+
+TEST(Cp1250, EncodesComposedTextAsThePlatformConverterDoes)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {QStringLiteral("À la carte, ¥100"), "? la carte, ?100"},
+        {QStringLiteral("Zaz\u0307o\u0301\u0142c\u0301"), "Za\xbf\xf3\xb3\xe6"},
+        {QStringLiteral("Za\u017c\u00f3\u0142\u0107"), "Za\xbf\xf3\xb3\xe6"},
+        {QStringLiteral("E\u0328 e\u0328 S\u0301 Z\u0307 n\u0301"), "\xca \xea \x8c \xaf \xf1"},
+        {QStringLiteral("q\u0301 \u0301"), "q? ?"},
+        {QStringLiteral("\u212B \u2126 \u0410"), "? ? ?"},
+        {QStringLiteral("\u201E\u201D \u2014 \u20AC \u2122 \u2026"),
+         "\x84\x94 \x97 \x80 \x99 \x85"},
+        {QStringLiteral("a\U0001F600b e\u0301"), "a?b \xe9"},
+        {QStringLiteral("8 znak\u00f3w e\u0328: ogonek tu"), "8 znak\xf3w \xea: ogonek tu"},
+    };
+    for (const auto& [text, bytes] : cases) {
+        EXPECT_EQ(Cp1250::encode(text), bytes) << text.toStdString();
+        EXPECT_EQ(platformCp1250(text), bytes) << text.toStdString();
+        EXPECT_EQ(Cp1250::storedForm(text), Cp1250::decode(bytes)) << text.toStdString();
+        QByteArray appended = "\"";
+        Cp1250::appendEncoded(appended, text);
+        EXPECT_EQ(appended, "\"" + bytes) << text.toStdString();
+    }
+}
+
+TEST(Cp1250, NamesTheCharactersThatBecomeQuestionMarks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Zażółć gęślą jaźń „—” € ™"), QString()},
+        {QStringLiteral("Zaz\u0307o\u0301łc\u0301"), QString()},
+        {QStringLiteral("À la carte, ¥100, À"), QStringLiteral("À¥")},
+        {QStringLiteral("Привет, мир"), QStringLiteral("Приветм")},
+        {QStringLiteral("q\u0307 😀 a 😀 ?"), QStringLiteral("\u0307😀")},
+        {QStringLiteral("\u0081 \u00a0"), QString()},
+    };
+    for (const auto& [text, characters] : cases)
+        EXPECT_EQ(Cp1250::unencodable(text), characters) << text.toStdString();
 }
 
 } // namespace

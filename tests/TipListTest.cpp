@@ -215,3 +215,39 @@ TEST_F(TipListTest, SaveWritesOnlyInTheProgramFolder)
 }
 
 } // namespace
+
+namespace {
+
+// Text after a closing quote cannot be saved back: the start says where it is, so
+// that the question before replacing a file not read in full protects that line.
+TEST_F(TipListTest, TextAfterAClosingQuoteIsAProblemNamingItsLine)
+{
+    struct Case {
+        QByteArray file;
+        QStringList tips;
+        const char* problem; // nullptr: none
+    };
+    const Case cases[] = {
+        {"\"a\"\r\n\"Kliknij \"OK\" aby zamkn\xb9\xe6 okno\"\r\n",
+         {"a", "Kliknij "},
+         "Wiersz 2 pliku „zevodu.dat”"},
+        {"\"Druga porada\" (dopisek)\r\n", {"Druga porada"}, "Wiersz 1 pliku „zevodu.dat”"},
+        {"\"a\"   \r\n\"b\"\r\n", {"a", "b"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        m_folder.write("zevodu.dat", c.file);
+        TipList list;
+        const std::optional<QString> problem = list.start(m_folder.path());
+        EXPECT_EQ(list.texts(), c.tips) << c.file.constData();
+        if (c.problem) {
+            ASSERT_TRUE(problem.has_value()) << c.file.constData();
+            EXPECT_TRUE(problem->contains(c.problem)) << problem->toStdString();
+            EXPECT_TRUE(list.saveWithoutAsking().has_value());
+            EXPECT_EQ(m_folder.read("zevodu.dat"), c.file);
+        } else {
+            EXPECT_EQ(problem, std::nullopt) << c.file.constData();
+        }
+    }
+}
+
+} // namespace

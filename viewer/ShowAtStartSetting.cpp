@@ -3,12 +3,15 @@
 #include "DataFileNames.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
+#include "RegularFile.h"
 #include "RuntimeError.h"
 
 #include <QBuffer>
-#include <QFile>
 
 namespace {
+
+// The setting is one short record: more than this is never read.
+constexpr qint64 readLimit = 64;
 
 // The bytes store(state) puts in the file.
 QByteArray storedRecord(int state)
@@ -22,20 +25,34 @@ QByteArray storedRecord(int state)
     return bytes;
 }
 
+// The first bytes of the file, or nothing when it cannot be read. Throws RuntimeError:
+// NotRegularFile.
+std::optional<QByteArray> readStart()
+{
+    try {
+        return RegularFile(DataFileNames::settings).readAtMost(readLimit);
+    } catch (const RuntimeError& error) {
+        if (error.kind() == RuntimeError::Kind::NotRegularFile)
+            throw;
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::optional<ShowAtStartSetting::Stored> ShowAtStartSetting::read()
 {
-    QFile file(DataFileNames::settings);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> start = readStart();
+    if (!start)
         return std::nullopt;
+    QBuffer buffer(&*start);
+    buffer.open(QIODevice::ReadOnly);
     try {
-        RecordReader reader(file, DataFileNames::settings);
+        RecordReader reader(buffer, DataFileNames::settings);
         const int state = reader.readField().toInt16(DataFileNames::settings);
         if (state < 0 || state > 2)
             return std::nullopt;
-        const QByteArray record = storedRecord(state);
-        return Stored{state, file.seek(0) && file.read(record.size() + 1) == record};
+        return Stored{state, *start == storedRecord(state)};
     } catch (const RuntimeError&) {
         return std::nullopt;
     }

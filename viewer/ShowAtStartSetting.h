@@ -14,8 +14,12 @@ public:
     };
 
     // The stored state, or nothing when the file is missing, unreadable, empty or
-    // holds anything but 0, 1 or 2: a bad setting must not stop the viewer.
+    // holds anything but 0, 1 or 2: a bad setting must not stop the viewer. Reads
+    // only the first few bytes of the file.
+    // Throws RuntimeError: NotRegularFile, for the viewer to warn about (a pipe or a
+    // device in its place is never read nor replaced).
     static std::optional<Stored> read();
-    // Replaces the file with one integer record. Throws RuntimeError when it cannot.
+    // Replaces the file with one integer record. Throws RuntimeError when it cannot,
+    // NotRegularFile when the name is anything but a regular file.
     static void store(int state);
 };

@@ -8,6 +8,11 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+// The viewer shows at most this much of a tip; the rest is read past, not kept.
+constexpr qsizetype keptTipLength = 2000;
+} // namespace
+
 TipDeck::TipDeck(RandomSource& random, TimeOfDay timeOfDay)
     : m_random(random)
     , m_timeOfDay(std::move(timeOfDay))
@@ -35,7 +40,7 @@ void TipDeck::load(RecordReader& reader)
 {
     // Tips past the hundredth are left unread: the deck has no slot for them.
     while (TipCount < capacity && !reader.atEnd()) {
-        const QString text = reader.readField().text();
+        const QString text = reader.readField(keptTipLength).text();
         TipCount = toCounter(TipCount + 1);
         Tips[TipCount] = text;
     }

@@ -160,7 +160,12 @@ bool frmTip::Form_Load()
 
 void frmTip::restoreShowAtStart()
 {
-    const std::optional<ShowAtStartSetting::Stored> stored = ShowAtStartSetting::read();
+    std::optional<ShowAtStartSetting::Stored> stored;
+    try {
+        stored = ShowAtStartSetting::read();
+    } catch (const RuntimeError& error) {
+        m_warnings->showWarning(this, error.message());
+    }
     if (!stored || stored->state == 0)
         return;
     // Greyed is a state only a file can give; a click leaves it for good.
@@ -168,9 +173,9 @@ void frmTip::restoreShowAtStart()
     Check1->setCheckState(stored->state == 2 ? Qt::PartiallyChecked : Qt::Checked);
     // Setting the box from the program counts as a click on it and stores the state
     // back. Where the file holds that record already, rewriting it (a new file, a sync
-    // and a rename) would change nothing at every start. The
-    // file holds that state either way, so a folder that cannot be written loses
-    // nothing here and is not worth a message at every start.
+    // and a rename) would change nothing at every start. The file holds that state
+    // either way, so a folder that cannot be written loses nothing here and is not
+    // worth a message at every start.
     if (stored->asStoreWritesIt)
         return;
     try {
@@ -192,7 +197,12 @@ void frmTip::storeShowAtStart()
 
 void frmTip::showStoredState()
 {
-    const std::optional<ShowAtStartSetting::Stored> stored = ShowAtStartSetting::read();
+    std::optional<ShowAtStartSetting::Stored> stored;
+    try {
+        stored = ShowAtStartSetting::read();
+    } catch (const RuntimeError&) {
+        // Not a file at all: it holds no state, and the warning about it follows.
+    }
     const int state = stored ? stored->state : 0;
     Check1->setTristate(state == 2);
     Check1->setCheckState(state == 2   ? Qt::PartiallyChecked

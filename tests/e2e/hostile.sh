@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Odd and hostile data files, each started in both real programs: neither crashes or
 # hangs, the editor's save of what it read is stable, and the files that cannot be
-# read are reported, naming the file, without being replaced.
+# read are reported, naming the file, without being replaced. Also: pipes and device
+# links in place of either file, a byte order mark, trailing spaces, decomposed
+# letters pasted into the editor, and a tip file too large for the memory left.
 source "$(dirname "$0")/common.sh"
 fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
 start_display
@@ -108,4 +110,150 @@ expect_editor_keeps_file "${nobody[@]}"
 chmod 644 "$PROGRAM_FOLDER/zevodu.dat"
 cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$fixtures/markup.dat" || fail "the unreadable file was changed"
 tried=$((tried + 2))
-echo "hostile files: $tried tried (tip files in both programs), none crashed, lost or replaced a tip"
+
+# The same unreadable file, and the answer "Zastąp plik" at the end: the editor's list
+# is written. The folder lets nobody make the new file; the file stays write-only.
+reset_folder "$fixtures/markup.dat"
+chmod 777 "$PROGRAM_FOLDER"
+chmod 222 "$PROGRAM_FOLDER/zevodu.dat"
+launch "$WORK/stderr" "${nobody[@]}" "$PROGRAM_FOLDER/zavuvar"
+pid=$program_pid
+press "$(wait_window "Zavuvar Tomvir")" Return
+sleep 0.3
+press "$(wait_window "Zavuvar Tomvir")" alt+k
+press "$(wait_window "Zavuvar Tomvir")" alt+z
+wait_exit $pid
+[[ $exit_status == 0 ]] || fail "editor ended with status $exit_status after replacing the file"
+chmod 755 "$PROGRAM_FOLDER"
+[[ $(head -c 1 "$PROGRAM_FOLDER/zevodu.dat") == '"' && $(tail -c 2 "$PROGRAM_FOLDER/zevodu.dat" | od -An -c | tr -d ' ') == '\r\n' ]] ||
+  fail "the list was not written on \"Zastąp plik\": $(od -c "$PROGRAM_FOLDER/zevodu.dat" | head -3)"
+tried=$((tried + 1))
+
+# Files that are not files: a pipe (opened for reading it would wait for ever), a link
+# to /dev/zero (never ends) and a link to a device (must never be replaced).
+make_odd() { # KIND NAME
+  rm -rf "${PROGRAM_FOLDER:?}/$2"
+  case $1 in
+    fifo) mkfifo "$PROGRAM_FOLDER/$2" ;;
+    zero) ln -s /dev/zero "$PROGRAM_FOLDER/$2" ;;
+    device) ln -s /dev/null "$PROGRAM_FOLDER/$2" ;;
+  esac
+}
+still_odd() { # KIND NAME
+  case $1 in
+    fifo) [[ -p "$PROGRAM_FOLDER/$2" ]] ;;
+    zero) [[ $(readlink "$PROGRAM_FOLDER/$2") == /dev/zero ]] ;;
+    device) [[ $(readlink "$PROGRAM_FOLDER/$2") == /dev/null && -c /dev/null ]] ;;
+  esac || fail "$2 as $1 was replaced"
+}
+# wait_second_window TITLE WINDOW: prints the id of a visible window with that title
+# other than the given one (a message box named as its window).
+wait_second_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(x xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | grep -vx "$2" | head -1 || true)
+    if [[ -n "$id" ]]; then
+      sleep 0.2
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "no second window \"$1\""
+}
+
+for kind in fifo zero device; do
+  echo "tip file as $kind" >&2
+  reset_folder "$SAMPLE_TIPS"
+  make_odd $kind zevodu.dat
+  expect_viewer_report
+  grep -q 'zevodu.dat.*to nie jest zwykły plik' "$WORK/stderr" || fail "viewer report on a $kind: $(cat "$WORK/stderr")"
+  expect_editor_keeps_file
+  still_odd $kind zevodu.dat
+  tried=$((tried + 1))
+
+  echo "setting file as $kind" >&2
+  reset_folder "$SAMPLE_TIPS"
+  make_odd $kind zevodu.ini
+  launch "$WORK/stderr" "$PROGRAM_FOLDER/zevodu"
+  pid=$program_pid
+  # The warning comes before the window, then again on a click on the box.
+  warning=$(wait_window "Tomvir ...")
+  [[ $(inner_size "$warning") != 361x228 ]] || fail "no warning about zevodu.ini as a $kind"
+  press "$warning" Return
+  window=$(wait_window "Tomvir ...")
+  [[ $(inner_size "$window") == 361x228 ]] || fail "a second warning at start"
+  press "$window" Tab Tab Tab Tab Tab space
+  warning=$(wait_second_window "Tomvir ..." "$window")
+  press "$warning" Return
+  press "$window" Escape
+  wait_exit $pid
+  [[ $exit_status == 0 ]] || fail "viewer ended with status $exit_status with zevodu.ini as a $kind"
+  still_odd $kind zevodu.ini
+  tried=$((tried + 1))
+done
+
+# A byte order mark before the first tip (left by a text editor), and spaces after
+# the last one (a hand edit): read as nothing, saved without them.
+printf '"pierwsza"\r\n"druga"\r\n' >"$WORK/plain.dat"
+printf '\xef\xbb\xbf"pierwsza"\r\n"druga"\r\n' >"$WORK/bom.dat"
+printf '"pierwsza"\r\n"druga"\r\n   ' >"$WORK/trailing-spaces.dat"
+printf '"pierwsza"\r\n"druga"   ' >"$WORK/trailing-spaces-no-line-end.dat"
+for tips in bom trailing-spaces trailing-spaces-no-line-end; do
+  echo "tip file: $tips" >&2
+  reset_folder "$WORK/$tips.dat"
+  run_viewer
+  [[ $shown_count == 2 ]] || fail "$tips: viewer counts $shown_count"
+  run_editor
+  cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/plain.dat" ||
+    fail "$tips: saved as $(od -c "$PROGRAM_FOLDER/zevodu.dat" | head -3)"
+  tried=$((tried + 1))
+done
+
+# Decomposed letters pasted through the clipboard (a base letter and a combining
+# mark each, as some programs copy them) are saved with their own bytes.
+reset_folder "$WORK/plain.dat"
+printf 'Zaz\xcc\x87o\xcc\x81\xc5\x82c\xcc\x81' | x xclip -selection clipboard
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
+pid=$program_pid
+window=$(wait_window "Zavuvar Tomvir")
+press "$window" alt+d
+dialog=$(wait_window "Dodaj Tomvir")
+press "$dialog" ctrl+a ctrl+v Return
+press "$window" alt+k
+wait_exit $pid
+[[ $exit_status == 0 ]] || fail "editor ended with status $exit_status after the paste"
+[[ $(tail -c 10 "$PROGRAM_FOLDER/zevodu.dat" | od -An -tx1 | tr -d ' \n') == 225a61bff3b3e6220d0a ]] ||
+  fail "pasted decomposed text saved as $(tail -c 10 "$PROGRAM_FOLDER/zevodu.dat" | od -An -c)"
+tried=$((tried + 1))
+
+# A tip file too large for the memory left: the report needs no memory it cannot get,
+# the editor ends with status 1, the file stays. Address space limits do not work
+# for a sanitized build (ASan reserves terabytes of it), so the check is skipped there.
+if grep -q __asan_init "$PROGRAM_FOLDER/zavuvar"; then
+  echo "memory limit: skipped, the programs are built with the address sanitizer" >&2
+else
+  # Many tips: the list keeps what it read, so memory stays short for the report.
+  awk 'BEGIN { for (i = 0; i < 2500000; ++i) printf "\"Porada %d, ktora zajmuje miejsce w pamieci edytora, az go zabraknie.\"\r\n", i }' >"$WORK/huge.dat"
+  reset_folder "$WORK/huge.dat"
+  chmod 777 "$PROGRAM_FOLDER"
+  launch "$WORK/stderr" "${nobody[@]}" bash -c "ulimit -v 600000 && exec \"$PROGRAM_FOLDER/zavuvar\""
+  pid=$program_pid
+  for _ in $(seq 400); do
+    kill -0 $pid 2>/dev/null || break
+    box=$(x xdotool search --onlyvisible --name '^zavuvar$' 2>/dev/null | head -1 || true)
+    if [[ -n "$box" ]]; then
+      press "$box" Return
+      break
+    fi
+    sleep 0.05
+  done
+  wait_exit $pid
+  [[ $exit_status == 1 ]] || fail "out of memory ended with status $exit_status: $(cat "$WORK/stderr")"
+  grep -q 'Błąd wykonania: Brak pamięci\.' "$WORK/stderr" || fail "out of memory report: $(cat "$WORK/stderr")"
+  cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/huge.dat" || fail "the file was changed when memory ran out"
+  chmod 755 "$PROGRAM_FOLDER"
+  rm -f "$WORK/huge.dat"
+  tried=$((tried + 1))
+fi
+echo "hostile files: $tried tried (tip files in both programs), none crashed, hung, lost or replaced a tip"

@@ -51,7 +51,7 @@ void checkSetting(const QByteArray& bytes)
     try {
         const RecordField field = memory.reader().readField();
         const qint16 value = field.toInt16("zevodu.ini");
-        FUZZ_CHECK(field.text().trimmed().toInt() == value);
+        FUZZ_CHECK(field.text().trimmed().toDouble() == value);
     } catch (const RuntimeError& error) {
         FUZZ_CHECK(error.kind() == RuntimeError::Kind::ReadPastEnd ||
                    error.kind() == RuntimeError::Kind::InvalidValue ||

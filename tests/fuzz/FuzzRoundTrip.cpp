@@ -1,10 +1,14 @@
 // Any list of texts, written and read back, is the list as the file can hold it:
-// unchanged when every text is free of double quotes and inside the code page.
+// unchanged when every text is free of double quotes and inside the code page. Each
+// text encodes as the platform's converter has it, and the characters said to become
+// "?" are those that do.
 #include "Cp1250.h"
 #include "FuzzCheck.h"
 #include "MemoryReader.h"
 #include "MemoryWriter.h"
+#include "PlatformCp1250.h"
 
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 
@@ -25,6 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList readBack = MemoryReader::allFields(MemoryWriter::texts(texts));
 
     FUZZ_CHECK(readBack.size() == texts.size());
+    for (const QString& text : texts) {
+        const QByteArray encoded = Cp1250::encode(text);
+        FUZZ_CHECK(encoded == platformCp1250(text));
+        const QList<uint> lostList = Cp1250::unencodable(text).toUcs4();
+        const QSet<uint> lost(lostList.begin(), lostList.end());
+        FUZZ_CHECK(lost.size() == lostList.size());
+        const QList<uint> composed = Cp1250::composed(text).toUcs4();
+        qsizetype lostCount = 0;
+        for (uint character : composed)
+            lostCount += lost.contains(character) ? 1 : 0;
+        FUZZ_CHECK(encoded.count('?') == composed.count(uint('?')) + lostCount);
+    }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         FUZZ_CHECK(readBack.at(i) == Cp1250::storedForm(texts.at(i)));
         if (!utf8)

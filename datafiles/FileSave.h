@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+struct stat;
+
+// Replaces one regular file with new bytes, all or nothing. The bytes go to a
+// temporary file beside the file (after links), which takes the file's owner where
+// it may, its group and its permissions, and replaces it only on commit(). Where the
+// folder refuses new files but the file itself may be written, the file is written
+// in place on commit(): after checking the disk has room, and with the old bytes
+// written back if the write fails part way. Anything but a regular file is never
+// replaced.
+class FileSave {
+public:
+    // Opens the file by name, relative to the current directory.
+    // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError.
+    explicit FileSave(const QString& fileName);
+    // Without commit(): the file stays as it was and no temporary file is left.
+    ~FileSave();
+    FileSave(const FileSave&) = delete;
+    FileSave& operator=(const FileSave&) = delete;
+
+    // Throws RuntimeError: DeviceError.
+    void write(const char* data, qsizetype size);
+    // Puts the written bytes in place of the file's.
+    // Throws RuntimeError: NotRegularFile or DeviceError.
+    void commit();
+    // True when the file is written in place, as the folder refuses new files.
+    bool writesInPlace() const { return m_inPlace; }
+
+private:
+    void open(bool exists, const struct stat& status);
+    // False, with errno set, when the folder refuses a new file but the file exists.
+    bool openTemporary(bool fileExists);
+    bool keepOwnerAndGroup(uid_t owner, gid_t group);
+    // False when the file cannot be opened for reading and writing.
+    bool openInPlace();
+    void closeAndRemoveTemporary();
+    void commitTemporary();
+    void commitInPlace();
+    QByteArray readOldBytes();
+    // Writes the bytes from the start and cuts the file to them; the error number, 0 if none.
+    int replaceContent(const QByteArray& bytes);
+    [[noreturn]] void fail(int error);
+
+    QString m_fileName;
+    QByteArray m_target;
+    QByteArray m_temporary;
+    int m_descriptor = -1;
+    bool m_inPlace = false;
+    // The error that failed a step: nothing more is written after it.
+    int m_error = 0;
+    QByteArray m_newBytes;
+};

@@ -1,0 +1,120 @@
+#include "RunTimeErrorReport.h"
+
+#include <QFile>
+#include <QStringList>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
+#include <sys/resource.h>
+
+namespace {
+
+class RunTimeErrorReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RunTimeErrorReport::setHandler([this](const QString& message) { m_messages << message; });
+    }
+    void TearDown() override { RunTimeErrorReport::setHandler(nullptr); }
+
+    QStringList m_messages;
+};
+
+TEST_F(RunTimeErrorReportTest, GuardReportsWhateverEscapes)
+{
+    EXPECT_TRUE(RunTimeErrorReport::guard([] {}));
+    EXPECT_FALSE(RunTimeErrorReport::guard([] {
+        throw RuntimeError(RuntimeError::Kind::Overflow, QStringLiteral("Przepełnienie."));
+    }));
+    EXPECT_FALSE(RunTimeErrorReport::guard([] { throw std::bad_alloc(); }));
+    EXPECT_FALSE(RunTimeErrorReport::guard([] { throw std::runtime_error("coś"); }));
+    EXPECT_FALSE(RunTimeErrorReport::guard([] { throw 42; }));
+    EXPECT_EQ(m_messages, QStringList({"Przepełnienie.", "Brak pamięci.", "coś",
+                                       "Nieoczekiwany błąd programu."}));
+}
+
+// The message box of the programs needs memory; when building it fails, the report
+// still reaches standard error and the program ends with status 1.
+TEST(RunTimeErrorReportDeathTest, HandlerThatRunsOutOfMemoryStillEndsWithTheReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RunTimeErrorReport::setHandler([](const QString&) { throw std::bad_alloc(); });
+            RunTimeErrorReport::guard([] { throw std::bad_alloc(); });
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "Błąd wykonania: Brak pamięci\\.");
+    EXPECT_EXIT(
+        {
+            RunTimeErrorReport::setHandler([](const QString&) { throw std::bad_alloc(); });
+            RunTimeErrorReport::report(QStringLiteral("Nie znaleziono pliku „zevodu.dat”."));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "Błąd wykonania: Nie znaleziono pliku „zevodu.dat”\\.");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEVODU_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEVODU_SANITIZED 1
+#endif
+#endif
+
+// With no memory left even for the line on standard error, a fixed line goes there.
+TEST(RunTimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
+{
+#ifdef ZEVODU_SANITIZED
+    GTEST_SKIP() << "address space limits do not work under the address sanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString huge(100 * 1024 * 1024, u'x');
+            QFile status("/proc/self/statm");
+            status.open(QIODevice::ReadOnly);
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur =
+                status.readAll().split(' ').at(0).toULongLong() * 4096 + 50 * 1024 * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+            RunTimeErrorReport::report(huge);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^[^x]*: Błąd wykonania: Brak pamięci\\.\n$");
+#endif
+}
+
+// The handler gets room the failed step could not have: what was kept back for it.
+TEST(RunTimeErrorReportDeathTest, HandlerGetsMemoryKeptBackForIt)
+{
+#ifdef ZEVODU_SANITIZED
+    GTEST_SKIP() << "address space limits do not work under the address sanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RunTimeErrorReport::setHandler([](const QString&) {
+                static char* volatile box = nullptr;
+                box = new char[32 * 1024 * 1024];
+                box[0] = 1;
+                std::fputs("shown\n", stderr);
+                std::_Exit(0);
+            });
+            QFile status("/proc/self/statm");
+            status.open(QIODevice::ReadOnly);
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur =
+                status.readAll().split(' ').at(0).toULongLong() * 4096 + 8 * 1024 * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+            RunTimeErrorReport::guard([] { throw std::bad_alloc(); });
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "shown");
+#endif
+}
+
+} // namespace
