@@ -33,11 +33,20 @@ run_viewer() {
 }
 
 # run_editor: starts the editor and quits it with Alt+K.
+# A file with text after a closing quote, which a save cannot keep, is reported at
+# start (a box before the window): the report is closed, and the file replaced on Alt+K.
 run_editor() {
   launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
   local pid=$program_pid window
   window=$(wait_window "Zavuvar Tomvir")
-  press "$window" alt+k
+  if [[ $(inner_size "$window") != 312x229 ]]; then
+    press "$window" Return
+    sleep 0.3
+    press "$(wait_window "Zavuvar Tomvir")" alt+k
+    press "$(wait_window "Zavuvar Tomvir")" alt+z
+  else
+    press "$window" alt+k
+  fi
   wait_exit $pid
   [[ $exit_status == 0 ]] || fail "editor ended with status $exit_status: $(cat "$WORK/stderr")"
 }
