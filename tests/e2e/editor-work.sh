@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Ordinary ways of working that must not lose a tip, on the real programs: two editors
-# on one folder, undo after clearing, save now followed by a kill, and a program folder
-# whose name is not valid UTF-8.
+# on one folder, undo after clearing, save now followed by a kill, a program folder
+# whose name is not valid UTF-8, and the close box of a window manager's frame.
 source "$(dirname "$0")/common.sh"
 start_display
+polish_keyboard
 install_programs zevodu zavuvar
 cp "$SAMPLE_TIPS" "$SAMPLE_SETTINGS" "$PROGRAM_FOLDER/"
 sample=$WORK/sample.dat
@@ -95,4 +96,17 @@ wait_exit $editor
 [[ "$(cat "$latin2/zevodu.dat"; echo x)" == "$(cat "$sample"; printf '"w folderze Latin-2"\r\n'; echo x)" ]] ||
   fail "the editor did not save in the Latin-2 folder"
 [[ -z "$(ls -A "$ELSEWHERE")" ]] || fail "written to the current directory: $(ls -A "$ELSEWHERE")"
+echo "the close box, through a window manager" >&2
+source "$(dirname "$0")/desktop.sh"
+start_window_manager
+cp "$sample" "$PROGRAM_FOLDER/zevodu.dat"
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
+editor=$program_pid
+window=$(wait_window "Zavuvar Tomvir")
+add_tip "$window" "zamknięte ramką okna"
+close_by_window_manager "$window"
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "editor closed by the window manager: status $exit_status"
+[[ "$(cat "$PROGRAM_FOLDER/zevodu.dat"; echo x)" == "$(cat "$sample"; printf '"zamkni\xeate ramk\xb9 okna"\r\n'; echo x)" ]] ||
+  fail "the close box did not save the tip: $(tail -c 40 "$PROGRAM_FOLDER/zevodu.dat" | od -c)"
 echo "ways of working: ok"
