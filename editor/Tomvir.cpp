@@ -4,7 +4,7 @@
 #include "Cp1250.h"
 #include "DataFileNames.h"
 #include "FixedWindow.h"
-#include "RunTimeErrorReport.h"
+#include "RuntimeErrorReport.h"
 #include "ShownText.h"
 #include "TipDelegate.h"
 #include "TipListView.h"
@@ -120,7 +120,7 @@ void Tomvir::createShortcuts()
 
 bool Tomvir::Form_Load()
 {
-    return RunTimeErrorReport::guard([this] {
+    return RuntimeErrorReport::guard([this] {
         FixedWindow::centreOnScreen(this);
         const std::optional<QString> problem = m_tips.start(m_programFolder);
         List1->layOutInBatchesUntilUsed();
@@ -133,7 +133,7 @@ bool Tomvir::Form_Load()
 
 void Tomvir::showSelectedTip()
 {
-    RunTimeErrorReport::guard([this] {
+    RuntimeErrorReport::guard([this] {
         const int row = m_tips.selected();
         // Losing the selection (a removal, the list cleared) leaves the text shown.
         if (row >= 0)
@@ -155,7 +155,7 @@ template <class Ask> std::optional<QString> Tomvir::askStorableText(Ask ask)
 
 void Tomvir::addTip()
 {
-    RunTimeErrorReport::guard([this] {
+    RuntimeErrorReport::guard([this] {
         const std::optional<QString> typed = askStorableText(
             [this](const QString& typed) { return m_dialogs->askTip(this, typed); });
         if (!typed)
@@ -167,7 +167,7 @@ void Tomvir::addTip()
 
 void Tomvir::editTip(const QModelIndex& index)
 {
-    RunTimeErrorReport::guard([this, row = index.row()] {
+    RuntimeErrorReport::guard([this, row = index.row()] {
         const QString current = m_tips.text(row);
         const std::optional<QString> corrected = askStorableText([&](const QString& typed) {
             return m_dialogs->askEditedTip(this, typed.isNull() ? current : typed);
@@ -185,42 +185,42 @@ void Tomvir::editSelectedTip()
 
 void Tomvir::moveTipUp()
 {
-    RunTimeErrorReport::guard([this] { m_edits.moveSelected(-1); });
+    RuntimeErrorReport::guard([this] { m_edits.moveSelected(-1); });
 }
 
 void Tomvir::moveTipDown()
 {
-    RunTimeErrorReport::guard([this] { m_edits.moveSelected(+1); });
+    RuntimeErrorReport::guard([this] { m_edits.moveSelected(+1); });
 }
 
 void Tomvir::moveDroppedTip(int from, int to)
 {
-    RunTimeErrorReport::guard([this, from, to] { m_edits.move(from, to); });
+    RuntimeErrorReport::guard([this, from, to] { m_edits.move(from, to); });
 }
 
 void Tomvir::deleteTip()
 {
-    RunTimeErrorReport::guard([this] { m_edits.removeSelected(); });
+    RuntimeErrorReport::guard([this] { m_edits.removeSelected(); });
 }
 
 void Tomvir::clearTips()
 {
-    RunTimeErrorReport::guard([this] { m_edits.clear(); });
+    RuntimeErrorReport::guard([this] { m_edits.clear(); });
 }
 
 void Tomvir::undo()
 {
-    RunTimeErrorReport::guard([this] { m_edits.stack().undo(); });
+    RuntimeErrorReport::guard([this] { m_edits.stack().undo(); });
 }
 
 void Tomvir::redo()
 {
-    RunTimeErrorReport::guard([this] { m_edits.stack().redo(); });
+    RuntimeErrorReport::guard([this] { m_edits.stack().redo(); });
 }
 
 void Tomvir::showAbout()
 {
-    RunTimeErrorReport::guard([this] {
+    RuntimeErrorReport::guard([this] {
         QString text = AboutText::build();
         text.replace(QChar(13), QChar(u'\n'));
         m_dialogs->showAbout(this, text);
@@ -259,7 +259,7 @@ void Tomvir::saveAndSelectLast()
 void Tomvir::saveNow()
 {
 
-    RunTimeErrorReport::guard([this] {
+    RuntimeErrorReport::guard([this] {
         try {
             if (mayReplaceFile(false) != EditorDialogs::QuitChoice::Save)
                 return;
@@ -288,7 +288,7 @@ void Tomvir::closeEvent(QCloseEvent* event)
 {
     bool mayEnd = true;
     if (!m_ended)
-        RunTimeErrorReport::guard([&] { mayEnd = SaveAndQuit(); });
+        RuntimeErrorReport::guard([&] { mayEnd = SaveAndQuit(); });
     if (mayEnd) {
         m_ended = true;
         event->accept();

@@ -1,13 +1,13 @@
 #include "Application.h"
 
 #include "PolishTranslation.h"
-#include "RunTimeErrorBox.h"
+#include "RuntimeErrorBox.h"
 
 #include <QCoreApplication>
 
 void Application::setUp(const QString& name)
 {
     QCoreApplication::setApplicationName(name);
-    RunTimeErrorReport::setHandler(RunTimeErrorBox::handler(name));
+    RuntimeErrorReport::setHandler(RuntimeErrorBox::handler(name));
     PolishTranslation::install();
 }

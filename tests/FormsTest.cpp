@@ -4,7 +4,7 @@
 #include "PlainMessageBox.h"
 #include "PngPicture.h"
 #include "PolishTranslation.h"
-#include "RunTimeErrorBox.h"
+#include "RuntimeErrorBox.h"
 #include "ShownText.h"
 #include "Twips.h"
 
@@ -102,13 +102,13 @@ TEST(PlainMessageBoxTest, ShowsItsTextAsWritten)
     EXPECT_EQ(box.windowTitle(), "tytuł");
 }
 
-void reportThrough(RunTimeErrorBox::Show show)
+void reportThrough(RuntimeErrorBox::Show show)
 {
-    RunTimeErrorReport::setHandler(RunTimeErrorBox::handler("zevodu", std::move(show)));
-    RunTimeErrorReport::report("Plik „zevodu.dat” nie istnieje.");
+    RuntimeErrorReport::setHandler(RuntimeErrorBox::handler("zevodu", std::move(show)));
+    RuntimeErrorReport::report("Plik „zevodu.dat” nie istnieje.");
 }
 
-TEST(RunTimeErrorBoxDeathTest, TheBoxThenTheReportOnStandardErrorThenTheEnd)
+TEST(RuntimeErrorBoxDeathTest, TheBoxThenTheReportOnStandardErrorThenTheEnd)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(reportThrough([](const QString& title, const QString& message) {
@@ -142,7 +142,7 @@ TEST(ApplicationTest, SetUpNamesTheProgramAndPutsQtsTextsInPolish)
     EXPECT_EQ(QCoreApplication::applicationName(), "zavuvar");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
     // The handler it installed is there to be replaced.
-    EXPECT_TRUE(RunTimeErrorReport::setHandler({}));
+    EXPECT_TRUE(RuntimeErrorReport::setHandler({}));
     for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
         delete translator;
     QCoreApplication::setApplicationName(savedName);

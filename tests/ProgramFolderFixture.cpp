@@ -1,6 +1,6 @@
 #include "ProgramFolderFixture.h"
 
-#include "RunTimeErrorReport.h"
+#include "RuntimeErrorReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +38,10 @@ QStringList ProgramFolderFixture::fileNames() const
 
 ErrorReportCapture::ErrorReportCapture()
 {
-    RunTimeErrorReport::setHandler([this](const QString& message) { messages << message; });
+    RuntimeErrorReport::setHandler([this](const QString& message) { messages << message; });
 }
 
 ErrorReportCapture::~ErrorReportCapture()
 {
-    RunTimeErrorReport::setHandler(nullptr);
+    RuntimeErrorReport::setHandler(nullptr);
 }

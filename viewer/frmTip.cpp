@@ -3,7 +3,7 @@
 #include "FixedWindow.h"
 #include "PngPicture.h"
 #include "ProgramFolder.h"
-#include "RunTimeErrorReport.h"
+#include "RuntimeErrorReport.h"
 #include "SeededRandom.h"
 #include "ShowAtStartSetting.h"
 #include "ShownText.h"
@@ -147,7 +147,7 @@ void frmTip::createControls()
 
 bool frmTip::Form_Load()
 {
-    return RunTimeErrorReport::guard([this] {
+    return RuntimeErrorReport::guard([this] {
         m_deck.seedFromTimeOfDay();
         FixedWindow::centreOnScreen(this);
         ProgramFolder::switchTo(m_programFolder);
@@ -220,7 +220,7 @@ void frmTip::storeState()
 
 void frmTip::showNextTip()
 {
-    RunTimeErrorReport::guard([this] {
+    RuntimeErrorReport::guard([this] {
         m_deck.next();
         ShowTip();
     });
@@ -228,7 +228,7 @@ void frmTip::showNextTip()
 
 void frmTip::showPreviousTip()
 {
-    RunTimeErrorReport::guard([this] {
+    RuntimeErrorReport::guard([this] {
         m_deck.previous();
         ShowTip();
     });
@@ -236,7 +236,7 @@ void frmTip::showPreviousTip()
 
 void frmTip::showRandomTip()
 {
-    RunTimeErrorReport::guard([this] {
+    RuntimeErrorReport::guard([this] {
         m_deck.random();
         ShowTip();
     });

@@ -1,4 +1,4 @@
-#include "RunTimeErrorReport.h"
+#include "RuntimeErrorReport.h"
 
 #include "RuntimeError.h"
 
@@ -15,9 +15,9 @@
 
 namespace {
 
-RunTimeErrorReport::Handler& currentHandler()
+RuntimeErrorReport::Handler& currentHandler()
 {
-    static RunTimeErrorReport::Handler handler;
+    static RuntimeErrorReport::Handler handler;
     return handler;
 }
 
@@ -47,14 +47,14 @@ std::unique_ptr<char[]>& reserve()
 
 } // namespace
 
-RunTimeErrorReport::Handler RunTimeErrorReport::setHandler(Handler handler)
+RuntimeErrorReport::Handler RuntimeErrorReport::setHandler(Handler handler)
 {
     if (handler && !reserve())
         reserve().reset(new (std::nothrow) char[reserveSize]);
     return std::exchange(currentHandler(), std::move(handler));
 }
 
-void RunTimeErrorReport::report(const QString& message) noexcept
+void RuntimeErrorReport::report(const QString& message) noexcept
 {
     try {
         if (!currentHandler())
@@ -68,7 +68,7 @@ void RunTimeErrorReport::report(const QString& message) noexcept
     }
 }
 
-void RunTimeErrorReport::printAndExit(const QString& message) noexcept
+void RuntimeErrorReport::printAndExit(const QString& message) noexcept
 {
     try {
         const QString line = QStringLiteral("%1: Błąd wykonania: %2\n")
@@ -80,7 +80,7 @@ void RunTimeErrorReport::printAndExit(const QString& message) noexcept
     std::exit(EXIT_FAILURE);
 }
 
-void RunTimeErrorReport::reportCurrentException() noexcept
+void RuntimeErrorReport::reportCurrentException() noexcept
 {
     try {
         throw;
@@ -99,7 +99,7 @@ void RunTimeErrorReport::reportCurrentException() noexcept
     }
 }
 
-void RunTimeErrorReport::printFixedLineAndExit() noexcept
+void RuntimeErrorReport::printFixedLineAndExit() noexcept
 {
     writeAll(program_invocation_short_name);
     writeAll(": Błąd wykonania: Brak pamięci.\n");

@@ -1,4 +1,4 @@
-#include "RunTimeErrorReport.h"
+#include "RuntimeErrorReport.h"
 
 #include <QFile>
 #include <QStringList>
@@ -10,46 +10,46 @@
 
 namespace {
 
-class RunTimeErrorReportTest : public ::testing::Test {
+class RuntimeErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RunTimeErrorReport::setHandler([this](const QString& message) { m_messages << message; });
+        RuntimeErrorReport::setHandler([this](const QString& message) { m_messages << message; });
     }
-    void TearDown() override { RunTimeErrorReport::setHandler(nullptr); }
+    void TearDown() override { RuntimeErrorReport::setHandler(nullptr); }
 
     QStringList m_messages;
 };
 
-TEST_F(RunTimeErrorReportTest, GuardReportsWhateverEscapes)
+TEST_F(RuntimeErrorReportTest, GuardReportsWhateverEscapes)
 {
-    EXPECT_TRUE(RunTimeErrorReport::guard([] {}));
-    EXPECT_FALSE(RunTimeErrorReport::guard([] {
+    EXPECT_TRUE(RuntimeErrorReport::guard([] {}));
+    EXPECT_FALSE(RuntimeErrorReport::guard([] {
         throw RuntimeError(RuntimeError::Kind::Overflow, QStringLiteral("Przepełnienie."));
     }));
-    EXPECT_FALSE(RunTimeErrorReport::guard([] { throw std::bad_alloc(); }));
-    EXPECT_FALSE(RunTimeErrorReport::guard([] { throw std::runtime_error("coś"); }));
-    EXPECT_FALSE(RunTimeErrorReport::guard([] { throw 42; }));
+    EXPECT_FALSE(RuntimeErrorReport::guard([] { throw std::bad_alloc(); }));
+    EXPECT_FALSE(RuntimeErrorReport::guard([] { throw std::runtime_error("coś"); }));
+    EXPECT_FALSE(RuntimeErrorReport::guard([] { throw 42; }));
     EXPECT_EQ(m_messages, QStringList({"Przepełnienie.", "Brak pamięci.", "coś",
                                        "Nieoczekiwany błąd programu."}));
 }
 
 // The message box of the programs needs memory; when building it fails, the report
 // still reaches standard error and the program ends with status 1.
-TEST(RunTimeErrorReportDeathTest, HandlerThatRunsOutOfMemoryStillEndsWithTheReport)
+TEST(RuntimeErrorReportDeathTest, HandlerThatRunsOutOfMemoryStillEndsWithTheReport)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            RunTimeErrorReport::setHandler([](const QString&) { throw std::bad_alloc(); });
-            RunTimeErrorReport::guard([] { throw std::bad_alloc(); });
+            RuntimeErrorReport::setHandler([](const QString&) { throw std::bad_alloc(); });
+            RuntimeErrorReport::guard([] { throw std::bad_alloc(); });
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(1), "Błąd wykonania: Brak pamięci\\.");
     EXPECT_EXIT(
         {
-            RunTimeErrorReport::setHandler([](const QString&) { throw std::bad_alloc(); });
-            RunTimeErrorReport::report(QStringLiteral("Nie znaleziono pliku „zevodu.dat”."));
+            RuntimeErrorReport::setHandler([](const QString&) { throw std::bad_alloc(); });
+            RuntimeErrorReport::report(QStringLiteral("Nie znaleziono pliku „zevodu.dat”."));
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(1), "Błąd wykonania: Nie znaleziono pliku „zevodu.dat”\\.");
@@ -64,7 +64,7 @@ TEST(RunTimeErrorReportDeathTest, HandlerThatRunsOutOfMemoryStillEndsWithTheRepo
 #endif
 
 // With no memory left even for the line on standard error, a fixed line goes there.
-TEST(RunTimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
+TEST(RuntimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
 {
 #ifdef ZEVODU_SANITIZED
     GTEST_SKIP() << "address space limits do not work under the address sanitizer";
@@ -80,7 +80,7 @@ TEST(RunTimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
             limit.rlim_cur =
                 status.readAll().split(' ').at(0).toULongLong() * 4096 + 50 * 1024 * 1024;
             setrlimit(RLIMIT_AS, &limit);
-            RunTimeErrorReport::report(huge);
+            RuntimeErrorReport::report(huge);
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(1), "^[^x]*: Błąd wykonania: Brak pamięci\\.\n$");
@@ -88,7 +88,7 @@ TEST(RunTimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
 }
 
 // The handler gets room the failed step could not have: what was kept back for it.
-TEST(RunTimeErrorReportDeathTest, HandlerGetsMemoryKeptBackForIt)
+TEST(RuntimeErrorReportDeathTest, HandlerGetsMemoryKeptBackForIt)
 {
 #ifdef ZEVODU_SANITIZED
     GTEST_SKIP() << "address space limits do not work under the address sanitizer";
@@ -96,7 +96,7 @@ TEST(RunTimeErrorReportDeathTest, HandlerGetsMemoryKeptBackForIt)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            RunTimeErrorReport::setHandler([](const QString&) {
+            RuntimeErrorReport::setHandler([](const QString&) {
                 static char* volatile box = nullptr;
                 box = new char[32 * 1024 * 1024];
                 box[0] = 1;
@@ -110,7 +110,7 @@ TEST(RunTimeErrorReportDeathTest, HandlerGetsMemoryKeptBackForIt)
             limit.rlim_cur =
                 status.readAll().split(' ').at(0).toULongLong() * 4096 + 8 * 1024 * 1024;
             setrlimit(RLIMIT_AS, &limit);
-            RunTimeErrorReport::guard([] { throw std::bad_alloc(); });
+            RuntimeErrorReport::guard([] { throw std::bad_alloc(); });
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(0), "shown");

@@ -10,7 +10,7 @@
 // records it. Without a handler the report goes to standard error and the program ends.
 // A report never fails for want of memory: when the handler or the message cannot be
 // built, a fixed line goes to standard error and the program ends with status 1.
-class RunTimeErrorReport {
+class RuntimeErrorReport {
 public:
     using Handler = std::function<void(const QString& message)>;
 

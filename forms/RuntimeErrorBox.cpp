@@ -1,17 +1,17 @@
-#include "RunTimeErrorBox.h"
+#include "RuntimeErrorBox.h"
 
 #include "PlainMessageBox.h"
 
 #include <utility>
 
-void RunTimeErrorBox::show(const QString& title, const QString& message)
+void RuntimeErrorBox::show(const QString& title, const QString& message)
 {
     PlainMessageBox box(QMessageBox::Critical, title,
                         QStringLiteral("Błąd wykonania:\n%1").arg(message), QMessageBox::Ok);
     box.exec();
 }
 
-RunTimeErrorReport::Handler RunTimeErrorBox::handler(const QString& title, Show show)
+RuntimeErrorReport::Handler RuntimeErrorBox::handler(const QString& title, Show show)
 {
     return [title, show = std::move(show)](const QString& message) {
         try {
@@ -19,6 +19,6 @@ RunTimeErrorReport::Handler RunTimeErrorBox::handler(const QString& title, Show 
         } catch (...) {
             // The box is only the first of two reports; the one below needs no window.
         }
-        RunTimeErrorReport::printAndExit(message);
+        RuntimeErrorReport::printAndExit(message);
     };
 }
