@@ -554,31 +554,16 @@ TEST_F(EditorWindowTest, TheTipTextIsReadableUnderADarkPalette)
 // relative to the others, and no caption outgrows its button.
 TEST_F(EditorWindowTest, LargerFontsScaleTheWindowAndEveryCaptionFits)
 {
-    const char* const names[] = {"List1",    "Label1",   "Command1", "Command2",
-                                 "Command3", "Command4", "Command5"};
     start();
-    std::map<std::string, QRect> base;
-    for (const char* name : names)
-        base[name] = control<QWidget>(name)->geometry();
+    const std::map<std::string, QRect> base = geometries(
+        *m_window, {"List1", "Label1", "Command1", "Command2", "Command3", "Command4", "Command5"});
     for (qreal points : {9.0, 11.0, 12.0, 14.0}) {
         ApplicationFont font(points);
         start();
-        // At least the point size's growth; more where the captions' text grew more.
-        const double scale = twipsScale();
-        EXPECT_GE(scale, points / 9.0) << points;
-        EXPECT_LT(scale, points / 9.0 * 1.1) << points;
-        if (points == 9.0)
-            EXPECT_EQ(scale, 1.0);
+        const double scale = checkedTwipsScale(points);
         EXPECT_EQ(m_window->size(), QSize(int(4680 * scale / 15), int(3435 * scale / 15)))
             << points;
-        for (const char* name : names) {
-            const QRect geometry = control<QWidget>(name)->geometry();
-            const QRect expected = base[name];
-            EXPECT_NEAR(geometry.x(), expected.x() * scale, 1) << name << " " << points;
-            EXPECT_NEAR(geometry.y(), expected.y() * scale, 1) << name << " " << points;
-            EXPECT_NEAR(geometry.width(), expected.width() * scale, 1) << name << " " << points;
-            EXPECT_NEAR(geometry.height(), expected.height() * scale, 1) << name << " " << points;
-        }
+        expectScaledFrom(*m_window, base, scale, points);
         for (auto* button : m_window->findChildren<QPushButton*>())
             EXPECT_LE(button->sizeHint().width(), button->width())
                 << button->objectName().toStdString() << " " << points;

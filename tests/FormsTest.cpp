@@ -1,5 +1,6 @@
 #include "AccessibleFrame.h"
 #include "Application.h"
+#include "ApplicationLook.h"
 #include "FixedWindow.h"
 #include "PlainMessageBox.h"
 #include "PngPicture.h"
@@ -22,26 +23,6 @@
 
 namespace {
 
-class FontOf {
-public:
-    explicit FontOf(const QFont& font)
-        : m_saved(QApplication::font())
-    {
-        QApplication::setFont(font);
-    }
-    ~FontOf() { QApplication::setFont(m_saved); }
-
-private:
-    QFont m_saved;
-};
-
-QFont pointFont(qreal points)
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
-}
-
 TEST(TwipsTest, FifteenTwipsAPixelScaledByTheApplicationFontNeverBelowOne)
 {
     struct Case {
@@ -51,15 +32,17 @@ TEST(TwipsTest, FifteenTwipsAPixelScaledByTheApplicationFontNeverBelowOne)
     QFont pixels = QApplication::font();
     pixels.setPixelSize(24);
     const Case cases[] = {
-        {pointFont(9), {0, 0, 361, 228}},  {pointFont(7.5), {0, 0, 361, 228}},
-        {pointFont(12), {0, 0, 481, 304}}, {pointFont(18), {0, 0, 722, 456}},
+        {ApplicationFont::sized(9), {0, 0, 361, 228}},
+        {ApplicationFont::sized(7.5), {0, 0, 361, 228}},
+        {ApplicationFont::sized(12), {0, 0, 481, 304}},
+        {ApplicationFont::sized(18), {0, 0, 722, 456}},
         {pixels, {0, 0, 722, 456}},
     };
     for (const Case& c : cases) {
-        FontOf font(c.font);
+        ApplicationFont font(c.font);
         EXPECT_EQ(twips(0, 0, 5415, 3420), c.window) << c.font.toString().toStdString();
     }
-    FontOf plain(pointFont(9));
+    ApplicationFont plain(ApplicationFont::sized(9));
     EXPECT_EQ(twipsScale(), 1.0);
     EXPECT_EQ(twips(4080, 600, 1215, 375), QRect(272, 40, 81, 25));
 }

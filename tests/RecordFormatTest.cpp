@@ -1,3 +1,4 @@
+#include "AddressSpaceLimit.h"
 #include "Cp1250.h"
 #include "MemoryReader.h"
 #include "MemoryWriter.h"
@@ -122,14 +123,6 @@ private:
     qint64 m_pos = 0;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEVODU_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEVODU_SANITIZED 1
-#endif
-#endif
-
 // Reading a tip far larger than the memory allowed, keeping its start only, must not
 // need memory for the whole of it. (A sanitizer reserves address space by the
 // terabyte, so the limit cannot be set there.)
@@ -141,13 +134,7 @@ TEST(RecordReaderDeathTest, ACutTipIsNotHeldWhole)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            rlimit limit{};
-            getrlimit(RLIMIT_AS, &limit);
-            QFile status("/proc/self/statm");
-            status.open(QIODevice::ReadOnly);
-            const rlim_t used = status.readAll().split(' ').at(0).toULongLong() * 4096;
-            limit.rlim_cur = used + 96 * 1024 * 1024;
-            setrlimit(RLIMIT_AS, &limit);
+            limitAddressSpaceToMore(96 * 1024 * 1024);
             LongTipDevice device(512LL * 1024 * 1024);
             RecordReader reader(device, "zevodu.dat");
             const bool cut = reader.readField(2000).text() == QString(2000, u'x');

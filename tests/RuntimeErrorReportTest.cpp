@@ -1,4 +1,5 @@
 #include "RuntimeErrorReport.h"
+#include "AddressSpaceLimit.h"
 
 #include <QFile>
 #include <QStringList>
@@ -55,14 +56,6 @@ TEST(RuntimeErrorReportDeathTest, HandlerThatRunsOutOfMemoryStillEndsWithTheRepo
         ::testing::ExitedWithCode(1), "Błąd wykonania: Nie znaleziono pliku „zevodu.dat”\\.");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEVODU_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEVODU_SANITIZED 1
-#endif
-#endif
-
 // With no memory left even for the line on standard error, a fixed line goes there.
 TEST(RuntimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
 {
@@ -73,13 +66,7 @@ TEST(RuntimeErrorReportDeathTest, WithoutMemoryAFixedLineIsWritten)
     EXPECT_EXIT(
         {
             const QString huge(100 * 1024 * 1024, u'x');
-            QFile status("/proc/self/statm");
-            status.open(QIODevice::ReadOnly);
-            rlimit limit{};
-            getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur =
-                status.readAll().split(' ').at(0).toULongLong() * 4096 + 50 * 1024 * 1024;
-            setrlimit(RLIMIT_AS, &limit);
+            limitAddressSpaceToMore(50 * 1024 * 1024);
             RuntimeErrorReport::report(huge);
             std::_Exit(0);
         },
@@ -103,13 +90,7 @@ TEST(RuntimeErrorReportDeathTest, HandlerGetsMemoryKeptBackForIt)
                 std::fputs("shown\n", stderr);
                 std::_Exit(0);
             });
-            QFile status("/proc/self/statm");
-            status.open(QIODevice::ReadOnly);
-            rlimit limit{};
-            getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur =
-                status.readAll().split(' ').at(0).toULongLong() * 4096 + 8 * 1024 * 1024;
-            setrlimit(RLIMIT_AS, &limit);
+            limitAddressSpaceToMore(8 * 1024 * 1024);
             RuntimeErrorReport::guard([] { throw std::bad_alloc(); });
             std::_Exit(3);
         },

@@ -426,32 +426,17 @@ TEST_F(ViewerWindowTest, ThePanelIsBlackOnWhiteUnderADarkPalette)
 
 TEST_F(ViewerWindowTest, LargerFontsScaleTheWindowAndEveryCaptionFits)
 {
-    const char* const names[] = {"Picture1", "Label1", "Tipsy",  "cmdOK",  "cmdNextTip", "Command1",
-                                 "Command2", "Check1", "Label3", "Label4", "Label5"};
-    std::map<std::string, QRect> base;
     start(threeTips);
-    for (const char* name : names)
-        base[name] = control<QWidget>(name)->geometry();
-
+    const std::map<std::string, QRect> base =
+        geometries(*m_window, {"Picture1", "Label1", "Tipsy", "cmdOK", "cmdNextTip", "Command1",
+                               "Command2", "Check1", "Label3", "Label4", "Label5"});
     for (qreal points : {9.0, 11.0, 12.0, 14.0}) {
         ApplicationFont font(points);
         start(threeTips);
-        // At least the point size's growth; more where the captions' text grew more.
-        const double scale = twipsScale();
-        EXPECT_GE(scale, points / 9.0) << points;
-        EXPECT_LT(scale, points / 9.0 * 1.1) << points;
-        if (points == 9.0)
-            EXPECT_EQ(scale, 1.0);
+        const double scale = checkedTwipsScale(points);
         const QSize size = m_window->size();
         EXPECT_EQ(size, QSize(int(5415 * scale / 15), int(3420 * scale / 15))) << points;
-        for (const char* name : names) {
-            const QRect geometry = control<QWidget>(name)->geometry();
-            const QRect expected = base[name];
-            EXPECT_NEAR(geometry.x(), expected.x() * scale, 1) << name << " " << points;
-            EXPECT_NEAR(geometry.y(), expected.y() * scale, 1) << name << " " << points;
-            EXPECT_NEAR(geometry.width(), expected.width() * scale, 1) << name << " " << points;
-            EXPECT_NEAR(geometry.height(), expected.height() * scale, 1) << name << " " << points;
-        }
+        expectScaledFrom(*m_window, base, scale, points);
         for (auto* button : m_window->findChildren<QAbstractButton*>())
             EXPECT_LE(button->sizeHint().width(), button->width())
                 << button->objectName().toStdString() << " " << points;

@@ -33,6 +33,16 @@ run_viewer() {
 }
 
 # run_editor: starts the editor and quits it with Alt+K.
+# leave_reported_editor ANSWER: closes the report the editor shows at start, leaves with
+# Alt+K and answers the question before replacing the file (alt+z replaces it, alt+b
+# quits without saving).
+leave_reported_editor() {
+  press "$(wait_window "Zavuvar Tomvir")" Return
+  sleep 0.3
+  press "$(wait_window "Zavuvar Tomvir")" alt+k
+  press "$(wait_window "Zavuvar Tomvir")" "$1"
+}
+
 # A file with text after a closing quote, which a save cannot keep, is reported at
 # start (a box before the window): the report is closed, and the file replaced on Alt+K.
 run_editor() {
@@ -40,10 +50,7 @@ run_editor() {
   local pid=$program_pid window
   window=$(wait_window "Zavuvar Tomvir")
   if [[ $(inner_size "$window") != 312x229 ]]; then
-    press "$window" Return
-    sleep 0.3
-    press "$(wait_window "Zavuvar Tomvir")" alt+k
-    press "$(wait_window "Zavuvar Tomvir")" alt+z
+    leave_reported_editor alt+z
   else
     press "$window" alt+k
   fi
@@ -64,10 +71,7 @@ expect_viewer_report() { # AS...
 expect_editor_keeps_file() { # AS...
   launch "$WORK/stderr" "$@" "$PROGRAM_FOLDER/zavuvar"
   local pid=$program_pid
-  press "$(wait_window "Zavuvar Tomvir")" Return
-  sleep 0.3
-  press "$(wait_window "Zavuvar Tomvir")" alt+k
-  press "$(wait_window "Zavuvar Tomvir")" alt+b
+  leave_reported_editor alt+b
   wait_exit $pid
   [[ $exit_status == 0 ]] || fail "editor did not end with status 0"
 }
@@ -127,10 +131,7 @@ chmod 777 "$PROGRAM_FOLDER"
 chmod 222 "$PROGRAM_FOLDER/zevodu.dat"
 launch "$WORK/stderr" "${nobody[@]}" "$PROGRAM_FOLDER/zavuvar"
 pid=$program_pid
-press "$(wait_window "Zavuvar Tomvir")" Return
-sleep 0.3
-press "$(wait_window "Zavuvar Tomvir")" alt+k
-press "$(wait_window "Zavuvar Tomvir")" alt+z
+leave_reported_editor alt+z
 wait_exit $pid
 [[ $exit_status == 0 ]] || fail "editor ended with status $exit_status after replacing the file"
 chmod 755 "$PROGRAM_FOLDER"
