@@ -1,6 +1,9 @@
+#include "LoadNotingDialogs.h"
 #include "ProgramFolder.h"
 #include "RunTimeErrorReport.h"
+#include "TerminationSignals.h"
 #include "Tomvir.h"
+#include "UnattendedEnd.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,8 +20,19 @@ int main(int argc, char** argv)
         RunTimeErrorReport::printAndExit(message);
     });
 
-    Tomvir window(ProgramFolder::path());
+    // Caught from here on; each waits in its pipe until an event loop runs.
+    TerminationSignals endSignals;
+    auto dialogs = std::make_unique<LoadNotingDialogs>();
+    const LoadNotingDialogs& startReport = *dialogs;
+    Tomvir window(ProgramFolder::path(), std::move(dialogs));
+    UnattendedEnd end(window, startReport);
+    QObject::connect(&endSignals, &TerminationSignals::received, &end, &UnattendedEnd::end);
+
     window.Form_Load();
+    // A signal may come while the start's message is up.
+    if (end.hasEnded())
+        return end.exitStatus();
     window.show();
+    end.watchShownWindow();
     return QApplication::exec();
 }

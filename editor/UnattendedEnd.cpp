@@ -1,0 +1,84 @@
+#include "UnattendedEnd.h"
+
+#include "ExitSave.h"
+#include "LoadNotingDialogs.h"
+#include "Tomvir.h"
+#include "WindowDestroyWatch.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
+#include <cstdio>
+
+namespace {
+
+void closeOpenDialogs()
+{
+    // Rejected, so that whoever opened one takes it as Cancel and applies nothing;
+    // ending the event loops then lets each of them return.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+} // namespace
+
+UnattendedEnd::UnattendedEnd(Tomvir& window, const LoadNotingDialogs& startReport)
+    : m_window(window)
+    , m_startReport(startReport)
+{
+    // Direct: the manager is valid only while the request is being answered.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &UnattendedEnd::endSession,
+            Qt::DirectConnection);
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, &UnattendedEnd::noteWindowClosed);
+}
+
+UnattendedEnd::~UnattendedEnd()
+{
+    ExitSave::disarm();
+}
+
+void UnattendedEnd::watchShownWindow()
+{
+    m_destroyWatch = std::make_unique<WindowDestroyWatch>(m_window);
+    connect(m_destroyWatch.get(), &WindowDestroyWatch::windowDestroyed, this, &UnattendedEnd::end,
+            Qt::QueuedConnection);
+    if (!m_ended && !m_windowClosed && !m_startReport.loadProblemReported())
+        ExitSave::arm(m_window.tips());
+}
+
+void UnattendedEnd::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    ExitSave::disarm();
+    bool saved = m_windowClosed;
+    if (!saved) {
+        try {
+            saved = m_window.saveUnattended();
+        } catch (const std::exception&) {
+            const QString line = QStringLiteral("%1: Nie zapisano porad: brak pamięci.\n")
+                                     .arg(QCoreApplication::applicationName());
+            std::fputs(line.toLocal8Bit().constData(), stderr);
+        }
+    }
+    m_exitStatus = saved ? 0 : 1;
+    closeOpenDialogs();
+    QCoreApplication::exit(m_exitStatus);
+}
+
+void UnattendedEnd::endSession(QSessionManager&)
+{
+    // Neither cancelled nor asking to talk to the user: the list is saved as it stands.
+    // The program ends with it, since the window would not save any later change.
+    end();
+}
+
+void UnattendedEnd::noteWindowClosed()
+{
+    m_windowClosed = true;
+    ExitSave::disarm();
+}

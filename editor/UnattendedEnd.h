@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class LoadNotingDialogs;
+class QSessionManager;
+class Tomvir;
+class WindowDestroyWatch;
+
+// The ways out of the editor where nobody can be asked: a signal, the end of the
+// desktop session, the window destroyed from outside, the display gone. Each saves the
+// list once, as closing the window would, and ends the program.
+class UnattendedEnd : public QObject {
+    Q_OBJECT
+
+public:
+    // startReport tells whether the start found a file not read in full. Takes the
+    // session's end from now on.
+    UnattendedEnd(Tomvir& window, const LoadNotingDialogs& startReport);
+    ~UnattendedEnd() override;
+
+    // Once the window is shown: ends the program when the window is destroyed from
+    // outside, and saves the plain list if the program is ended by exit() (a lost
+    // display) before the window is closed.
+    void watchShownWindow();
+
+    bool hasEnded() const { return m_ended; }
+    // 0 when the list was saved or the window had been closed already; 1 when the save
+    // failed or was refused.
+    int exitStatus() const { return m_exitStatus; }
+
+public slots:
+    // Saves unattended, closes every open dialog without applying it, and ends the
+    // event loops with exitStatus(). Only the first call does anything.
+    void end();
+
+private slots:
+    void endSession(QSessionManager& manager);
+    void noteWindowClosed();
+
+private:
+    Tomvir& m_window;
+    const LoadNotingDialogs& m_startReport;
+    std::unique_ptr<WindowDestroyWatch> m_destroyWatch;
+    bool m_windowClosed = false;
+    bool m_ended = false;
+    int m_exitStatus = 0;
+};
