@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QSessionManager>
 #include <cstdio>
 
@@ -32,7 +33,7 @@ UnattendedEnd::UnattendedEnd(Tomvir& window, const LoadNotingDialogs& startRepor
     // Direct: the manager is valid only while the request is being answered.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &UnattendedEnd::endSession,
             Qt::DirectConnection);
-    connect(qApp, &QGuiApplication::lastWindowClosed, this, &UnattendedEnd::noteWindowClosed);
+    m_window.installEventFilter(this);
 }
 
 UnattendedEnd::~UnattendedEnd()
@@ -77,8 +78,13 @@ void UnattendedEnd::endSession(QSessionManager&)
     end();
 }
 
-void UnattendedEnd::noteWindowClosed()
+bool UnattendedEnd::eventFilter(QObject* watched, QEvent* event)
 {
-    m_windowClosed = true;
-    ExitSave::disarm();
+    // The window hides only when its close was accepted, after its own save or the
+    // user's choice not to save; a minimised window stays visible.
+    if (watched == &m_window && event->type() == QEvent::Hide && !m_window.isVisible()) {
+        m_windowClosed = true;
+        ExitSave::disarm();
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -35,9 +35,12 @@ public slots:
     // event loops with exitStatus(). Only the first call does anything.
     void end();
 
+protected:
+    // Notes the window closed by the user: nothing is left to save then.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void endSession(QSessionManager& manager);
-    void noteWindowClosed();
 
 private:
     Tomvir& m_window;

@@ -1,0 +1,194 @@
+#include "UnattendedEnd.h"
+#include "ExitSave.h"
+#include "LoadNotingDialogs.h"
+#include "ProgramFolderFixture.h"
+#include "TerminationSignals.h"
+#include "Tomvir.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <xcb/xproto.h>
+
+namespace {
+
+const QByteArray twoTips = "\"pierwsza\"\r\n\"druga\"\r\n";
+const QByteArray threeTips = twoTips + "\"dopisana: \xbf\xf3\xb3w\"\r\n";
+
+// The editor as main() puts it together, with the real dialogs.
+class UnattendedEndTest : public ::testing::Test {
+protected:
+    void start()
+    {
+        auto dialogs = std::make_unique<LoadNotingDialogs>();
+        m_dialogs = dialogs.get();
+        m_window = std::make_unique<Tomvir>(m_folder.path(), std::move(dialogs));
+        m_end = std::make_unique<UnattendedEnd>(*m_window, *m_dialogs);
+        QObject::connect(&m_signals, &TerminationSignals::received, m_end.get(),
+                         &UnattendedEnd::end);
+        m_window->Form_Load();
+        if (m_end->hasEnded())
+            return;
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_end->watchShownWindow();
+    }
+    void TearDown() override
+    {
+        ExitSave::disarm();
+        // An end outside exec() leaves the event loops told to quit; a run of exec()
+        // clears that for the next test.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+
+    QList<QWidget*> visibleDialogs() const
+    {
+        QList<QWidget*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog*>(widget) && widget->isVisible())
+                shown << widget;
+        }
+        return shown;
+    }
+    // Once the first dialog of that kind is up, runs the step.
+    template <class Dialog> void whenShown(std::function<void(Dialog*)> step)
+    {
+        auto* timer = new QTimer(m_window.get());
+        QObject::connect(timer, &QTimer::timeout, [this, timer, step] {
+            for (QWidget* widget : visibleDialogs()) {
+                if (auto* dialog = qobject_cast<Dialog*>(widget)) {
+                    timer->stop();
+                    step(dialog);
+                    return;
+                }
+            }
+        });
+        timer->start(10);
+    }
+
+    ProgramFolderFixture m_folder;
+    ErrorReportCapture m_errors;
+    TerminationSignals m_signals;
+    LoadNotingDialogs* m_dialogs = nullptr;
+    std::unique_ptr<Tomvir> m_window;
+    std::unique_ptr<UnattendedEnd> m_end;
+};
+
+TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDialog)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    EXPECT_TRUE(ExitSave::isArmed());
+    whenShown<QInputDialog>([](QInputDialog* dialog) {
+        dialog->setTextValue(QStringLiteral("nie dodana"));
+        std::raise(SIGTERM);
+    });
+    QTimer::singleShot(0, m_window->findChild<QPushButton*>("Command1"), &QPushButton::click);
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_end->exitStatus(), 0);
+    EXPECT_TRUE(visibleDialogs().isEmpty());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+    EXPECT_EQ(m_window->tips().count(), 3);
+    EXPECT_FALSE(ExitSave::isArmed());
+
+    // Saved once: neither a second signal nor the close box writes again.
+    m_folder.write("zevodu.dat", "changed since");
+    std::raise(SIGHUP);
+    QTest::qWait(50);
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
+    EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
+}
+
+TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    std::raise(SIGTERM);
+    testing::internal::CaptureStderr();
+    start();
+    const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(m_dialogs->loadProblemReported());
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_end->exitStatus(), 1);
+    EXPECT_TRUE(visibleDialogs().isEmpty());
+    EXPECT_TRUE(said.contains("Plik „zevodu.dat” nie został wczytany w całości"))
+        << said.toStdString();
+    EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
+}
+
+TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionTakesNoAnswerFromIt)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    whenShown<QMessageBox>([](QMessageBox* box) { box->accept(); });
+    start();
+    ASSERT_FALSE(m_end->hasEnded());
+    EXPECT_FALSE(ExitSave::isArmed());
+
+    testing::internal::CaptureStderr();
+    whenShown<QMessageBox>([](QMessageBox*) { std::raise(SIGINT); });
+    EXPECT_FALSE(m_window->close());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_end->exitStatus(), 1);
+    EXPECT_TRUE(visibleDialogs().isEmpty());
+    EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
+}
+
+TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+    EXPECT_FALSE(ExitSave::isArmed());
+
+    m_folder.write("zevodu.dat", "changed since");
+    std::raise(SIGTERM);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
+}
+
+TEST_F(UnattendedEndTest, OnlyTheWindowsOwnDestructionEndsTheProgram)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    const auto deliver = [](std::uint8_t type, WId window) {
+        xcb_destroy_notify_event_t event{};
+        event.response_type = type;
+        event.event = event.window = static_cast<xcb_window_t>(window);
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event,
+                                                                &result);
+        QTest::qWait(20);
+    };
+    const WId own = m_window->winId();
+    deliver(XCB_DESTROY_NOTIFY, own + 1);
+    deliver(XCB_UNMAP_NOTIFY, own);
+    EXPECT_FALSE(m_end->hasEnded());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), twoTips);
+
+    // Sent by another client, the event has its top bit set.
+    deliver(XCB_DESTROY_NOTIFY | 0x80, own);
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_end->exitStatus(), 0);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+}
+
+} // namespace
