@@ -6,25 +6,9 @@
 #include "WindowDestroyWatch.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QSessionManager>
 #include <cstdio>
-
-namespace {
-
-void closeOpenDialogs()
-{
-    // Rejected, so that whoever opened one takes it as Cancel and applies nothing;
-    // ending the event loops then lets each of them return.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    }
-}
-
-} // namespace
 
 UnattendedEnd::UnattendedEnd(Tomvir& window, const LoadNotingDialogs& startReport)
     : m_window(window)
@@ -67,7 +51,8 @@ void UnattendedEnd::end()
         }
     }
     m_exitStatus = saved ? 0 : 1;
-    closeOpenDialogs();
+    // Every running event loop ends, a dialog's too: its exec() returns with no answer,
+    // which each caller takes as Cancel, and an exec() started after this returns at once.
     QCoreApplication::exit(m_exitStatus);
 }
 

@@ -31,8 +31,8 @@ public:
     int exitStatus() const { return m_exitStatus; }
 
 public slots:
-    // Saves unattended, closes every open dialog without applying it, and ends the
-    // event loops with exitStatus(). Only the first call does anything.
+    // Saves unattended and ends every event loop with exitStatus(), so that an open
+    // dialog closes as cancelled. Only the first call does anything.
     void end();
 
 protected:

@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -114,6 +115,22 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
     EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
 }
 
+TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    // The application's own manager, the one its platform hands to the request.
+    auto* manager = qApp->findChild<QSessionManager*>();
+    ASSERT_NE(manager, nullptr);
+    QTimer::singleShot(0, qApp, [manager] { emit qApp->commitDataRequest(*manager); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+    EXPECT_FALSE(ExitSave::isArmed());
+}
+
 TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails)
 {
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
@@ -130,7 +147,7 @@ TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails
     EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
 }
 
-TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionTakesNoAnswerFromIt)
+TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionRefusesTheSaveAndEnds)
 {
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
     whenShown<QMessageBox>([](QMessageBox* box) { box->accept(); });
