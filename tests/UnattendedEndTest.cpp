@@ -53,6 +53,15 @@ protected:
         QApplication::exec();
     }
 
+    // The program's event loop; 99 if nothing ended it within five seconds.
+    static int runEventLoop()
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(5000);
+        return QApplication::exec();
+    }
     QList<QWidget*> visibleDialogs() const
     {
         QList<QWidget*> shown;
@@ -98,7 +107,7 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
     });
     QTimer::singleShot(0, m_window->findChild<QPushButton*>("Command1"), &QPushButton::click);
 
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runEventLoop(), 0);
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_end->exitStatus(), 0);
     EXPECT_TRUE(visibleDialogs().isEmpty());
@@ -125,7 +134,7 @@ TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
     ASSERT_NE(manager, nullptr);
     QTimer::singleShot(0, qApp, [manager] { emit qApp->commitDataRequest(*manager); });
 
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runEventLoop(), 0);
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
     EXPECT_FALSE(ExitSave::isArmed());
@@ -176,7 +185,7 @@ TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
 
     m_folder.write("zevodu.dat", "changed since");
     std::raise(SIGTERM);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runEventLoop(), 0);
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
 }
