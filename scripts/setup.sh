@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [build|test]
 set -euo pipefail
 
-packages=(cmake g++ qt6-base-dev libxcb1-dev libgtest-dev clang-format)
+packages=(cmake g++ pkg-config qt6-base-dev libxcb1-dev libsm-dev libgtest-dev clang-format)
 if [[ "${1:-build}" == test ]]; then
   packages+=(xvfb xdotool xclip x11-utils x11-xserver-utils fonts-dejavu-core imagemagick tesseract-ocr tesseract-ocr-eng inotify-tools clang libclang-rt-14-dev)
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real editor left without its close box, each time with a tip just added through
-# "Dodaj Tomvir": SIGTERM, SIGHUP, SIGINT, the window destroyed by another program and
-# the X server gone all save that tip, once, as closing the window would. A tip file
+# "Dodaj Tomvir": SIGTERM, SIGHUP, SIGINT, the session manager's request before a
+# shutdown, the window destroyed by another program and the X server gone all save
+# that tip, once, as closing the window would. A tip file
 # that could not be read at start is left alone, with the reason on standard error.
 source "$(dirname "$0")/common.sh"
 start_display
@@ -74,6 +75,26 @@ grep -q 'Plik „zevodu.dat” nie został wczytany w całości' "$WORK/stderr" 
   fail "unreadable file: standard error holds: $(cat "$WORK/stderr")"
 echo "unreadable file: kept, status $exit_status" >&2
 rmdir "$PROGRAM_FOLDER/zevodu.dat"
+
+# The session manager asks for a save before a shutdown: the tip is in the file by the
+# time the editor reports the save done, the user was not asked and the shutdown not
+# cancelled, and the editor ends without being told to.
+coproc MANAGER { "${BUILD_DIR:?}/tests/tiny_session_manager"; }
+manager_says() { # LINE
+  local line
+  read -r -t 10 line <&"${MANAGER[0]}" || fail "session manager: nothing where \"$1\" was due"
+  [[ $line == "$1" ]] || fail "session manager: \"$line\" where \"$1\" was due"
+}
+read -r -t 10 address <&"${MANAGER[0]}" || fail "the session manager did not start"
+start_with_added_tip env SESSION_MANAGER="$address"
+manager_says "registered"
+echo end >&"${MANAGER[1]}"
+manager_says "asked to save for a shutdown"
+manager_says "save done: success"
+cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/expected.dat" ||
+  fail "session end: the tip was not in the file when the editor reported its save done"
+manager_says "closed"
+expect_saved "session end" 0
 
 # Last, as it takes the display: Qt ends the program with status 1 when the X server goes.
 start_with_added_tip
