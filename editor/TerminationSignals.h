@@ -16,7 +16,7 @@ class TerminationSignals : public QObject {
 public:
     static const std::array<int, 3> handled;
 
-    // Catches the signals from now on. Throws RuntimeError when no pipe can be made.
+    // Catches the signals from now on; when no pipe can be made, leaves them as they are.
     explicit TerminationSignals(QObject* parent = nullptr);
     // Puts back what the signals did before.
     ~TerminationSignals() override;

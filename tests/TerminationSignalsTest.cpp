@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,6 +58,23 @@ TEST_F(TerminationSignalsTest, ASignalIgnoredAtStartStaysIgnored)
     }
     EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
     std::signal(SIGHUP, SIG_DFL);
+}
+
+TEST_F(TerminationSignalsTest, WithoutAPipeTheSignalsKeepTheirDefaultAction)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    {
+        TerminationSignals caught;
+        setrlimit(RLIMIT_NOFILE, &saved);
+        for (int signalNumber : TerminationSignals::handled)
+            EXPECT_EQ(currentHandler(signalNumber), SIG_DFL) << signalNumber;
+    }
+    for (int signalNumber : TerminationSignals::handled)
+        EXPECT_EQ(currentHandler(signalNumber), SIG_DFL) << signalNumber;
 }
 
 } // namespace
