@@ -1,7 +1,5 @@
 #include "TerminationSignals.h"
 
-#include "RuntimeError.h"
-
 #include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
@@ -28,9 +26,9 @@ const std::array<int, 3> TerminationSignals::handled = {SIGTERM, SIGHUP, SIGINT}
 TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent)
 {
+    // Without a pipe (no file descriptors left) the signals keep their default action.
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw RuntimeError(RuntimeError::Kind::DeviceError,
-                           QStringLiteral("Nie można przygotować obsługi sygnałów zakończenia."));
+        return;
     m_notifier = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 
@@ -54,9 +52,11 @@ TerminationSignals::~TerminationSignals()
             sigaction(handled[i], &m_previous[i], nullptr);
     }
     m_notifier.reset();
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    pipeEnds[0] = pipeEnds[1] = -1;
+    for (int& end : pipeEnds) {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
+    }
 }
 
 void TerminationSignals::readPipe()
