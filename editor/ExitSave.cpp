@@ -69,7 +69,8 @@ bool ExitSave::saveNow()
     } catch (const RuntimeError& error) {
         printProblem(QStringLiteral("Nie zapisano porad.\n%1\nPlik pozostał bez zmian.")
                          .arg(error.message()));
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Nothing may leave an exit hook.
         printProblem(QStringLiteral("Nie zapisano porad: brak pamięci. Plik pozostał bez zmian."));
     }
     return false;

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QSessionManager>
 #include <cstdio>
+#include <new>
 
 UnattendedEnd::UnattendedEnd(Tomvir& window, const LoadNotingDialogs& startReport)
     : m_window(window)
@@ -44,7 +45,7 @@ void UnattendedEnd::end()
     if (!saved) {
         try {
             saved = m_window.saveUnattended();
-        } catch (const std::exception&) {
+        } catch (const std::bad_alloc&) {
             const QString line = QStringLiteral("%1: Nie zapisano porad: brak pamięci.\n")
                                      .arg(QCoreApplication::applicationName());
             std::fputs(line.toLocal8Bit().constData(), stderr);
@@ -58,8 +59,10 @@ void UnattendedEnd::end()
 
 void UnattendedEnd::endSession(QSessionManager&)
 {
-    // Neither cancelled nor asking to talk to the user: the list is saved as it stands.
-    // The program ends with it, since the window would not save any later change.
+    // The manager is neither asked for the user nor told to cancel: the list is saved as
+    // it stands and the shutdown goes on. The program ends with that save, because the
+    // window saves only once; a checkpoint, or a logout that another program cancels,
+    // therefore closes the editor too.
     end();
 }
 
