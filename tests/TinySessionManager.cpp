@@ -2,7 +2,7 @@
 // Prints its SESSION_MANAGER address on the first line of standard output, then what
 // the client does, a line each. On "end" from standard input it asks the client to
 // save for a shutdown (both local and global state, any interaction allowed); on
-// "die", it tells the client to die. Ends when the client has gone.
+// "die", it tells the client to die. Ends when the client has gone or the input ends.
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <cstdio>
@@ -137,15 +137,13 @@ int main()
 
     std::vector<IceConn> connections;
     std::string input;
-    bool inputOpen = true;
     while (!clientGone) {
         std::vector<pollfd> watched;
         for (int i = 0; i < count; ++i)
             watched.push_back({IceGetListenConnectionNumber(listeners[i]), POLLIN, 0});
         for (IceConn connection : connections)
             watched.push_back({IceConnectionNumber(connection), POLLIN, 0});
-        if (inputOpen)
-            watched.push_back({STDIN_FILENO, POLLIN, 0});
+        watched.push_back({STDIN_FILENO, POLLIN, 0});
         if (poll(watched.data(), watched.size(), -1) < 0)
             fail("poll", std::strerror(errno));
         for (int i = 0; i < count; ++i) {
@@ -173,13 +171,11 @@ int main()
                 break;
             }
         }
-        if (inputOpen && watched.back().fd == STDIN_FILENO && watched.back().revents) {
+        if (watched.back().revents) {
             char buffer[64];
             const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got <= 0) {
-                inputOpen = false;
-                continue;
-            }
+            if (got <= 0)
+                break;
             input.append(buffer, got);
             for (std::size_t end; (end = input.find('\n')) != std::string::npos;) {
                 const std::string command = input.substr(0, end);
@@ -196,5 +192,10 @@ int main()
             }
         }
     }
+    for (IceConn connection : connections) {
+        IceSetShutdownNegotiation(connection, False);
+        IceCloseConnection(connection);
+    }
+    IceFreeListenObjs(count, listeners);
     return 0;
 }

@@ -74,7 +74,7 @@ protected:
     // Once the first dialog of that kind is up, runs the step.
     template <class Dialog> void whenShown(std::function<void(Dialog*)> step)
     {
-        auto* timer = new QTimer(m_window.get());
+        auto* timer = new QTimer(&m_steps);
         QObject::connect(timer, &QTimer::timeout, [this, timer, step] {
             for (QWidget* widget : visibleDialogs()) {
                 if (auto* dialog = qobject_cast<Dialog*>(widget)) {
@@ -87,6 +87,7 @@ protected:
         timer->start(10);
     }
 
+    QObject m_steps;
     ProgramFolderFixture m_folder;
     ErrorReportCapture m_errors;
     TerminationSignals m_signals;
