@@ -14,6 +14,7 @@ class TerminationSignals : public QObject {
     Q_OBJECT
 
 public:
+    // SIGTERM, SIGHUP and SIGINT.
     static const std::array<int, 3> handled;
 
     // Catches the signals from now on; when no pipe can be made, leaves them as they are.

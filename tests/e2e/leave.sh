@@ -2,8 +2,8 @@
 # The real editor left without its close box, each time with a tip just added through
 # "Dodaj Tomvir": SIGTERM, SIGHUP, SIGINT, the session manager's request before a
 # shutdown, the window destroyed by another program and the X server gone all save
-# that tip, once, as closing the window would. A tip file
-# that could not be read at start is left alone, with the reason on standard error.
+# that tip, byte for byte as closing the window would. A tip file that could not be
+# read at start is left alone, with the reason on standard error.
 source "$(dirname "$0")/common.sh"
 start_display
 polish_keyboard
@@ -29,7 +29,8 @@ start_with_added_tip() {
   sleep 0.2
 }
 
-# expect_saved HOW STATUS: the editor ended with that status and saved the list once.
+# expect_saved HOW STATUS: the editor ended with that status, zevodu.dat holds the two
+# tips and the added one, and nothing else was written.
 expect_saved() {
   wait_exit $editor
   [[ $exit_status == "$2" ]] || fail "$1: status $exit_status: $(cat "$WORK/stderr")"
