@@ -81,15 +81,17 @@ rmdir "$PROGRAM_FOLDER/zevodu.dat"
 # time the editor reports the save done, the user was not asked and the shutdown not
 # cancelled, and the editor ends without being told to.
 coproc MANAGER { "${BUILD_DIR:?}/tests/tiny_session_manager"; }
+# Copies, as bash drops the coprocess's own once it ends, maybe before its last line is read.
+exec {from_manager}<&"${MANAGER[0]}" {to_manager}>&"${MANAGER[1]}"
 manager_says() { # LINE
   local line
-  read -r -t 10 line <&"${MANAGER[0]}" || fail "session manager: nothing where \"$1\" was due"
+  read -r -t 10 line <&$from_manager || fail "session manager: nothing where \"$1\" was due"
   [[ $line == "$1" ]] || fail "session manager: \"$line\" where \"$1\" was due"
 }
-read -r -t 10 address <&"${MANAGER[0]}" || fail "the session manager did not start"
+read -r -t 10 address <&$from_manager || fail "the session manager did not start"
 start_with_added_tip env SESSION_MANAGER="$address"
 manager_says "registered"
-echo end >&"${MANAGER[1]}"
+echo end >&$to_manager
 manager_says "asked to save for a shutdown"
 manager_says "save done: success"
 cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/expected.dat" ||
