@@ -13,6 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+// From libICE's transport layer (not in its public headers): keeps a kind of socket
+// from being listened on. Only local sockets are wanted here, as every host is let in.
+extern "C" int _IceTransNoListen(const char* protocol);
+
 namespace {
 
 SmsConn client = nullptr;
@@ -123,6 +127,7 @@ Status newClient(SmsConn connection, SmPointer, unsigned long* mask, SmsCallback
 int main()
 {
     char error[256] = "";
+    _IceTransNoListen("tcp");
     if (!SmsInitialize("zevodu-test", "1", newClient, nullptr, anyHost, sizeof error, error))
         fail("cannot start", error);
     int count = 0;
