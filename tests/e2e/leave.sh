@@ -100,7 +100,8 @@ manager_says "closed"
 expect_saved "session end" 0
 
 # Last, as it takes the display: Qt ends the program with status 1 when the X server goes.
+# Told to stop rather than killed, the server leaves no lock behind for later scripts.
 start_with_added_tip
-kill -KILL $XVFB_PID
-expect_saved "X server killed" 1
+kill -TERM $XVFB_PID
+expect_saved "X server stopped" 1
 echo "ways out: ok"
