@@ -19,11 +19,20 @@ UnattendedEnd::UnattendedEnd(Tomvir& window, const LoadNotingDialogs& startRepor
     connect(qApp, &QGuiApplication::commitDataRequest, this, &UnattendedEnd::endSession,
             Qt::DirectConnection);
     m_window.installEventFilter(this);
+    // The report ends the program with exit(); a list that met an error is not saved.
+    m_previousReport = RunTimeErrorReport::setHandler([this](const QString& message) {
+        ExitSave::disarm();
+        if (m_previousReport)
+            m_previousReport(message);
+        else
+            RunTimeErrorReport::printAndExit(message);
+    });
 }
 
 UnattendedEnd::~UnattendedEnd()
 {
     ExitSave::disarm();
+    RunTimeErrorReport::setHandler(std::move(m_previousReport));
 }
 
 void UnattendedEnd::watchShownWindow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunTimeErrorReport.h"
+
 #include <QObject>
 #include <memory>
 
@@ -16,7 +18,8 @@ class UnattendedEnd : public QObject {
 
 public:
     // startReport tells whether the start found a file not read in full. Takes the
-    // session's end from now on.
+    // session's end from now on. A run-time error reported from now on ends the program
+    // as before, without the exit hook's save.
     UnattendedEnd(Tomvir& window, const LoadNotingDialogs& startReport);
     ~UnattendedEnd() override;
 
@@ -46,6 +49,7 @@ private:
     Tomvir& m_window;
     const LoadNotingDialogs& m_startReport;
     std::unique_ptr<WindowDestroyWatch> m_destroyWatch;
+    RunTimeErrorReport::Handler m_previousReport;
     bool m_windowClosed = false;
     bool m_ended = false;
     int m_exitStatus = 0;

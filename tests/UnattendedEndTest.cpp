@@ -2,6 +2,7 @@
 #include "ExitSave.h"
 #include "LoadNotingDialogs.h"
 #include "ProgramFolderFixture.h"
+#include "RunTimeErrorReport.h"
 #include "TerminationSignals.h"
 #include "Tomvir.h"
 
@@ -189,6 +190,16 @@ TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
     EXPECT_EQ(runEventLoop(), 0);
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
+}
+
+TEST_F(UnattendedEndTest, ARunTimeErrorIsReportedAsBeforeAndDisarmsTheExitSave)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    ASSERT_TRUE(ExitSave::isArmed());
+    RunTimeErrorReport::report(QStringLiteral("Brak pamięci."));
+    EXPECT_EQ(m_errors.messages, QStringList{"Brak pamięci."});
+    EXPECT_FALSE(ExitSave::isArmed());
 }
 
 TEST_F(UnattendedEndTest, OnlyTheWindowsOwnDestructionEndsTheProgram)
