@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -45,6 +46,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         m_end->watchShownWindow();
     }
+    void SetUp() override
+    {
+        // Should the end not come, a dialog or the event loop would wait forever: every
+        // running loop is ended after five seconds, and the test fails on what it finds.
+        QTimer::singleShot(5000, &m_steps, [] { QCoreApplication::exit(99); });
+    }
     void TearDown() override
     {
         ExitSave::disarm();
@@ -54,15 +61,6 @@ protected:
         QApplication::exec();
     }
 
-    // The program's event loop; 99 if nothing ended it within five seconds.
-    static int runEventLoop()
-    {
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        guard.start(5000);
-        return QApplication::exec();
-    }
     QList<QWidget*> visibleDialogs() const
     {
         QList<QWidget*> shown;
@@ -109,7 +107,7 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
     });
     QTimer::singleShot(0, m_window->findChild<QPushButton*>("Command1"), &QPushButton::click);
 
-    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_end->exitStatus(), 0);
     EXPECT_TRUE(visibleDialogs().isEmpty());
@@ -136,7 +134,7 @@ TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
     ASSERT_NE(manager, nullptr);
     QTimer::singleShot(0, qApp, [manager] { emit qApp->commitDataRequest(*manager); });
 
-    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
     EXPECT_FALSE(ExitSave::isArmed());
@@ -147,8 +145,11 @@ TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
     std::raise(SIGTERM);
     testing::internal::CaptureStderr();
+    QElapsedTimer clock;
+    clock.start();
     start();
     const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    EXPECT_LT(clock.elapsed(), 2000) << "the message stayed up until the test's guard";
     EXPECT_TRUE(m_dialogs->loadProblemReported());
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_end->exitStatus(), 1);
@@ -168,8 +169,11 @@ TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionRefusesTheSaveAndEnds)
 
     testing::internal::CaptureStderr();
     whenShown<QMessageBox>([](QMessageBox*) { std::raise(SIGINT); });
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_FALSE(m_window->close());
     testing::internal::GetCapturedStderr();
+    EXPECT_LT(clock.elapsed(), 2000) << "the question stayed up until the test's guard";
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_end->exitStatus(), 1);
     EXPECT_TRUE(visibleDialogs().isEmpty());
@@ -187,7 +191,7 @@ TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
 
     m_folder.write("zevodu.dat", "changed since");
     std::raise(SIGTERM);
-    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
 }
