@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "ProgramFolder.h"
+#include "TerminationSignals.h"
 #include "Tomvir.h"
+#include "UnattendedEnd.h"
 
 #include <QApplication>
 
@@ -11,8 +13,17 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(ZEVODU_DESKTOP_ID));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEVODU_VERSION));
 
+    // Caught from here on; each waits in its pipe until an event loop runs.
+    TerminationSignals endSignals;
     Tomvir window(ProgramFolder::path());
+    UnattendedEnd end(window);
+    QObject::connect(&endSignals, &TerminationSignals::received, &end, &UnattendedEnd::end);
+
     window.Form_Load();
+    // A signal may come while the start's message is up.
+    if (end.hasEnded())
+        return end.exitStatus();
     window.show();
+    end.watchShownWindow();
     return QApplication::exec();
 }

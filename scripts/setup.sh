@@ -7,7 +7,7 @@
 set -euo pipefail
 
 # Run-time needs are here too: the platform plugins, and the Polish Qt texts of dialogs.
-packages=(cmake g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n)
+packages=(cmake g++ pkg-config qt6-base-dev libxcb1-dev qt6-qpa-plugins qt6-translations-l10n)
 case "${1:-build}" in
   build) ;;
   test)
@@ -15,7 +15,7 @@ case "${1:-build}" in
       xvfb xdotool xclip x11-utils x11-xserver-utils fonts-dejavu-core imagemagick tesseract-ocr tesseract-ocr-eng
       qt6-gtk-platformtheme python3-pyatspi at-spi2-core dbus-x11 gir1.2-atspi-2.0
       desktop-file-utils appstream librsvg2-bin python3 man-db groff-base file
-      openbox dbus-daemon)
+      openbox dbus-daemon libsm-dev inotify-tools)
     ;;
   bench) packages+=(libbenchmark-dev valgrind time xvfb xdotool x11-utils bc) ;;
   *) echo "usage: scripts/setup.sh [build|test|bench]" >&2; exit 2 ;;

@@ -1,0 +1,232 @@
+#include "UnattendedEnd.h"
+#include "ExitSave.h"
+#include "ProgramFolderFixture.h"
+#include "RuntimeErrorReport.h"
+#include "TerminationSignals.h"
+#include "Tomvir.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <xcb/xproto.h>
+
+namespace {
+
+const QByteArray twoTips = "\"pierwsza\"\r\n\"druga\"\r\n";
+const QByteArray threeTips = twoTips + "\"dopisana: \xbf\xf3\xb3w\"\r\n";
+
+// The editor as main() puts it together, with the real dialogs.
+class UnattendedEndTest : public ::testing::Test {
+protected:
+    void start()
+    {
+        m_window = std::make_unique<Tomvir>(m_folder.path());
+        m_end = std::make_unique<UnattendedEnd>(*m_window);
+        QObject::connect(&m_signals, &TerminationSignals::received, m_end.get(),
+                         &UnattendedEnd::end);
+        m_window->Form_Load();
+        if (m_end->hasEnded())
+            return;
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_end->watchShownWindow();
+    }
+    void SetUp() override
+    {
+        // Should the end not come, a dialog or the event loop would wait forever: every
+        // running loop is ended after five seconds, and the test fails on what it finds.
+        QTimer::singleShot(5000, &m_steps, [] { QCoreApplication::exit(99); });
+    }
+    void TearDown() override
+    {
+        ExitSave::disarm();
+        // An end outside exec() leaves the event loops told to quit; a run of exec()
+        // clears that for the next test.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+
+    QList<QWidget*> visibleDialogs() const
+    {
+        QList<QWidget*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog*>(widget) && widget->isVisible())
+                shown << widget;
+        }
+        return shown;
+    }
+    // Once the first dialog of that kind is up, runs the step.
+    template <class Dialog> void whenShown(std::function<void(Dialog*)> step)
+    {
+        auto* timer = new QTimer(&m_steps);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, step] {
+            for (QWidget* widget : visibleDialogs()) {
+                if (auto* dialog = qobject_cast<Dialog*>(widget)) {
+                    timer->stop();
+                    step(dialog);
+                    return;
+                }
+            }
+        });
+        timer->start(10);
+    }
+
+    QObject m_steps;
+    ProgramFolderFixture m_folder;
+    ErrorReportCapture m_errors;
+    TerminationSignals m_signals;
+    std::unique_ptr<Tomvir> m_window;
+    std::unique_ptr<UnattendedEnd> m_end;
+};
+
+TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDialog)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    EXPECT_TRUE(ExitSave::isArmed());
+    whenShown<QInputDialog>([](QInputDialog* dialog) {
+        dialog->setTextValue(QStringLiteral("nie dodana"));
+        std::raise(SIGTERM);
+    });
+    QTimer::singleShot(0, m_window->findChild<QPushButton*>("Command1"), &QPushButton::click);
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_end->exitStatus(), 0);
+    EXPECT_TRUE(visibleDialogs().isEmpty());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+    EXPECT_EQ(m_window->tips().count(), 3);
+    EXPECT_FALSE(ExitSave::isArmed());
+
+    // Saved once: neither a second signal nor the close box writes again.
+    m_folder.write("zevodu.dat", "changed since");
+    std::raise(SIGHUP);
+    QTest::qWait(50);
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
+    EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
+}
+
+TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    // The application's own manager, the one its platform hands to the request.
+    auto* manager = qApp->findChild<QSessionManager*>();
+    ASSERT_NE(manager, nullptr);
+    QTimer::singleShot(0, qApp, [manager] { emit qApp->commitDataRequest(*manager); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+    EXPECT_FALSE(ExitSave::isArmed());
+}
+
+TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    std::raise(SIGTERM);
+    testing::internal::CaptureStderr();
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    EXPECT_LT(clock.elapsed(), 2000) << "the message stayed up until the test's guard";
+    EXPECT_TRUE(m_window->tips().loadProblem().has_value());
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_end->exitStatus(), 1);
+    EXPECT_TRUE(visibleDialogs().isEmpty());
+    EXPECT_TRUE(said.contains("plik „zevodu.dat” nie został wczytany w całości"))
+        << said.toStdString();
+    EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
+}
+
+TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionRefusesTheSaveAndEnds)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    whenShown<QMessageBox>([](QMessageBox* box) { box->accept(); });
+    start();
+    ASSERT_FALSE(m_end->hasEnded());
+    EXPECT_FALSE(ExitSave::isArmed());
+
+    testing::internal::CaptureStderr();
+    whenShown<QMessageBox>([](QMessageBox*) { std::raise(SIGINT); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(m_window->close());
+    testing::internal::GetCapturedStderr();
+    EXPECT_LT(clock.elapsed(), 2000) << "the question stayed up until the test's guard";
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_end->exitStatus(), 1);
+    EXPECT_TRUE(visibleDialogs().isEmpty());
+    EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
+}
+
+TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+    EXPECT_FALSE(ExitSave::isArmed());
+
+    m_folder.write("zevodu.dat", "changed since");
+    std::raise(SIGTERM);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
+}
+
+TEST_F(UnattendedEndTest, ARunTimeErrorIsReportedAsBeforeAndDisarmsTheExitSave)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    ASSERT_TRUE(ExitSave::isArmed());
+    RuntimeErrorReport::report(QStringLiteral("Brak pamięci."));
+    EXPECT_EQ(m_errors.messages, QStringList{"Brak pamięci."});
+    EXPECT_FALSE(ExitSave::isArmed());
+}
+
+TEST_F(UnattendedEndTest, OnlyTheWindowsOwnDestructionEndsTheProgram)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    const auto deliver = [](std::uint8_t type, WId window) {
+        xcb_destroy_notify_event_t event{};
+        event.response_type = type;
+        event.event = event.window = static_cast<xcb_window_t>(window);
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event,
+                                                                &result);
+        QTest::qWait(20);
+    };
+    const WId own = m_window->winId();
+    deliver(XCB_DESTROY_NOTIFY, own + 1);
+    deliver(XCB_UNMAP_NOTIFY, own);
+    EXPECT_FALSE(m_end->hasEnded());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), twoTips);
+
+    // Sent by another client, the event has its top bit set.
+    deliver(XCB_DESTROY_NOTIFY | 0x80, own);
+    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_EQ(m_end->exitStatus(), 0);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+}
+
+} // namespace
