@@ -106,11 +106,20 @@ FileSave::~FileSave()
 
 bool FileSave::openTemporary(bool fileExists)
 {
-    QByteArray path = m_target + ".XXXXXX";
-    m_descriptor = ::mkostemp(path.data(), O_CLOEXEC);
-    if (m_descriptor >= 0) {
-        m_temporary = path;
+    // A file without a name until the save is complete: a save killed half way then
+    // leaves nothing behind. Not every file system has them; a named file serves there.
+    const qsizetype slash = m_target.lastIndexOf('/');
+    const QByteArray directory = slash > 0 ? m_target.left(slash) : slash == 0 ? "/" : ".";
+    m_descriptor = ::open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (m_descriptor >= 0)
         return true;
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        QByteArray path = m_target + ".XXXXXX";
+        m_descriptor = ::mkostemp(path.data(), O_CLOEXEC);
+        if (m_descriptor >= 0) {
+            m_temporary = path;
+            return true;
+        }
     }
     const int error = errno;
     const QString folder = RegularFile::folderOf(m_fileName);
@@ -171,9 +180,30 @@ void FileSave::commit()
         commitTemporary();
 }
 
+bool FileSave::nameTemporary()
+{
+    // Linked under a name of its own first: a rename cannot take a file without one,
+    // and linking cannot replace the old file.
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(m_descriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray path =
+            m_target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt);
+        if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = path;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 void FileSave::commitTemporary()
 {
     if (::fsync(m_descriptor) != 0)
+        fail(errno);
+    if (m_temporary.isEmpty() && !nameTemporary())
         fail(errno);
     const int closed = ::close(m_descriptor);
     m_descriptor = -1;

@@ -7,7 +7,8 @@
 struct stat;
 
 // Replaces one regular file with new bytes, all or nothing. The bytes go to a
-// temporary file beside the file (after links), which takes the file's owner where
+// temporary file beside the file (after links), without a name until the save is
+// complete where the file system allows, which takes the file's owner where
 // it may, its group and its permissions, and replaces it only on commit(). Where the
 // folder refuses new files but the file itself may be written, the file is written
 // in place on commit(): after checking the disk has room, and with the old bytes
@@ -39,6 +40,9 @@ private:
     // False when the file cannot be opened for reading and writing.
     bool openInPlace();
     void closeAndRemoveTemporary();
+    // Gives the unnamed temporary file a name beside the file; false, with errno set,
+    // when it cannot.
+    bool nameTemporary();
     void commitTemporary();
     void commitInPlace();
     QByteArray readOldBytes();
