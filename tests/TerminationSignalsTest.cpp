@@ -1,4 +1,5 @@
 #include "TerminationSignals.h"
+#include "AddressSpaceLimit.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -62,6 +63,10 @@ TEST_F(TerminationSignalsTest, ASignalIgnoredAtStartStaysIgnored)
 
 TEST_F(TerminationSignalsTest, WithoutAPipeTheSignalsKeepTheirDefaultAction)
 {
+#ifdef ZEVODU_SANITIZED
+    // With no file descriptor left, the sanitizers' own checks fail and report.
+    GTEST_SKIP() << "the sanitizers need file descriptors of their own";
+#endif
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit none = saved;

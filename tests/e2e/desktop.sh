@@ -6,10 +6,18 @@
 start_window_manager() {
   command -v openbox >/dev/null || fail "needs openbox (scripts/setup.sh test installs it)"
   mkdir -p "$WORK/config"
-  XDG_CONFIG_HOME=$WORK/config openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  for _ in $(seq 200); do
-    x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
+  local attempt pid
+  # Like any client, openbox is now and then refused by Xvfb at once: start it again.
+  for attempt in 1 2 3 4 5; do
+    XDG_CONFIG_HOME=$WORK/config openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+      x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.05
+    done
+    grep -q "Failed to open the display" "$WORK/openbox.log" || break
+    wait $pid 2>/dev/null || true
   done
   fail "openbox did not start: $(tail -3 "$WORK/openbox.log")"
 }
