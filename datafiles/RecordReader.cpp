@@ -113,6 +113,7 @@ bool RecordReader::refill()
         m_buffer.resize(chunkSize);
         const qint64 got = readSome(m_buffer.data(), chunkSize);
         m_buffer.resize(got);
+        m_bytesRead.add(m_buffer.constData(), got);
         m_pos = 0;
         if (got == 0)
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentHash.h"
 #include "RecordField.h"
 
 #include <QByteArray>
@@ -40,6 +41,8 @@ public:
     // closing quote and the next comma or line end (they are skipped), among the
     // fields read so far; nothing when there was none.
     std::optional<qint64> firstLineWithSkippedText() const { return m_firstLineWithSkippedText; }
+    // Every byte taken from the file so far, as a hash; once at its end, the file's.
+    const ContentHash& bytesRead() const { return m_bytesRead; }
 
 private:
     qint64 readSome(char* data, qint64 size);
@@ -69,4 +72,5 @@ private:
     qint64 m_lineEndsBefore = 0;
     bool m_afterCr = false;
     std::optional<qint64> m_firstLineWithSkippedText;
+    ContentHash m_bytesRead;
 };

@@ -51,6 +51,7 @@ void RecordWriter::flush()
 {
     if (m_pending.isEmpty())
         return;
+    m_bytesWritten.add(m_pending.constData(), m_pending.size());
     if (m_file)
         m_file->write(m_pending.constData(), m_pending.size());
     else if (m_device->write(m_pending) != m_pending.size())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ContentHash.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -28,6 +30,9 @@ public:
     // Throws RuntimeError: NotRegularFile or DeviceError.
     void close();
 
+    // Every byte written so far, as a hash; after close(), what the file holds.
+    const ContentHash& bytesWritten() const { return m_bytesWritten; }
+
 private:
     void flushIfFull();
     void flush();
@@ -36,4 +41,5 @@ private:
     QIODevice* m_device = nullptr;
     QString m_fileName;
     QByteArray m_pending;
+    ContentHash m_bytesWritten;
 };

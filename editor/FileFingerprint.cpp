@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHashFunctions>
 
 FileFingerprint FileFingerprint::of(const QString& fileName)
 {
@@ -15,20 +14,26 @@ FileFingerprint FileFingerprint::of(const QString& fileName)
     QFile file(fileName);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return print;
-    // Only this run of the program compares fingerprints, so a fast hash with a fixed
-    // seed serves; a file changed on purpose to fool it is not the danger here.
     constexpr qint64 chunkSize = 64 * 1024;
     QByteArray chunk(chunkSize, Qt::Uninitialized);
+    ContentHash bytes;
     for (;;) {
         const qint64 got = file.read(chunk.data(), chunkSize);
         if (got < 0)
             return print;
         if (got == 0)
             break;
-        print.m_hash = qHashBits(chunk.constData(), static_cast<size_t>(got), print.m_hash);
-        print.m_size += got;
+        bytes.add(chunk.constData(), got);
     }
+    return of(bytes);
+}
+
+FileFingerprint FileFingerprint::of(const ContentHash& bytes)
+{
+    FileFingerprint print;
     print.m_state = State::Read;
+    print.m_size = bytes.size();
+    print.m_hash = bytes.value();
     return print;
 }
 

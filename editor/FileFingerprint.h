@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ContentHash.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -11,6 +13,9 @@ public:
     // The file as it is now, by name relative to the current directory. A missing
     // file, and one that is not a regular file or cannot be read, have fingerprints too.
     static FileFingerprint of(const QString& fileName);
+    // A file that holds exactly these bytes: those read from it or written to it, so
+    // that another writer coming in between cannot pass for them.
+    static FileFingerprint of(const ContentHash& bytes);
 
     bool operator==(const FileFingerprint& other) const;
     bool operator!=(const FileFingerprint& other) const { return !(*this == other); }

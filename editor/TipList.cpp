@@ -19,10 +19,15 @@ std::optional<QString> TipList::start(const FolderPath& programFolder)
 {
     m_programFolder = programFolder;
     std::optional<QString> problem;
+    bool readWhole = false;
     try {
         switchToProgramFolder();
         RecordReader reader(DataFileNames::tips);
         load(reader);
+        // The bytes this list came from: a second reading of the file could already
+        // find another editor's save there.
+        m_knownFile = FileFingerprint::of(reader.bytesRead());
+        readWhole = true;
         // The format cannot hold text after a closing quote: a save would drop it.
         if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
             problem = QStringLiteral("Wiersz %1 pliku „%2” ma po cudzysłowie zamykającym "
@@ -33,7 +38,8 @@ std::optional<QString> TipList::start(const FolderPath& programFolder)
         if (error.kind() != RuntimeError::Kind::FileNotFound)
             problem = error.message();
     }
-    m_knownFile = FileFingerprint::of(DataFileNames::tips);
+    if (!readWhole)
+        m_knownFile = FileFingerprint::of(DataFileNames::tips);
     if (count() == 0)
         m_model.setStringList({defaultTip});
     select(0);
@@ -157,7 +163,7 @@ void TipList::save()
     RecordWriter writer(DataFileNames::tips);
     save(writer);
     writer.close();
-    m_knownFile = FileFingerprint::of(DataFileNames::tips);
+    m_knownFile = FileFingerprint::of(writer.bytesWritten());
     m_loadProblem.reset();
 }
 
