@@ -263,7 +263,8 @@ void Tomvir::saveNow()
         try {
             if (mayReplaceFile(false) != EditorDialogs::QuitChoice::Save)
                 return;
-            saveAndSelectLast();
+            // Staying, the user goes on from the tip in hand.
+            m_tips.save();
         } catch (const RuntimeError& error) {
             m_dialogs->showProblem(
                 this, QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.")

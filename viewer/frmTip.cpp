@@ -186,13 +186,15 @@ void frmTip::restoreShowAtStart()
 
 void frmTip::storeShowAtStart()
 {
-    try {
-        storeState();
-    } catch (const RuntimeError& error) {
-        // The box never claims a state that the file does not hold.
-        showStoredState();
-        m_warnings->showWarning(this, error.message());
-    }
+    RuntimeErrorReport::guard([this] {
+        try {
+            storeState();
+        } catch (const RuntimeError& error) {
+            // The box never claims a state that the file does not hold.
+            showStoredState();
+            m_warnings->showWarning(this, error.message());
+        }
+    });
 }
 
 void frmTip::showStoredState()
@@ -263,5 +265,6 @@ void frmTip::ShowTip()
 
 void frmTip::copyTip()
 {
-    QGuiApplication::clipboard()->setText(m_deck.texts().tip);
+    RuntimeErrorReport::guard(
+        [this] { QGuiApplication::clipboard()->setText(m_deck.texts().tip); });
 }

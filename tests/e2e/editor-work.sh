@@ -96,6 +96,23 @@ wait_exit $editor
 [[ "$(cat "$latin2/zevodu.dat"; echo x)" == "$(cat "$sample"; printf '"w folderze Latin-2"\r\n'; echo x)" ]] ||
   fail "the editor did not save in the Latin-2 folder"
 [[ -z "$(ls -A "$ELSEWHERE")" ]] || fail "written to the current directory: $(ls -A "$ELSEWHERE")"
+echo "a file size limit" >&2
+cp "$sample" "$PROGRAM_FOLDER/zevodu.dat"
+# The sample alone is larger than the limit of one kilobyte.
+launch "$WORK/stderr" bash -c 'ulimit -f 1; exec "$0"' "$PROGRAM_FOLDER/zavuvar"
+editor=$program_pid
+window=$(wait_window "Zavuvar Tomvir")
+add_tip "$window" "ponad limit"
+press "$window" alt+k
+question=$(other_window "Zavuvar Tomvir" "$window")
+kill -0 $editor 2>/dev/null || fail "the editor ended at the file size limit instead of reporting it"
+press "$question" alt+b
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "editor at the file size limit: status $exit_status"
+cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$sample" || fail "the file changed at the file size limit"
+[[ -z "$(ls -A "$PROGRAM_FOLDER" | grep -v -x -e zavuvar -e zevodu -e zevodu.dat -e zevodu.ini)" ]] ||
+  fail "left behind at the file size limit: $(ls -A "$PROGRAM_FOLDER")"
+
 echo "the close box, through a window manager" >&2
 source "$(dirname "$0")/desktop.sh"
 start_window_manager
