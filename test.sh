@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: the format check, the whole suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of each
 # target, and last the suite of the normal build, whose CTest summary ends the output.

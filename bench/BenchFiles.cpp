@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BenchFiles.h"
 
 #include "RecordWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's start and save on large tip files, and the viewer's load of a small
 // and a huge file, in process on the offscreen platform.
 #include "BenchFiles.h"

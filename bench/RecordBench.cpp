@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reader and writer throughput against the plainest loops over the same bytes.
 #include "BenchFiles.h"
 #include "RecordReader.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole editor on large tip files, as a user meets it: start the real program
 # under Xvfb, click "&Koniec" (which saves) the moment its window is visible, and time
 # exec to exit. A click, not Alt+K: an access key holds the button down for 100 ms

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The editor on a large file, counted in instructions: the real zavuvar under callgrind
 # on a file of 100,000 tips (the same kind as bench/editor-files.sh writes), from exec
 # through the first paint to a click on "&Koniec", which saves the list, and exit.

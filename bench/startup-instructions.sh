@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The start-up benchmark's steady twin: instructions executed from exec to exit
 # (through the first paint, then Esc, or a click on "&Koniec" for the editor: Alt+K
 # would hold the button down on a timer, and the count with it) counted by callgrind,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up of the viewer and the editor against the toolkit's floor (an empty fixed
 # dialog), under Xvfb: each program is started RUNS times (default 20), in turn,
 # timing exec to the window being visible by polling xdotool, then closed with Esc

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the start-up scripts: a private Xvfb with the programs in a program folder,
 # and a measure of one start from exec to the window being visible.
 # Run after: cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZEVODU_BENCH=ON

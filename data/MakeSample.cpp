@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the sample tip file from a UTF-8 text of one tip per line, through the
 // same writer the editor uses, so the sample has the exact bytes of a saved list.
 #include "RecordWriter.h"

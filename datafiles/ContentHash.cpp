@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ContentHash.h"
 
 #include <QHashFunctions>

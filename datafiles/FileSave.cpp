@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileSave.h"
 
 #include "FileErrorCause.h"

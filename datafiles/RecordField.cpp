@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RecordField.h"
 
 #include "RuntimeError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RecordReader.h"
 
 #include "Cp1250.h"

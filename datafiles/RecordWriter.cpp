@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RecordWriter.h"
 
 #include "Cp1250.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RegularFile.h"
 
 #include "FileErrorCause.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RuntimeError.h"
 
 #include "FileErrorCause.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RuntimeErrorReport.h"
 
 #include "RuntimeError.h"

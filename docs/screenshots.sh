@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's screenshots of the real windows under Xvfb: each program on the
 # plain set-up, and again under a dark desktop theme (Qt's GTK platform theme with
 # Adwaita's dark variant). Run after a build (./run.sh or ./test.sh); needs xvfb,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EditorDialogs.h"
 
 #include "PlainMessageBox.h"

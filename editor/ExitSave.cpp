@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ExitSave.h"
 
 #include "TipList.h"

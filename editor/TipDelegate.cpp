@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TipDelegate.h"
 
 #include "ShownText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TipEdits.h"
 
 #include "TipList.h"

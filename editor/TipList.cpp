@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TipList.h"
 
 #include "Cp1250.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TipModel.h"
 
 Qt::ItemFlags TipModel::flags(const QModelIndex& index) const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Tomvir.h"
 
 #include "AboutText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UnattendedEnd.h"
 
 #include "ExitSave.h"

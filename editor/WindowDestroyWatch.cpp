@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WindowDestroyWatch.h"
 
 #include <QCoreApplication>

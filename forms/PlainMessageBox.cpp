@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlainMessageBox.h"
 
 PlainMessageBox::PlainMessageBox(Icon icon, const QString& title, const QString& text,

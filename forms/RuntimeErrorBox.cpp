@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RuntimeErrorBox.h"
 
 #include "PlainMessageBox.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds into build/; the programs and data files land in build/bin.
 # Usage: scripts/build.sh [programs]
 # "programs" builds the two programs and their sample files alone, without the tests, so

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and runs
 # each for the given number of seconds (default 30), starting from the corpus in
 # tests/fuzz/corpus. A long run: scripts/fuzz.sh 3600

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs whatever the build, the tests or the benchmarks need and is not there yet.
 # Usage: scripts/setup.sh [build|test|bench]
 # build: the programs alone (./run.sh); test: also the tests and their tools (./test.sh);

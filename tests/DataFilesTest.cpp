@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DataFileNames.h"
 #include "FileErrorCause.h"
 #include "FileSave.h"

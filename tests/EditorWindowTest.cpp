@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ApplicationLook.h"
 #include "EditorDialogs.h"
 #include "FileSizeLimit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileSizeLimit.h"
 
 #include <csignal>

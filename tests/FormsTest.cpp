@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AccessibleFrame.h"
 #include "Application.h"
 #include "ApplicationLook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProgramFolderFixture.h"
 
 #include "RuntimeErrorReport.h"

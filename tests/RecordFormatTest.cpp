@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AddressSpaceLimit.h"
 #include "Cp1250.h"
 #include "MemoryReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EditorDialogs.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"

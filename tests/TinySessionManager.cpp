@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A session manager with one client, for end-to-end tests of the end of a session.
 // Prints its SESSION_MANAGER address on the first line of standard output, then what
 // the client does, a line each. On "end" from standard input it asks the client to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TipDeck.h"
 #include "MemoryReader.h"
 #include "RuntimeError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TipEdits.h"
 #include "ProgramFolderFixture.h"
 #include "TipList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TipList.h"
 #include "ProgramFolderFixture.h"
 #include "RuntimeError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MemoryWriter.h"
 #include "ProgramFolder.h"
 #include "ProgramFolderFixture.h"

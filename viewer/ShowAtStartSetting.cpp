@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ShowAtStartSetting.h"
 
 #include "DataFileNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ViewerWarnings.h"
 
 #include "PlainMessageBox.h"

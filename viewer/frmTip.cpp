@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmTip.h"
 
 #include "FixedWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's floor for start-up: one empty fixed-size dialog, closed by Esc.
 // With --text it also shows one line of text, to tell what drawing text costs.
 #include <QApplication>

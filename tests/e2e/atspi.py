@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a screen reader gets from a running program, through AT-SPI.
 
 Usage: atspi.py tree PROGRAM   every accessible object of the program, one a line:

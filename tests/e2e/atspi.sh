@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a screen reader gets, through AT-SPI on a session bus of the script's own: both
 # windows as frames or dialogs with their captions, every button, the box and the list
 # by name, the tip's name following Alt+N, and Qt's own buttons in Polish.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the end-to-end scripts: a private X display, a program folder in a
 # temporary place, and waiting for windows. Sourced, not run.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The viewer under a dark desktop theme (Qt's GTK platform theme with Adwaita's dark
 # variant): the window takes the dark colours, and the white tip panel still shows
 # dark text on white.

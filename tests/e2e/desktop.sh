@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for end-to-end scripts that need a desktop on their private display: a window
 # manager that frames windows and closes them as a user's click on the close box does,
 # and a window's outer geometry. Sourced after common.sh and start_display.

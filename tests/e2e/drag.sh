@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tips are reordered by dragging them in the real editor's list: a tip dropped onto
 # the middle of another row lands beside it and overwrites nothing, and the order
 # saved is the order shown.

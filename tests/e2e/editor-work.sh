@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Ordinary ways of working that must not lose a tip, on the real programs: two editors
 # on one folder, undo after clearing, save now followed by a kill, a program folder
 # whose name is not valid UTF-8, and the close box of a window manager's frame.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Odd and hostile data files, each started in both real programs: neither crashes or
 # hangs, the editor's save of what it read is stable, and the files that cannot be
 # read are reported, naming the file, without being replaced. Also: pipes and device

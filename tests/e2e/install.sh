@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installing as a user would, without root: "cmake --install" makes a program folder that
 # works on its own; the release archive's installer puts the programs in a per-user
 # folder, an upgrade over it keeps the tips edited with the real editor byte for byte,

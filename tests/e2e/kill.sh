@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real editor saving 100,000 tips is killed with SIGKILL the moment its save first
 # writes in the program folder, and at moments after it: the tip file then holds
 # exactly the old bytes or exactly the new ones. The first write is a file other than

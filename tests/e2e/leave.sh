@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real editor left without its close box, each time with a tip just added through
 # "Dodaj Tomvir": SIGTERM, SIGHUP, SIGINT, the session manager's request before a
 # shutdown, the window destroyed by another program and the X server gone all save

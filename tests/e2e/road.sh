@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The road of one tip through the real programs: typed into the editor with Polish
 # letters, saved on Alt+K in Windows-1250, counted by the viewer at its next start.
 source "$(dirname "$0")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real viewer, started from another current directory under a window manager:
 # its window centred, the show-at-start box stored through the keyboard, Esc, the
 # window manager's close, and the error report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as the tip file and as the setting file: the code page keeps every
 // byte, reading always ends within the input, the deck keeps at most 100 tips, and
 // the editor's load and save reach a fixed point after one round.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any list of texts, written and read back, is the list as the file can hold it:
 // unchanged when every text is free of double quotes and inside the code page. Each
 // text encodes as the platform's converter has it, and the characters said to become

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader fed a few bytes at a time (one to seven, so that a read ends at every
 // place) reads the same as from one whole buffer: the same fields, cut the same way,
 // the same end and the same line of skipped text.
