@@ -10,9 +10,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Application::setUp(QStringLiteral("zavuvar"));
-    QGuiApplication::setDesktopFileName(QStringLiteral(ZEVODU_DESKTOP_ID));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZEVODU_VERSION));
+    Application::setUp(QStringLiteral("zavuvar"), QStringLiteral(ZEVODU_DESKTOP_ID),
+                       QStringLiteral(ZEVODU_VERSION));
 
     // Caught from here on; each waits in its pipe until an event loop runs.
     TerminationSignals endSignals;

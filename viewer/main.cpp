@@ -8,9 +8,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Application::setUp(QStringLiteral("zevodu"));
-    QGuiApplication::setDesktopFileName(QStringLiteral(ZEVODU_DESKTOP_ID));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZEVODU_VERSION));
+    Application::setUp(QStringLiteral("zevodu"), QStringLiteral(ZEVODU_DESKTOP_ID),
+                       QStringLiteral(ZEVODU_VERSION));
 
     frmTip window(ProgramFolder::path());
     // A failed start has been reported, and the report ended the program.
