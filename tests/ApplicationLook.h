@@ -94,7 +94,8 @@ inline double checkedTwipsScale(qreal points)
     const double scale = twipsScale();
     EXPECT_GE(scale, points / 9.0) << points;
     EXPECT_LT(scale, points / 9.0 * 1.1) << points;
-    if (points == 9.0)
+    if (points == 9.0) {
         EXPECT_EQ(scale, 1.0);
+    }
     return scale;
 }
