@@ -136,7 +136,8 @@ leave_reported_editor alt+z
 wait_exit $pid
 [[ $exit_status == 0 ]] || fail "editor ended with status $exit_status after replacing the file"
 chmod 755 "$PROGRAM_FOLDER"
-[[ $(head -c 1 "$PROGRAM_FOLDER/zevodu.dat") == '"' && $(tail -c 2 "$PROGRAM_FOLDER/zevodu.dat" | od -An -c | tr -d ' ') == '\r\n' ]] ||
+# Nothing could be read, so the list is the default first tip alone.
+[[ "$(od -An -c "$PROGRAM_FOLDER/zevodu.dat" | tr -d ' \n')" == '"Otopierwszazevodu"\r\n' ]] ||
   fail "the list was not written on \"Zastąp plik\": $(od -c "$PROGRAM_FOLDER/zevodu.dat" | head -3)"
 tried=$((tried + 1))
 
