@@ -69,15 +69,27 @@ void RuntimeErrorReport::report(const QString& message) noexcept
     }
 }
 
-void RuntimeErrorReport::printAndExit(const QString& message) noexcept
+bool RuntimeErrorReport::print(const QString& text) noexcept
 {
     try {
-        const QString line = QStringLiteral("%1: Błąd wykonania: %2\n")
-                                 .arg(QCoreApplication::applicationName(), message);
+        const QString line =
+            QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), text);
         std::fputs(line.toLocal8Bit().constData(), stderr);
+        return true;
     } catch (...) {
-        printFixedLineAndExit();
+        return false;
     }
+}
+
+void RuntimeErrorReport::printAndExit(const QString& message) noexcept
+{
+    bool printed = false;
+    try {
+        printed = print(QStringLiteral("Błąd wykonania: %1").arg(message));
+    } catch (...) {
+    }
+    if (!printed)
+        printFixedLineAndExit();
     std::exit(EXIT_FAILURE);
 }
 

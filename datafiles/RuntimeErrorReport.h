@@ -20,6 +20,9 @@ public:
     static void report(const QString& message) noexcept;
     // Writes the report to standard error and ends the program with status 1.
     [[noreturn]] static void printAndExit(const QString& message) noexcept;
+    // A line for the user on standard error, after the program's name, where there is
+    // no window to show it in; false when even that could not be written.
+    static bool print(const QString& text) noexcept;
 
     // Runs one event procedure; any exception escaping it is reported. False if one did.
     template <class Procedure> static bool guard(Procedure&& procedure)

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ExitSave.h"
 
+#include "RuntimeErrorReport.h"
+
 #include "TipList.h"
 
-#include <QCoreApplication>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -18,12 +18,6 @@ bool registered = false;
 void saveAtExit()
 {
     ExitSave::saveNow();
-}
-
-void printProblem(const QString& text)
-{
-    const QString line = QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), text);
-    std::fputs(line.toLocal8Bit().constData(), stderr);
 }
 
 } // namespace
@@ -52,8 +46,9 @@ bool ExitSave::saveNow()
 {
     if (std::this_thread::get_id() != armedThread) {
         if (armedTips.exchange(nullptr))
-            printProblem(QStringLiteral("Nie zapisano porad: program kończył pracę poza wątkiem "
-                                        "okna. Plik pozostał bez zmian."));
+            RuntimeErrorReport::print(
+                QStringLiteral("Nie zapisano porad: program kończył pracę poza wątkiem "
+                               "okna. Plik pozostał bez zmian."));
         return false;
     }
     TipList* tips = armedTips.exchange(nullptr);
@@ -65,10 +60,11 @@ bool ExitSave::saveNow()
         const std::optional<QString> problem = tips->saveWithoutAsking();
         if (!problem)
             return true;
-        printProblem(*problem);
+        RuntimeErrorReport::print(*problem);
     } catch (...) {
         // Nothing may leave an exit hook.
-        printProblem(QStringLiteral("Nie zapisano porad: brak pamięci. Plik pozostał bez zmian."));
+        RuntimeErrorReport::print(
+            QStringLiteral("Nie zapisano porad: brak pamięci. Plik pozostał bez zmian."));
     }
     return false;
 }

@@ -1,32 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "FileFingerprint.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "RegularFile.h"
+#include "RuntimeError.h"
+
+#include <QByteArray>
 
 FileFingerprint FileFingerprint::of(const QString& fileName)
 {
     FileFingerprint print;
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return print;
-    print.m_state = State::Unreadable;
-    // Never open what is not a regular file: a named pipe would block the editor.
-    QFile file(fileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return print;
-    constexpr qint64 chunkSize = 64 * 1024;
-    QByteArray chunk(chunkSize, Qt::Uninitialized);
-    ContentHash bytes;
-    for (;;) {
-        const qint64 got = file.read(chunk.data(), chunkSize);
-        if (got < 0)
-            return print;
-        if (got == 0)
-            break;
-        bytes.add(chunk.constData(), got);
+    try {
+        // Only a regular file is read: a named pipe would block the editor.
+        RegularFile file(fileName);
+        constexpr qint64 chunkSize = 64 * 1024;
+        QByteArray chunk(chunkSize, Qt::Uninitialized);
+        ContentHash bytes;
+        while (const qint64 got = file.read(chunk.data(), chunkSize))
+            bytes.add(chunk.constData(), got);
+        return of(bytes);
+    } catch (const RuntimeError& error) {
+        if (error.kind() != RuntimeError::Kind::FileNotFound)
+            print.m_state = State::Unreadable;
     }
-    return of(bytes);
+    return print;
 }
 
 FileFingerprint FileFingerprint::of(const ContentHash& bytes)

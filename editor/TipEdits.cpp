@@ -116,8 +116,6 @@ void TipEdits::removeSelected()
     if (row < 0)
         return;
     m_stack.push(new RemoveTip(m_tips, row));
-    // The model moves the current row to a neighbour; after a removal none is selected.
-    m_tips.selectionModel().clear();
 }
 
 void TipEdits::clear()

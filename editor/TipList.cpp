@@ -87,22 +87,6 @@ void TipList::add(const QString& typed)
     insert(count(), storedForm(typed));
 }
 
-void TipList::replace(int row, const QString& typed)
-{
-    setText(row, storedForm(typed));
-}
-
-bool TipList::moveSelected(int step)
-{
-    const int row = selected();
-    const int target = row + step;
-    if (row < 0 || target < 0 || target >= count())
-        return false;
-    move(row, target);
-    select(target);
-    return true;
-}
-
 void TipList::insert(int row, const QString& text)
 {
     m_model.insertRows(row, 1);
@@ -111,7 +95,11 @@ void TipList::insert(int row, const QString& text)
 
 void TipList::remove(int row)
 {
+    const bool wasSelected = row == selected();
     m_model.removeRows(row, 1);
+    // The model moves the current row to a neighbour; after a removal none is selected.
+    if (wasSelected)
+        m_selection.clear();
 }
 
 void TipList::setText(int row, const QString& text)
@@ -128,16 +116,6 @@ void TipList::move(int from, int to)
 {
     // moveRows takes the row to go before: one further when moving down.
     m_model.moveRows(QModelIndex(), from, 1, QModelIndex(), to > from ? to + 1 : to);
-}
-
-void TipList::removeSelected()
-{
-    const int row = selected();
-    if (row < 0)
-        return;
-    remove(row);
-    // The model moves the current row to a neighbour; after a removal none is selected.
-    m_selection.clear();
 }
 
 void TipList::clear()

@@ -44,17 +44,12 @@ public:
 
     // Appends a typed tip in the form it will read back from the file.
     void add(const QString& typed);
-    // Replaces the tip in that row with a typed one, stored as add() stores it.
-    void replace(int row, const QString& typed);
-    // Moves the selected tip up (-1) or down (+1), keeping it selected. False when it
-    // cannot move: nothing selected, or already at that end.
-    bool moveSelected(int step);
-    // Removes the selected tip; afterwards none is selected. Without a selection, nothing.
-    void removeSelected();
     void clear();
 
-    // The row operations the others are made of, taking texts as they are stored.
+    // The row operations the user's changes (TipEdits) are made of, taking texts as
+    // they are stored.
     void insert(int row, const QString& text);
+    // Removes the tip in that row; when it was the selected one, none is selected.
     void remove(int row);
     void setText(int row, const QString& text);
     void setTexts(const QStringList& texts);

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <cstdio>
 
 namespace {
 
@@ -31,10 +30,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
     return widget;
 }
 
-void printUnattendedProblem(const QString& text)
+QString notSaved(const RuntimeError& error)
 {
-    const QString line = QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), text);
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    return QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.")
+        .arg(error.message());
 }
 
 } // namespace
@@ -267,9 +266,7 @@ void Tomvir::saveNow()
             // Staying, the user goes on from the tip in hand.
             m_tips.save();
         } catch (const RuntimeError& error) {
-            m_dialogs->showProblem(
-                this, QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.")
-                          .arg(error.message()));
+            m_dialogs->showProblem(this, notSaved(error));
         }
     });
 }
@@ -281,7 +278,7 @@ bool Tomvir::saveUnattended()
     m_ended = true;
     const std::optional<QString> problem = m_tips.saveWithoutAsking();
     if (problem)
-        printUnattendedProblem(*problem);
+        RuntimeErrorReport::print(*problem);
     m_savedUnattended = !problem;
     return m_savedUnattended;
 }
@@ -308,9 +305,7 @@ bool Tomvir::SaveAndQuit()
         saveAndSelectLast();
         return true;
     } catch (const RuntimeError& error) {
-        const auto choice = m_dialogs->askAfterFailedSave(
-            this, QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.")
-                      .arg(error.message()));
+        const auto choice = m_dialogs->askAfterFailedSave(this, notSaved(error));
         return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UnattendedEnd.h"
 
+#include "RuntimeErrorReport.h"
+
 #include "ExitSave.h"
 #include "Tomvir.h"
 #include "WindowDestroyWatch.h"
@@ -8,7 +10,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSessionManager>
-#include <cstdio>
 #include <new>
 
 UnattendedEnd::UnattendedEnd(Tomvir& window)
@@ -54,9 +55,7 @@ void UnattendedEnd::end()
         try {
             saved = m_window.saveUnattended();
         } catch (const std::bad_alloc&) {
-            const QString line = QStringLiteral("%1: Nie zapisano porad: brak pamięci.\n")
-                                     .arg(QCoreApplication::applicationName());
-            std::fputs(line.toLocal8Bit().constData(), stderr);
+            RuntimeErrorReport::print(QStringLiteral("Nie zapisano porad: brak pamięci."));
         }
     }
     m_exitStatus = saved ? 0 : 1;

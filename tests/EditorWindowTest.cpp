@@ -413,6 +413,7 @@ TEST_F(EditorWindowTest, CtrlSSavesNowAndLaterChecksAgainstWhatItWrote)
     QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
+    EXPECT_EQ(m_window->tips().selected(), 0); // staying, the user goes on from the same tip
 
     m_folder.write("zevodu.dat", "\"ręcznie\"\r\n");
     m_dialogs->choices = {EditorDialogs::QuitChoice::Stay};

@@ -2,6 +2,7 @@
 #include "TipList.h"
 #include "ProgramFolderFixture.h"
 #include "RuntimeError.h"
+#include "TipEdits.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -88,14 +89,15 @@ TEST_F(TipListTest, DeleteRemovesTheSelectedTipAndLeavesNoneSelected)
 {
     m_folder.write("zevodu.dat", "\"a\"\r\n\"b\"\r\n\"c\"\r\n");
     m_list.start(m_folder.path());
-    m_list.removeSelected();
+    TipEdits edits(m_list);
+    edits.removeSelected();
     EXPECT_EQ(tips(), QStringList({"b", "c"}));
     EXPECT_EQ(m_list.selected(), -1);
     EXPECT_FALSE(m_list.selectionModel().currentIndex().isValid());
-    m_list.removeSelected();
+    edits.removeSelected();
     EXPECT_EQ(tips(), QStringList({"b", "c"}));
     m_list.select(1);
-    m_list.removeSelected();
+    edits.removeSelected();
     EXPECT_EQ(tips(), QStringList({"b"}));
     EXPECT_EQ(m_list.selected(), -1);
 }
