@@ -2,6 +2,7 @@
 #include "FixedWindow.h"
 
 #include "AccessibleFrame.h"
+#include "FrameExtents.h"
 #include "PngPicture.h"
 #include "Twips.h"
 
@@ -12,14 +13,29 @@
 
 namespace {
 
+QPoint centredFrameCorner(const QWidget* window, const QSize& outer)
+{
+    const QRect area = window->screen()->geometry();
+    return {area.x() + area.width() / 2 - outer.width() / 2,
+            area.y() + area.height() / 2 - outer.height() / 2};
+}
+
 void centre(QWidget* window)
 {
-    if (!window->screen())
-        return;
-    const QRect area = window->screen()->geometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + area.width() / 2 - outer.width() / 2,
-                 area.y() + area.height() / 2 - outer.height() / 2);
+    if (window->screen())
+        window->move(centredFrameCorner(window, window->frameGeometry().size()));
+}
+
+// With the frame known before the window is shown, the window appears where it stays.
+// Qt takes the position of a window it has made as the inner one.
+bool centreWithFrameToCome(QWidget* window)
+{
+    const std::optional<QMargins> frame = FrameExtents::beforeShown(*window);
+    if (!frame || !window->screen())
+        return false;
+    const QSize outer = window->size().grownBy(*frame);
+    window->move(centredFrameCorner(window, outer) + QPoint(frame->left(), frame->top()));
+    return true;
 }
 
 // Centres the window again, once, when the window system first tells its frame.
@@ -88,7 +104,9 @@ void FixedWindow::setUp(QWidget* window, Qt::WindowType kind, const QString& cap
 
 void FixedWindow::centreOnScreen(QWidget* window)
 {
-    centre(window);
+    if (!centreWithFrameToCome(window))
+        centre(window);
+    // The frame drawn may still differ from the one announced.
     if (window->frameGeometry().size() == window->size())
         new CentreOnceFramed(window);
 }

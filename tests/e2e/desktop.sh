@@ -55,6 +55,45 @@ expect_centred() {
   fail "outer window $width x $height at $left,$top is not centred on the $screen_w x $screen_h screen"
 }
 
+# watch_placements: from now on records where the window manager puts top-level windows
+# (their frames), for expect_shown_in_place.
+watch_placements() {
+  xev -root -event substructure >"$WORK/placements.log" 2>&1 &
+  placement_watch=$!
+  # xev listens once it runs: a message sent to the root window shows it does.
+  for _ in $(seq 100); do
+    x xdotool set_desktop 0
+    grep -q ClientMessage "$WORK/placements.log" && return 0
+    sleep 0.05
+  done
+  fail "xev does not report the root window's events"
+}
+
+# expect_shown_in_place: fails if a window moved after it was first shown, as a window
+# centred only once its frame is drawn does, visibly. Ends the watch.
+expect_shown_in_place() {
+  sleep 0.5 # a move comes at once after the frame is drawn
+  kill "$placement_watch" 2>/dev/null || true
+  wait "$placement_watch" 2>/dev/null || true
+  local moves
+  moves=$(awk '
+    /^[A-Za-z]+ event,/ { kind = $1; next }
+    kind == "" { next }
+    {
+      line = kind; kind = ""
+      if (!match($0, /window 0x[0-9a-f]+/)) next
+      id = substr($0, RSTART + 7, RLENGTH - 7)
+      if (line == "MapNotify") { shown[id] = at[id]; next }
+      if (line != "CreateNotify" && line != "ConfigureNotify") next
+      if (!match($0, /\(-?[0-9]+,-?[0-9]+\)/)) next
+      at[id] = substr($0, RSTART, RLENGTH)
+      if ((id in shown) && at[id] != shown[id])
+        print "window " id " shown at " shown[id] " moved to " at[id]
+    }' "$WORK/placements.log")
+  grep -q MapNotify "$WORK/placements.log" || fail "no window was shown while watched"
+  [[ -z "$moves" ]] || fail "$moves"
+}
+
 # close_by_window_manager WINDOW: asks the window manager to close the window, as its
 # close box does (openbox sends the program WM_DELETE_WINDOW on Alt+F4).
 close_by_window_manager() {

@@ -114,13 +114,16 @@ cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$sample" || fail "the file changed at the f
 [[ -z "$(ls -A "$PROGRAM_FOLDER" | grep -v -x -e zavuvar -e zevodu -e zevodu.dat -e zevodu.ini)" ]] ||
   fail "left behind at the file size limit: $(ls -A "$PROGRAM_FOLDER")"
 
-echo "the close box, through a window manager" >&2
+echo "shown centred, and the close box, through a window manager" >&2
 source "$(dirname "$0")/desktop.sh"
 start_window_manager
 cp "$sample" "$PROGRAM_FOLDER/zevodu.dat"
+watch_placements
 launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
 editor=$program_pid
 window=$(wait_window "Zavuvar Tomvir")
+expect_centred "$window"
+expect_shown_in_place
 add_tip "$window" "zamknięte ramką okna"
 close_by_window_manager "$window"
 wait_exit $editor

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real viewer, started from another current directory under a window manager:
-# its window centred, the show-at-start box stored through the keyboard, Esc, the
+# its window shown centred where it stays, the show-at-start box stored through the keyboard, Esc, the
 # window manager's close, and the error report.
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/desktop.sh"
@@ -12,12 +12,14 @@ cp "$SAMPLE_TIPS" "$PROGRAM_FOLDER/"
 printf '0\r\n' >"$PROGRAM_FOLDER/zevodu.ini"
 
 cd "$ELSEWHERE"
+watch_placements
 launch "$WORK/stderr" "$PROGRAM_FOLDER/zevodu"
 viewer=$program_pid
 window=$(wait_window "Tomvir ...")
 [[ $(inner_size "$window") == 361x228 ]] || fail "inner size $(inner_size "$window")"
 [[ $(read_number "$window" 25x17+336+208) == 16 ]] || fail "count is not 16"
 expect_centred "$window"
+expect_shown_in_place
 
 # From OK, five tabs reach the box: Picture1, the three tip buttons, Check1.
 press "$window" Tab Tab Tab Tab Tab space
