@@ -43,6 +43,18 @@ QPixmap pngPicture(const QString& path, qreal devicePixelRatio)
     return QPixmap::fromImage(readPng(path));
 }
 
+QPixmap scaledPngPicture(const QString& path, double layoutScale)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    if (layoutScale <= 1)
+        return pngPicture(path, ratio);
+    const QPixmap art = pngPicture(path, ratio * layoutScale);
+    const QSize shown = (art.deviceIndependentSize() * layoutScale * ratio).toSize();
+    QPixmap scaled = art.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
 QIcon pngIcon(const QString& path)
 {
     return QIcon(pngPicture(path));

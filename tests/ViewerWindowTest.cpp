@@ -72,6 +72,14 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
+    // The label in Picture1 that draws the decorative picture.
+    const QLabel* shownPicture() const
+    {
+        for (const auto* label : control<QWidget>("Picture1")->findChildren<QLabel*>())
+            if (!label->pixmap().isNull())
+                return label;
+        return nullptr;
+    }
     QStringList shown() const
     {
         return {control("Tipsy")->text(), control("Label3")->text(), control("Label4")->text(),
@@ -268,10 +276,7 @@ TEST_F(ViewerWindowTest, KeepsItsSizeAndTabOrder)
 TEST_F(ViewerWindowTest, ShowsItsPictureAndIcon)
 {
     start(threeTips);
-    const QLabel* picture = nullptr;
-    for (const auto* label : control<QWidget>("Picture1")->findChildren<QLabel*>())
-        if (!label->pixmap().isNull())
-            picture = label;
+    const QLabel* picture = shownPicture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixmap().size(), QSize(249, 180));
     EXPECT_FALSE(m_window->windowIcon().isNull());
@@ -447,6 +452,11 @@ TEST_F(ViewerWindowTest, LargerFontsScaleTheWindowAndEveryCaptionFits)
                 << name << " " << points;
             EXPECT_LE(label->fontMetrics().height(), label->height()) << name << " " << points;
         }
+        // The picture and the heading keep their places among the controls.
+        EXPECT_EQ(shownPicture()->pixmap().deviceIndependentSize().toSize(),
+                  (QSizeF(249, 180) * scale).toSize())
+            << points;
+        EXPECT_DOUBLE_EQ(control("Label1")->font().pointSizeF(), 8.25 * scale) << points;
         std::printf("window at %g pt: %d x %d\n", points, size.width(), size.height());
     }
 }

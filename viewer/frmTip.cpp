@@ -91,7 +91,7 @@ void frmTip::createControls()
     paintBlackOnWhite(Picture1);
     Picture1->setFocusPolicy(Qt::TabFocus);
     auto* picture = new QLabel(Picture1);
-    picture->setPixmap(pngPicture(QStringLiteral(":/picture.png")));
+    picture->setPixmap(scaledPngPicture(QStringLiteral(":/picture.png"), twipsScale()));
     picture->setGeometry(Picture1->contentsRect());
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -99,7 +99,8 @@ void frmTip::createControls()
         label(Picture1, "Label1", QStringLiteral("Czy wiesz że ..."), twips(540, 180, 2655, 255));
     QFont heading(QStringLiteral("MS Sans Serif"));
     heading.setStyleHint(QFont::SansSerif);
-    heading.setPointSizeF(8.25);
+    // Its size is in points as the layout's is in twips: it grows with the layout.
+    heading.setPointSizeF(8.25 * twipsScale());
     heading.setBold(true);
     Label1->setFont(heading);
 
