@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -17,6 +18,52 @@ namespace {
 // The answer is one round trip to the window manager away; one that does not answer
 // soon must not hold up the start.
 constexpr int patienceMs = 50;
+
+// The calls used, from the libxcb that Qt's X11 platform plugin has loaded. Linked into
+// the programs, libxcb would come before Qt in every symbol look-up at start, which
+// cost more than this whole question.
+struct Xcb {
+    decltype(&xcb_intern_atom) internAtom;
+    decltype(&xcb_intern_atom_reply) internAtomReply;
+    decltype(&xcb_query_tree) queryTree;
+    decltype(&xcb_query_tree_reply) queryTreeReply;
+    decltype(&xcb_get_property) getProperty;
+    decltype(&xcb_get_property_reply) getPropertyReply;
+    decltype(&xcb_get_property_value) propertyValue;
+    decltype(&xcb_get_property_value_length) propertyValueLength;
+    decltype(&xcb_send_event) sendEvent;
+    decltype(&xcb_flush) flush;
+
+    static std::optional<Xcb> loaded()
+    {
+        void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library)
+            return std::nullopt;
+        Xcb xcb{};
+        const bool found = take(library, "xcb_intern_atom", xcb.internAtom) &&
+                           take(library, "xcb_intern_atom_reply", xcb.internAtomReply) &&
+                           take(library, "xcb_query_tree", xcb.queryTree) &&
+                           take(library, "xcb_query_tree_reply", xcb.queryTreeReply) &&
+                           take(library, "xcb_get_property", xcb.getProperty) &&
+                           take(library, "xcb_get_property_reply", xcb.getPropertyReply) &&
+                           take(library, "xcb_get_property_value", xcb.propertyValue) &&
+                           take(library, "xcb_get_property_value_length",
+                                xcb.propertyValueLength) &&
+                           take(library, "xcb_send_event", xcb.sendEvent) &&
+                           take(library, "xcb_flush", xcb.flush);
+        // Qt's plugin holds the library for as long as the program runs.
+        dlclose(library);
+        return found ? std::optional<Xcb>(xcb) : std::nullopt;
+    }
+
+private:
+    template <typename Function>
+    static bool take(void* library, const char* name, Function& function)
+    {
+        function = reinterpret_cast<Function>(dlsym(library, name));
+        return function != nullptr;
+    }
+};
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
@@ -31,72 +78,96 @@ struct Atoms {
     xcb_atom_t supported = XCB_ATOM_NONE;
     xcb_atom_t requestExtents = XCB_ATOM_NONE;
     xcb_atom_t extents = XCB_ATOM_NONE;
+
+    bool known() const
+    {
+        return supported != XCB_ATOM_NONE && requestExtents != XCB_ATOM_NONE &&
+               extents != XCB_ATOM_NONE;
+    }
 };
 
-Atoms internAtoms(xcb_connection_t* connection)
-{
-    const auto ask = [connection](const char* name) {
-        return xcb_intern_atom(connection, 1, static_cast<uint16_t>(strlen(name)), name);
-    };
-    const xcb_intern_atom_cookie_t cookies[] = {ask("_NET_SUPPORTED"),
-                                                ask("_NET_REQUEST_FRAME_EXTENTS"),
-                                                ask("_NET_FRAME_EXTENTS")};
-    xcb_atom_t atoms[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const auto reply = owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+// One conversation with the X server about one window.
+class Conversation {
+public:
+    Conversation(const Xcb& xcb, xcb_connection_t* connection, xcb_window_t window)
+        : m_xcb(xcb)
+        , m_connection(connection)
+        , m_window(window)
+    {
     }
-    return {atoms[0], atoms[1], atoms[2]};
-}
 
-xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
-{
-    const auto tree =
-        owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-    return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
-}
+    // Atoms that do not exist yet were never used by a window manager.
+    Atoms internAtoms() const
+    {
+        const auto ask = [this](const char* name) {
+            return m_xcb.internAtom(m_connection, 1, static_cast<uint16_t>(strlen(name)), name);
+        };
+        const xcb_intern_atom_cookie_t cookies[] = {ask("_NET_SUPPORTED"),
+                                                    ask("_NET_REQUEST_FRAME_EXTENTS"),
+                                                    ask("_NET_FRAME_EXTENTS")};
+        xcb_atom_t atoms[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const auto reply = owned(m_xcb.internAtomReply(m_connection, cookies[i], nullptr));
+            atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        return {atoms[0], atoms[1], atoms[2]};
+    }
 
-// Window managers list the requests they answer on the root window.
-bool answersRequest(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms)
-{
-    const auto reply = owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 4096),
-        nullptr));
-    if (!reply || reply->format != 32)
-        return false;
-    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(listed, listed + count, atoms.requestExtents) != listed + count;
-}
+    xcb_window_t root() const
+    {
+        const auto tree = owned(
+            m_xcb.queryTreeReply(m_connection, m_xcb.queryTree(m_connection, m_window), nullptr));
+        return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
+    }
 
-void sendRequest(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
-                 const Atoms& atoms)
-{
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atoms.requestExtents;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-}
+    // Window managers list the requests they answer on the root window.
+    bool answersRequest(xcb_window_t root, const Atoms& atoms) const
+    {
+        const auto reply = property(root, atoms.supported, XCB_ATOM_ATOM, 4096);
+        if (!reply || reply->format != 32)
+            return false;
+        const auto* listed = static_cast<const xcb_atom_t*>(m_xcb.propertyValue(reply.get()));
+        const int count = m_xcb.propertyValueLength(reply.get()) / 4;
+        return std::find(listed, listed + count, atoms.requestExtents) != listed + count;
+    }
 
-std::optional<QMargins> readExtents(xcb_connection_t* connection, xcb_window_t window,
-                                    const Atoms& atoms)
-{
-    const auto reply = owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, atoms.extents, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr));
-    if (!reply || reply->format != 32 || reply->value_len != 4)
-        return std::nullopt;
-    // Left, right, top, bottom, in that order.
-    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
-}
+    void sendRequest(xcb_window_t root, const Atoms& atoms) const
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_window;
+        message.type = atoms.requestExtents;
+        m_xcb.sendEvent(m_connection, 0, root,
+                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                        reinterpret_cast<const char*>(&message));
+        m_xcb.flush(m_connection);
+    }
+
+    std::optional<QMargins> extents(const Atoms& atoms) const
+    {
+        const auto reply = property(m_window, atoms.extents, XCB_ATOM_CARDINAL, 4);
+        if (!reply || reply->format != 32 || reply->value_len != 4)
+            return std::nullopt;
+        // Left, right, top, bottom, in that order.
+        const auto* sides = static_cast<const uint32_t*>(m_xcb.propertyValue(reply.get()));
+        return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    }
+
+private:
+    ReplyPtr<xcb_get_property_reply_t> property(xcb_window_t window, xcb_atom_t name,
+                                                xcb_atom_t type, uint32_t longs) const
+    {
+        return owned(m_xcb.getPropertyReply(
+            m_connection, m_xcb.getProperty(m_connection, 0, window, name, type, 0, longs),
+            nullptr));
+    }
+
+    const Xcb& m_xcb;
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window;
+};
 
 // The window manager counts screen pixels; Qt may draw each of the window's pixels with
 // more than one.
@@ -114,22 +185,21 @@ std::optional<QMargins> FrameExtents::beforeShown(QWidget& window)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     // Other platforms may offer the interface with no connection behind it.
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection || window.isVisible())
+    const std::optional<Xcb> xcb = connection ? Xcb::loaded() : std::nullopt;
+    if (!xcb || window.isVisible())
         return std::nullopt;
     // The window exists for the window manager only once Qt has made it, with the
     // type and decorations the frame depends on.
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const Atoms atoms = internAtoms(connection);
-    const xcb_window_t root = rootOf(connection, id);
-    if (atoms.supported == XCB_ATOM_NONE || atoms.requestExtents == XCB_ATOM_NONE ||
-        atoms.extents == XCB_ATOM_NONE || root == XCB_WINDOW_NONE ||
-        !answersRequest(connection, root, atoms))
+    const Conversation x(*xcb, connection, static_cast<xcb_window_t>(window.winId()));
+    const Atoms atoms = x.internAtoms();
+    const xcb_window_t root = x.root();
+    if (!atoms.known() || root == XCB_WINDOW_NONE || !x.answersRequest(root, atoms))
         return std::nullopt;
-    sendRequest(connection, root, id, atoms);
+    x.sendRequest(root, atoms);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (const auto extents = readExtents(connection, id, atoms))
+        if (const auto extents = x.extents(atoms))
             return inWindowPixels(*extents, window.devicePixelRatioF());
         if (waited.elapsed() >= patienceMs)
             return std::nullopt;
