@@ -40,17 +40,16 @@ struct Xcb {
         if (!library)
             return std::nullopt;
         Xcb xcb{};
-        const bool found = take(library, "xcb_intern_atom", xcb.internAtom) &&
-                           take(library, "xcb_intern_atom_reply", xcb.internAtomReply) &&
-                           take(library, "xcb_query_tree", xcb.queryTree) &&
-                           take(library, "xcb_query_tree_reply", xcb.queryTreeReply) &&
-                           take(library, "xcb_get_property", xcb.getProperty) &&
-                           take(library, "xcb_get_property_reply", xcb.getPropertyReply) &&
-                           take(library, "xcb_get_property_value", xcb.propertyValue) &&
-                           take(library, "xcb_get_property_value_length",
-                                xcb.propertyValueLength) &&
-                           take(library, "xcb_send_event", xcb.sendEvent) &&
-                           take(library, "xcb_flush", xcb.flush);
+        const bool found =
+            take(library, "xcb_intern_atom", xcb.internAtom) &&
+            take(library, "xcb_intern_atom_reply", xcb.internAtomReply) &&
+            take(library, "xcb_query_tree", xcb.queryTree) &&
+            take(library, "xcb_query_tree_reply", xcb.queryTreeReply) &&
+            take(library, "xcb_get_property", xcb.getProperty) &&
+            take(library, "xcb_get_property_reply", xcb.getPropertyReply) &&
+            take(library, "xcb_get_property_value", xcb.propertyValue) &&
+            take(library, "xcb_get_property_value_length", xcb.propertyValueLength) &&
+            take(library, "xcb_send_event", xcb.sendEvent) && take(library, "xcb_flush", xcb.flush);
         // Qt's plugin holds the library for as long as the program runs.
         dlclose(library);
         return found ? std::optional<Xcb>(xcb) : std::nullopt;
@@ -65,11 +64,9 @@ private:
     }
 };
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
 
-template <typename Reply>
-ReplyPtr<Reply> owned(Reply* reply)
+template <typename Reply> ReplyPtr<Reply> owned(Reply* reply)
 {
     return ReplyPtr<Reply>(reply, &free);
 }
@@ -93,8 +90,7 @@ public:
         : m_xcb(xcb)
         , m_connection(connection)
         , m_window(window)
-    {
-    }
+    {}
 
     // Atoms that do not exist yet were never used by a window manager.
     Atoms internAtoms() const
@@ -102,9 +98,8 @@ public:
         const auto ask = [this](const char* name) {
             return m_xcb.internAtom(m_connection, 1, static_cast<uint16_t>(strlen(name)), name);
         };
-        const xcb_intern_atom_cookie_t cookies[] = {ask("_NET_SUPPORTED"),
-                                                    ask("_NET_REQUEST_FRAME_EXTENTS"),
-                                                    ask("_NET_FRAME_EXTENTS")};
+        const xcb_intern_atom_cookie_t cookies[] = {
+            ask("_NET_SUPPORTED"), ask("_NET_REQUEST_FRAME_EXTENTS"), ask("_NET_FRAME_EXTENTS")};
         xcb_atom_t atoms[3] = {};
         for (int i = 0; i < 3; ++i) {
             const auto reply = owned(m_xcb.internAtomReply(m_connection, cookies[i], nullptr));
@@ -139,8 +134,7 @@ public:
         message.window = m_window;
         message.type = atoms.requestExtents;
         m_xcb.sendEvent(m_connection, 0, root,
-                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
-                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                         reinterpret_cast<const char*>(&message));
         m_xcb.flush(m_connection);
     }
