@@ -76,9 +76,20 @@ done <<'END'
 -1:yes
 1,0:yes
 0,1:no
+1.0:yes
+"2.00":yes
+0.0:no
+1.5:no
+1.:no
 x:no
 :no
 END
+# A byte order mark before the number, as an editor may save the file.
+rm -f "$work/started"
+printf '\357\273\2771\r\n' >"$work/folder/zevodu.ini"
+sh "$work/folder/share/zevodu/at-login.sh" || fail "the autostart command failed after a byte order mark"
+[[ -e $work/started ]] || fail "the autostart command did not start the viewer for 1 after a byte order mark"
+rm -f "$work/started"
 rm "$work/folder/zevodu.ini"
 sh "$work/folder/share/zevodu/at-login.sh" || fail "the autostart command failed without zevodu.ini"
 [[ ! -e $work/started ]] || fail "the autostart command started the viewer without zevodu.ini"
