@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -193,6 +194,27 @@ TEST_F(EditorWindowTest, NoHorizontalScrollBarCoversTheLastRow)
         QTest::keyClick(list, Qt::Key_Down);
     }
     EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+}
+
+// A tip holding line breaks is one line of the list like any other, first or not.
+TEST_F(EditorWindowTest, ATipWithLineBreaksTakesOneRowOfOneLine)
+{
+    start("\"jedna linia\"\r\n");
+    auto* list = control<QListView>("List1");
+    const int oneLine = list->visualRect(m_window->tips().model().index(0)).height();
+    start("\"pierwsza\r\ndruga\"\r\n\"trzecia\nczwarta\"\r\n\"pi\xb9"
+          "ta\"\r\n");
+    list = control<QListView>("List1");
+    ASSERT_EQ(tips().size(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = m_window->tips().model().index(row);
+        EXPECT_EQ(list->visualRect(index).height(), oneLine) << row;
+        const QString shown = qobject_cast<QStyledItemDelegate*>(list->itemDelegate())
+                                  ->displayText(index.data(), QLocale());
+        EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}]"))))
+            << shown.toStdString();
+    }
+    EXPECT_EQ(tips().first(), "pierwsza\r\ndruga");
 }
 
 // Keys right after the start reach the end of the list, not just of its part laid out.
