@@ -177,8 +177,20 @@ done
 cp "$WORK/zevodu.ini" "$folder/zevodu.ini"
 echo "autostart: ok"
 
-# Uninstall removes the programs and menu entries and keeps the data files.
+# A second install folder takes over the menu and the autostart; uninstalling the first
+# leaves them to the second.
+second=$home/second
+as_user sh "$home/$top/install.sh" "$second" >/dev/null
+grep -qF "$second/" "$applications/$id.zevodu.desktop" || fail "the menu entry does not start the second install"
 as_user sh "$folder/install.sh" --uninstall >/dev/null
+for entry in "$applications/$id.zevodu.desktop" "$applications/$id.zavuvar.desktop" "$autostart" \
+  "$home/.local/share/icons/hicolor/48x48/apps/$id.zavuvar.png"; do
+  [[ -e $entry ]] || fail "uninstalling the first folder removed the second's $entry"
+done
+as_user sh "$second/install.sh" --uninstall --purge "$second" >/dev/null
+[[ ! -e $second ]] || fail "the uninstall with --purge left $(ls -A "$second")"
+
+# Uninstall removes the programs and menu entries and keeps the data files.
 for file in "$folder/zevodu" "$folder/zavuvar" "$folder/install.sh" "$folder/share" \
   "$applications/$id.zevodu.desktop" "$applications/$id.zavuvar.desktop" "$autostart"; do
   [[ ! -e $file ]] || fail "the uninstall left $file"
