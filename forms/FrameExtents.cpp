@@ -23,10 +23,12 @@ constexpr int patienceMs = 50;
 // the programs, libxcb would come before Qt in every symbol look-up at start, which
 // cost more than this whole question.
 struct Xcb {
+    decltype(&xcb_parse_display) parseDisplay;
+    decltype(&xcb_get_setup) getSetup;
+    decltype(&xcb_setup_roots_iterator) rootsIterator;
+    decltype(&xcb_screen_next) screenNext;
     decltype(&xcb_intern_atom) internAtom;
     decltype(&xcb_intern_atom_reply) internAtomReply;
-    decltype(&xcb_query_tree) queryTree;
-    decltype(&xcb_query_tree_reply) queryTreeReply;
     decltype(&xcb_get_property) getProperty;
     decltype(&xcb_get_property_reply) getPropertyReply;
     decltype(&xcb_get_property_value) propertyValue;
@@ -41,10 +43,12 @@ struct Xcb {
             return std::nullopt;
         Xcb xcb{};
         const bool found =
+            take(library, "xcb_parse_display", xcb.parseDisplay) &&
+            take(library, "xcb_get_setup", xcb.getSetup) &&
+            take(library, "xcb_setup_roots_iterator", xcb.rootsIterator) &&
+            take(library, "xcb_screen_next", xcb.screenNext) &&
             take(library, "xcb_intern_atom", xcb.internAtom) &&
             take(library, "xcb_intern_atom_reply", xcb.internAtomReply) &&
-            take(library, "xcb_query_tree", xcb.queryTree) &&
-            take(library, "xcb_query_tree_reply", xcb.queryTreeReply) &&
             take(library, "xcb_get_property", xcb.getProperty) &&
             take(library, "xcb_get_property_reply", xcb.getPropertyReply) &&
             take(library, "xcb_get_property_value", xcb.propertyValue) &&
@@ -83,13 +87,12 @@ struct Atoms {
     }
 };
 
-// One conversation with the X server about one window.
+// One conversation with the X server about a window's frame.
 class Conversation {
 public:
-    Conversation(const Xcb& xcb, xcb_connection_t* connection, xcb_window_t window)
+    Conversation(const Xcb& xcb, xcb_connection_t* connection)
         : m_xcb(xcb)
         , m_connection(connection)
-        , m_window(window)
     {}
 
     // Atoms that do not exist yet were never used by a window manager.
@@ -108,11 +111,20 @@ public:
         return {atoms[0], atoms[1], atoms[2]};
     }
 
+    // The root of the display's default screen, where Qt puts its windows.
     xcb_window_t root() const
     {
-        const auto tree = owned(
-            m_xcb.queryTreeReply(m_connection, m_xcb.queryTree(m_connection, m_window), nullptr));
-        return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
+        char* host = nullptr;
+        int display = 0;
+        int screen = 0;
+        const bool parsed = m_xcb.parseDisplay(nullptr, &host, &display, &screen) != 0;
+        free(host);
+        if (!parsed)
+            return XCB_WINDOW_NONE;
+        xcb_screen_iterator_t roots = m_xcb.rootsIterator(m_xcb.getSetup(m_connection));
+        for (; roots.rem > 0 && screen > 0; --screen)
+            m_xcb.screenNext(&roots);
+        return roots.rem > 0 ? roots.data->root : xcb_window_t(XCB_WINDOW_NONE);
     }
 
     // Window managers list the requests they answer on the root window.
@@ -126,12 +138,12 @@ public:
         return std::find(listed, listed + count, atoms.requestExtents) != listed + count;
     }
 
-    void sendRequest(xcb_window_t root, const Atoms& atoms) const
+    void sendRequest(xcb_window_t root, xcb_window_t window, const Atoms& atoms) const
     {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
-        message.window = m_window;
+        message.window = window;
         message.type = atoms.requestExtents;
         m_xcb.sendEvent(m_connection, 0, root,
                         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
@@ -139,9 +151,9 @@ public:
         m_xcb.flush(m_connection);
     }
 
-    std::optional<QMargins> extents(const Atoms& atoms) const
+    std::optional<QMargins> extents(xcb_window_t window, const Atoms& atoms) const
     {
-        const auto reply = property(m_window, atoms.extents, XCB_ATOM_CARDINAL, 4);
+        const auto reply = property(window, atoms.extents, XCB_ATOM_CARDINAL, 4);
         if (!reply || reply->format != 32 || reply->value_len != 4)
             return std::nullopt;
         // Left, right, top, bottom, in that order.
@@ -160,7 +172,6 @@ private:
 
     const Xcb& m_xcb;
     xcb_connection_t* m_connection;
-    xcb_window_t m_window;
 };
 
 // The window manager counts screen pixels; Qt may draw each of the window's pixels with
@@ -182,18 +193,22 @@ std::optional<QMargins> FrameExtents::beforeShown(QWidget& window)
     const std::optional<Xcb> xcb = connection ? Xcb::loaded() : std::nullopt;
     if (!xcb || window.isVisible())
         return std::nullopt;
-    // The window exists for the window manager only once Qt has made it, with the
-    // type and decorations the frame depends on.
-    const Conversation x(*xcb, connection, static_cast<xcb_window_t>(window.winId()));
+    const Conversation x(*xcb, connection);
     const Atoms atoms = x.internAtoms();
     const xcb_window_t root = x.root();
+    // Made before it is shown, the window keeps its inner place when a window manager
+    // that starts later frames it, and would stay off centre: it is made early only
+    // for a window manager that is there to answer.
     if (!atoms.known() || root == XCB_WINDOW_NONE || !x.answersRequest(root, atoms))
         return std::nullopt;
-    x.sendRequest(root, atoms);
+    // The window exists for the window manager only once Qt has made it, with the
+    // type and decorations the frame depends on.
+    const auto made = static_cast<xcb_window_t>(window.winId());
+    x.sendRequest(root, made, atoms);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (const auto extents = x.extents(atoms))
+        if (const auto extents = x.extents(made, atoms))
             return inWindowPixels(*extents, window.devicePixelRatioF());
         if (waited.elapsed() >= patienceMs)
             return std::nullopt;
