@@ -3,7 +3,8 @@
 # manager that frames windows and closes them as a user's click on the close box does,
 # and a window's outer geometry. Sourced after common.sh and start_display.
 
-# start_window_manager: starts openbox (its stock settings) and waits until it runs.
+# start_window_manager: starts openbox (its stock settings), waits until it runs and
+# sets wm_pid.
 start_window_manager() {
   command -v openbox >/dev/null || fail "needs openbox (scripts/setup.sh test installs it)"
   mkdir -p "$WORK/config"
@@ -13,7 +14,10 @@ start_window_manager() {
     XDG_CONFIG_HOME=$WORK/config openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     pid=$!
     for _ in $(seq 200); do
-      x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      if x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        wm_pid=$pid
+        return 0
+      fi
       kill -0 $pid 2>/dev/null || break
       sleep 0.05
     done

@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A window manager that starts after the window is shown, as at a session's start: the
-# window is centred once it is framed, and a move the user makes afterwards stays.
+# A window framed only after it is shown, by a window manager that starts later (as at
+# a session's start) or is too busy to answer in time: the window is centred once it
+# is framed, and a move the user makes afterwards stays.
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/desktop.sh"
 install_programs zevodu zavuvar
 cp "$SAMPLE_TIPS" "$PROGRAM_FOLDER/"
 printf '0\r\n' >"$PROGRAM_FOLDER/zevodu.ini"
+
+# expect_stays_moved WINDOW PROGRAM: moves the window as its user would and fails if
+# it goes back to the centre, as a re-centring left waiting for the frame would do.
+expect_stays_moved() {
+  x xdotool windowmove "$1" 40 50
+  sleep 0.5
+  read -r left top _ < <(outer_geometry "$1")
+  ((left < 100 && top < 100)) || fail "$2 went back to $left,$top after the user moved it"
+}
+
+# stop_all: ends the program, the window manager and the display, for a fresh start.
+stop_all() {
+  kill $(jobs -p) 2>/dev/null || true
+  wait 2>/dev/null || true
+}
 
 for case in "zevodu|Tomvir ..." "zavuvar|Zavuvar Tomvir"; do
   program=${case%%|*}
@@ -18,13 +34,21 @@ for case in "zevodu|Tomvir ..." "zavuvar|Zavuvar Tomvir"; do
   window=$(wait_window "$title")
   start_window_manager
   expect_centred "$window"
+  expect_stays_moved "$window" "$program"
+  stop_all
 
-  x xdotool windowmove "$window" 40 50
-  sleep 0.5
-  read -r left top _ < <(outer_geometry "$window")
-  ((left < 100 && top < 100)) || fail "$program went back to $left,$top after the user moved it"
-
-  # The program, the window manager and the display, for a fresh start without one.
-  kill $(jobs -p) 2>/dev/null || true
-  wait 2>/dev/null || true
+  # Busy at the program's start, the window manager answers the question about the
+  # frame too late and frames the window only after it is shown.
+  echo "$program, framed late by a busy window manager" >&2
+  start_display
+  start_window_manager
+  kill -STOP "$wm_pid"
+  launch "$WORK/stderr" "$PROGRAM_FOLDER/$program"
+  pid=$program_pid
+  sleep 1
+  kill -CONT "$wm_pid"
+  window=$(wait_window "$title")
+  expect_centred "$window"
+  expect_stays_moved "$window" "$program"
+  stop_all
 done
