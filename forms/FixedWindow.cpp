@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -22,8 +23,16 @@ QPoint centredFrameCorner(const QWidget* window, const QSize& outer)
 
 void centre(QWidget* window)
 {
-    if (window->screen())
-        window->move(centredFrameCorner(window, window->frameGeometry().size()));
+    if (!window->screen())
+        return;
+    const QPoint corner = centredFrameCorner(window, window->frameGeometry().size());
+    window->move(corner);
+    // Made before it is shown, the window takes that place as its inner one; framed
+    // where it stands by a window manager that answered too late, it would stay off
+    // centre with nothing to tell it the frame. As the outer place, the frame moves the
+    // window, which is then centred again.
+    if (!window->isVisible() && window->windowHandle())
+        window->windowHandle()->setFramePosition(corner);
 }
 
 // With the frame known before the window is shown, the window appears where it stays.

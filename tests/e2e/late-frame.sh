@@ -42,6 +42,8 @@ for case in "zevodu|Tomvir ..." "zavuvar|Zavuvar Tomvir"; do
   echo "$program, framed late by a busy window manager" >&2
   start_display
   start_window_manager
+  # Stopped while still starting, openbox was seen to lose the window altogether.
+  sleep 1
   kill -STOP "$wm_pid"
   launch "$WORK/stderr" "$PROGRAM_FOLDER/$program"
   pid=$program_pid
