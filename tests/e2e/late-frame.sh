@@ -30,7 +30,6 @@ for case in "zevodu|Tomvir ..." "zavuvar|Zavuvar Tomvir"; do
   echo "$program, framed after it is shown" >&2
   start_display
   launch "$WORK/stderr" "$PROGRAM_FOLDER/$program"
-  pid=$program_pid
   window=$(wait_window "$title")
   start_window_manager
   expect_centred "$window"
@@ -46,7 +45,6 @@ for case in "zevodu|Tomvir ..." "zavuvar|Zavuvar Tomvir"; do
   sleep 1
   kill -STOP "$wm_pid"
   launch "$WORK/stderr" "$PROGRAM_FOLDER/$program"
-  pid=$program_pid
   sleep 1
   kill -CONT "$wm_pid"
   window=$(wait_window "$title")
