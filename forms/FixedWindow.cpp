@@ -11,14 +11,18 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
+// A window larger than the screen keeps its title bar on the screen, where the user can
+// take hold of it.
 QPoint centredFrameCorner(const QWidget* window, const QSize& outer)
 {
     const QRect area = window->screen()->geometry();
-    return {area.x() + area.width() / 2 - outer.width() / 2,
-            area.y() + area.height() / 2 - outer.height() / 2};
+    return {std::max(area.x(), area.x() + area.width() / 2 - outer.width() / 2),
+            std::max(area.y(), area.y() + area.height() / 2 - outer.height() / 2)};
 }
 
 void centre(QWidget* window)
@@ -36,23 +40,26 @@ void centre(QWidget* window)
 }
 
 // With the frame known before the window is shown, the window appears where it stays.
-// Qt takes the position of a window it has made as the inner one.
-bool centreWithFrameToCome(QWidget* window)
+// Qt takes the position of a window it has made as the inner one. Returns the frame.
+std::optional<QMargins> centreWithFrameToCome(QWidget* window)
 {
     const std::optional<QMargins> frame = FrameExtents::beforeShown(*window);
     if (!frame || !window->screen())
-        return false;
+        return std::nullopt;
     const QSize outer = window->size().grownBy(*frame);
     window->move(centredFrameCorner(window, outer) + QPoint(frame->left(), frame->top()));
-    return true;
+    return frame;
 }
 
-// Centres the window again, once, when the window system first tells its frame.
+// Centres the window again, once, when the window system first tells its frame, unless
+// that is the frame announced before: the window is then already where it belongs, or
+// where the window manager chose to keep it.
 class CentreOnceFramed : public QObject {
 public:
-    explicit CentreOnceFramed(QWidget* window)
+    CentreOnceFramed(QWidget* window, std::optional<QMargins> announced)
         : QObject(window)
         , m_window(window)
+        , m_announced(announced)
     {
         window->installEventFilter(this);
     }
@@ -64,13 +71,23 @@ public:
             m_window->isVisible() && m_window->frameGeometry().size() != m_window->size()) {
             m_window->removeEventFilter(this);
             deleteLater();
-            centre(m_window);
+            if (drawnFrame() != m_announced)
+                centre(m_window);
         }
         return false;
     }
 
 private:
+    QMargins drawnFrame() const
+    {
+        const QRect outer = m_window->frameGeometry();
+        const QRect inner = m_window->geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+
     QWidget* m_window;
+    std::optional<QMargins> m_announced;
 };
 
 // The window system can still resize a window of fixed size (seen with a resize asked
@@ -113,9 +130,9 @@ void FixedWindow::setUp(QWidget* window, Qt::WindowType kind, const QString& cap
 
 void FixedWindow::centreOnScreen(QWidget* window)
 {
-    if (!centreWithFrameToCome(window))
+    const std::optional<QMargins> announced = centreWithFrameToCome(window);
+    if (!announced)
         centre(window);
-    // The frame drawn may still differ from the one announced.
     if (window->frameGeometry().size() == window->size())
-        new CentreOnceFramed(window);
+        new CentreOnceFramed(window, announced);
 }

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -152,6 +153,22 @@ TEST(FixedWindowTest, SetUpFixesCaptionSizeAndBorderAndNamesAPlainWindowAFrame)
     QWidget unmarked;
     unmarked.setWindowTitle("bez");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&unmarked)->role(), QAccessible::Client);
+}
+
+// Centred, a window larger than the screen would put its title bar above the screen's
+// edge, out of the user's reach.
+TEST(FixedWindowTest, AWindowLargerThanTheScreenKeepsItsTopLeftOnTheScreen)
+{
+    QWidget window;
+    const QRect area = window.screen()->geometry();
+    FixedWindow::setUp(&window, Qt::Window, "Wielkie", ":/none.png", (area.width() + 200) * 15,
+                       (area.height() + 100) * 15);
+    FixedWindow::centreOnScreen(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft());
 }
 
 TEST(ShownTextTest, ViewsLayOutTheFirstTwoThousandCharacters)

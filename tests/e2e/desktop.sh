@@ -73,29 +73,45 @@ watch_placements() {
   fail "xev does not report the root window's events"
 }
 
-# expect_shown_in_place: fails if a window moved after it was first shown, as a window
-# centred only once its frame is drawn does, visibly. Ends the watch.
+# top_level_of WINDOW: the window, or the frame around it, that is a child of the root.
+top_level_of() {
+  local id=$1 root parent
+  for _ in $(seq 10); do
+    read -r root parent < <(x xwininfo -tree -id "$id" |
+      awk '/Root window id:/ {r = $4} /Parent window id:/ {p = $4} END {print r, p}')
+    [[ $parent == "$root" ]] && break
+    id=$parent
+  done
+  printf '0x%x\n' "$id"
+}
+
+# expect_shown_in_place WINDOW: fails unless the window (its frame) was shown while
+# watched and did not move after that, as a window centred only once its frame is
+# drawn does, visibly. Ends the watch.
 expect_shown_in_place() {
+  local frame moves
+  frame=$(top_level_of "$1")
   sleep 0.5 # a move comes at once after the frame is drawn
   kill "$placement_watch" 2>/dev/null || true
   wait "$placement_watch" 2>/dev/null || true
-  local moves
-  moves=$(awk '
+  moves=$(awk -v frame="$frame" '
     /^[A-Za-z]+ event,/ { kind = $1; next }
     kind == "" { next }
     {
       line = kind; kind = ""
       if (!match($0, /window 0x[0-9a-f]+/)) next
       id = substr($0, RSTART + 7, RLENGTH - 7)
-      if (line == "MapNotify") { shown[id] = at[id]; next }
+      if (id != frame) next
+      if (line == "MapNotify") { shown = at; print "shown"; next }
+      if (line == "UnmapNotify" || line == "DestroyNotify") { shown = ""; next }
       if (line != "CreateNotify" && line != "ConfigureNotify") next
       if (!match($0, /\(-?[0-9]+,-?[0-9]+\)/)) next
-      at[id] = substr($0, RSTART, RLENGTH)
-      if ((id in shown) && at[id] != shown[id])
-        print "window " id " shown at " shown[id] " moved to " at[id]
+      at = substr($0, RSTART, RLENGTH)
+      if (shown != "" && at != shown) print "shown at " shown " moved to " at
     }' "$WORK/placements.log")
-  grep -q MapNotify "$WORK/placements.log" || fail "no window was shown while watched"
-  [[ -z "$moves" ]] || fail "$moves"
+  grep -qx shown <<<"$moves" || fail "window $1 (frame $frame) was not shown while watched"
+  moves=$(grep -vx shown <<<"$moves" || true)
+  [[ -z "$moves" ]] || fail "window $1 (frame $frame) $moves"
 }
 
 # close_by_window_manager WINDOW: asks the window manager to close the window, as its

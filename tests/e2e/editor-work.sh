@@ -123,7 +123,7 @@ launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
 editor=$program_pid
 window=$(wait_window "Zavuvar Tomvir")
 expect_centred "$window"
-expect_shown_in_place
+expect_shown_in_place "$window"
 add_tip "$window" "zamknięte ramką okna"
 close_by_window_manager "$window"
 wait_exit $editor

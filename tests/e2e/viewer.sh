@@ -19,7 +19,7 @@ window=$(wait_window "Tomvir ...")
 [[ $(inner_size "$window") == 361x228 ]] || fail "inner size $(inner_size "$window")"
 [[ $(read_number "$window" 25x17+336+208) == 16 ]] || fail "count is not 16"
 expect_centred "$window"
-expect_shown_in_place
+expect_shown_in_place "$window"
 
 # From OK, five tabs reach the box: Picture1, the three tip buttons, Check1.
 press "$window" Tab Tab Tab Tab Tab space
