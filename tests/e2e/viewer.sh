@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real viewer, started from another current directory under a window manager:
-# its window shown centred where it stays, the show-at-start box stored through the keyboard, Esc, the
+# its window shown centred where it stays (also at twice the size), the show-at-start box stored through the keyboard, Esc, the
 # window manager's close, and the error report.
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/desktop.sh"
@@ -45,6 +45,17 @@ wait_exit $viewer
 cmp -s "$PROGRAM_FOLDER/zevodu.ini" "$WORK/zevodu.ini.before" || fail "closing changed zevodu.ini"
 ls -l --time-style=full-iso "$PROGRAM_FOLDER" "$ELSEWHERE" | diff "$WORK/files.before" - >&2 ||
   fail "closing wrote to the program folder or the current directory"
+
+# On a screen Qt draws at twice the size, the frame the window manager tells in screen
+# pixels is halved before the window is placed with it.
+watch_placements
+QT_SCALE_FACTOR=2 launch "$WORK/stderr" "$PROGRAM_FOLDER/zevodu"
+viewer=$program_pid
+window=$(wait_window "Tomvir ...")
+expect_centred "$window"
+expect_shown_in_place "$window"
+press "$window" Escape
+wait_exit $viewer
 
 # Without a tip file the viewer reports the error and ends with a failure status.
 rm "$PROGRAM_FOLDER/zevodu.dat"
