@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real viewer, started from another current directory under a window manager:
-# its window shown centred where it stays (also at twice the size), the show-at-start box stored through the keyboard, Esc, the
-# window manager's close, and the error report.
+# its window shown centred where it stays (also at twice the size), the show-at-start
+# box stored through the keyboard, Esc, the window manager's close, and the error report.
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/desktop.sh"
 start_display
