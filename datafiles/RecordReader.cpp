@@ -94,11 +94,11 @@ RecordReader::~RecordReader() = default;
 
 qint64 RecordReader::readSome(char* data, qint64 size)
 {
-    if (m_file)
-        return m_file->read(data, size);
-    const qint64 got = m_device->read(data, size);
+    const qint64 got = m_file ? m_file->read(data, size) : m_device->read(data, size);
     if (got < 0)
         throw RuntimeError::deviceError(m_fileName, FileErrorCause::of(EIO));
+    // Every byte read counts, the byte order mark's too.
+    m_bytesRead.add(data, got);
     return got;
 }
 
@@ -114,7 +114,6 @@ bool RecordReader::refill()
         m_buffer.resize(chunkSize);
         const qint64 got = readSome(m_buffer.data(), chunkSize);
         m_buffer.resize(got);
-        m_bytesRead.add(m_buffer.constData(), got);
         m_pos = 0;
         if (got == 0)
             return false;

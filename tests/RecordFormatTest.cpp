@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "AddressSpaceLimit.h"
+#include "ContentHash.h"
 #include "Cp1250.h"
 #include "MemoryReader.h"
 #include "MemoryWriter.h"
@@ -72,6 +73,11 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
         while (!reader.atEnd())
             fields << reader.readField().text();
         EXPECT_EQ(fields, c.fields) << c.name << " in short reads";
+        // The editor tells a file changed by someone else by the hash of what it read.
+        ContentHash whole;
+        whole.add(c.bytes.constData(), c.bytes.size());
+        EXPECT_EQ(reader.bytesRead().size(), c.bytes.size()) << c.name;
+        EXPECT_EQ(reader.bytesRead().value(), whole.value()) << c.name;
     }
 }
 
