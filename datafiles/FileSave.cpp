@@ -59,7 +59,7 @@ FileSave::FileSave(const QString& fileName)
     struct stat status {};
     const bool exists = ::stat(name.constData(), &status) == 0;
     if (!exists && errno != ENOENT)
-        throw RuntimeError::deviceError(fileName, FileErrorCause::of(errno));
+        throw RegularFile::openError(fileName, errno);
     if (exists && !S_ISREG(status.st_mode))
         throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
     // The file a link names is the one replaced; the link stays.
@@ -130,9 +130,7 @@ bool FileSave::openTemporary(bool fileExists)
         errno = error;
         return false;
     }
-    if (error == EACCES || error == EPERM)
-        throw RuntimeError::accessDenied(m_fileName, folder, FileErrorCause::of(error));
-    throw RuntimeError::deviceError(m_fileName, FileErrorCause::of(error));
+    throw RegularFile::openError(m_fileName, error);
 }
 
 bool FileSave::keepOwnerAndGroup(uid_t owner, gid_t group)

@@ -8,6 +8,14 @@ QString quoted(const QString& name)
 {
     return QStringLiteral("„%1”").arg(name);
 }
+
+// A file the folder does not give to the program, for the cause named.
+RuntimeError noAccess(RuntimeError::Kind kind, const QString& fileName, const QString& folder,
+                      const QString& cause)
+{
+    return {kind, QStringLiteral("Brak dostępu do pliku %1 w folderze %2: %3.")
+                      .arg(quoted(fileName), quoted(folder), cause)};
+}
 } // namespace
 
 RuntimeError::RuntimeError(Kind kind, const QString& message)
@@ -56,8 +64,7 @@ RuntimeError RuntimeError::pathNotFound(const QString& folder, const QString& ca
 RuntimeError RuntimeError::accessDenied(const QString& fileName, const QString& folder,
                                         const QString& cause)
 {
-    return {Kind::AccessDenied, QStringLiteral("Brak dostępu do pliku %1 w folderze %2: %3.")
-                                    .arg(quoted(fileName), quoted(folder), cause)};
+    return noAccess(Kind::AccessDenied, fileName, folder, cause);
 }
 
 RuntimeError RuntimeError::deviceError(const QString& fileName, const QString& cause)
@@ -68,7 +75,5 @@ RuntimeError RuntimeError::deviceError(const QString& fileName, const QString& c
 
 RuntimeError RuntimeError::notRegularFile(const QString& fileName, const QString& folder)
 {
-    return {Kind::NotRegularFile,
-            QStringLiteral("Brak dostępu do pliku %1 w folderze %2: %3.")
-                .arg(quoted(fileName), quoted(folder), FileErrorCause::notRegularFile())};
+    return noAccess(Kind::NotRegularFile, fileName, folder, FileErrorCause::notRegularFile());
 }

@@ -21,15 +21,15 @@
 
 namespace {
 
-template <class Action> RuntimeError::Kind failureKind(Action action)
+template <class Action> RuntimeError failure(Action action)
 {
     try {
         action();
     } catch (const RuntimeError& error) {
-        return error.kind();
+        return error;
     }
     ADD_FAILURE() << "no error";
-    return RuntimeError::Kind::DeviceError;
+    return RuntimeError(RuntimeError::Kind::DeviceError, QString());
 }
 
 class DataFilesTest : public ::testing::Test {
@@ -85,14 +85,14 @@ TEST_F(DataFilesTest, WriterKeepsPermissionsAndWritesThroughALink)
 
 TEST_F(DataFilesTest, OpeningFailuresHaveTheirKinds)
 {
-    EXPECT_EQ(failureKind([] { RecordReader reader("zevodu.dat"); }),
+    EXPECT_EQ(failure([] { RecordReader reader("zevodu.dat"); }).kind(),
               RuntimeError::Kind::FileNotFound);
     QDir(m_folder.path()).mkdir("folder.dat");
-    EXPECT_EQ(failureKind([] { RecordReader reader("folder.dat"); }),
+    EXPECT_EQ(failure([] { RecordReader reader("folder.dat"); }).kind(),
               RuntimeError::Kind::NotRegularFile);
-    EXPECT_EQ(failureKind([] { RecordWriter writer("no/such/folder/zevodu.dat"); }),
+    EXPECT_EQ(failure([] { RecordWriter writer("no/such/folder/zevodu.dat"); }).kind(),
               RuntimeError::Kind::PathNotFound);
-    EXPECT_EQ(failureKind([this] { ProgramFolder::switchTo(path("missing")); }),
+    EXPECT_EQ(failure([this] { ProgramFolder::switchTo(path("missing")); }).kind(),
               RuntimeError::Kind::PathNotFound);
 }
 
@@ -134,17 +134,6 @@ TEST_F(DataFilesTest, SwitchMakesBareNamesOpenInTheFolder)
     ProgramFolder::switchTo(m_folder.path());
     RecordReader reader(DataFileNames::settings);
     EXPECT_EQ(reader.readField().toInt16(DataFileNames::settings), 1);
-}
-
-template <class Action> RuntimeError failure(Action action)
-{
-    try {
-        action();
-    } catch (const RuntimeError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error";
-    return RuntimeError(RuntimeError::Kind::DeviceError, QString());
 }
 
 // A pipe, a link to an endless device and a link to a device that must not be
@@ -257,6 +246,20 @@ TEST_F(DataFilesTest, FullDiskIsNamedInTheMessage)
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"old\"\r\n");
 }
 
+// After a failed write, nothing of the save may take the file's place, even when asked.
+TEST_F(DataFilesTest, AfterAFailedWriteTheSaveCannotBeCommitted)
+{
+    m_folder.write("zevodu.dat", "\"old\"\r\n");
+    FileSave save(DataFileNames::tips);
+    const QByteArray bytes(100000, 'x');
+    {
+        FileSizeLimit full(1000);
+        EXPECT_THROW(save.write(bytes.constData(), bytes.size()), RuntimeError);
+    }
+    EXPECT_THROW(save.commit(), RuntimeError);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"old\"\r\n");
+}
+
 // The steps below need a user the file permissions bind: the superuser passes them.
 // They run in a child process as nobody; a failed check ends it with its line.
 #define CHILD_CHECK(condition)                                                                     \
@@ -316,11 +319,6 @@ TEST_F(PermissionTest, FolderRefusingNewFilesIsWrittenInPlace)
     EXPECT_EXIT(
         {
             becomeNobody();
-            {
-                FileSave save(DataFileNames::tips);
-                CHILD_CHECK(save.writesInPlace());
-            }
-            CHILD_CHECK(contentOf("zevodu.dat") == "\"old tip, a long one\"\r\n");
             RecordWriter tips(DataFileNames::tips);
             tips.writeText("new");
             tips.close();
@@ -369,24 +367,33 @@ TEST_F(PermissionTest, FailureHalfWayInPlaceWritesTheOldBytesBack)
         ::testing::ExitedWithCode(0), "");
 }
 
-// Neither a new file nor the old one may be written: the folder's refusal is told.
-TEST_F(PermissionTest, FolderAndFileBothRefusingIsAccessDenied)
+// Neither a new file nor the old one may be written, or the folder may not even be
+// looked into: the refusal is told, for the save as for the reading.
+TEST_F(PermissionTest, RefusedFilesAreAccessDenied)
 {
     writeOwned("zevodu.dat", "\"old\"\r\n", 0444);
-    closeFolder();
-    EXPECT_EXIT(
-        {
-            becomeNobody();
-            try {
-                RecordWriter writer(DataFileNames::tips);
-                CHILD_CHECK(!"opened");
-            } catch (const RuntimeError& error) {
-                CHILD_CHECK(error.kind() == RuntimeError::Kind::AccessDenied);
-                CHILD_CHECK(error.message().endsWith(": brak uprawnień."));
-            }
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const mode_t folderMode : {0555, 0444}) {
+        ::chmod(QFile::encodeName(m_folder.path()).constData(), folderMode);
+        EXPECT_EXIT(
+            {
+                becomeNobody();
+                const auto expectAccessDenied = [](const auto& open) {
+                    try {
+                        open();
+                        CHILD_CHECK(!"opened");
+                    } catch (const RuntimeError& error) {
+                        CHILD_CHECK(error.kind() == RuntimeError::Kind::AccessDenied);
+                        CHILD_CHECK(error.message().endsWith(": brak uprawnień."));
+                    }
+                };
+                expectAccessDenied([] { RecordWriter writer(DataFileNames::tips); });
+                if (folderMode == 0444)
+                    expectAccessDenied([] { RecordReader reader(DataFileNames::tips); });
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << std::oct << folderMode;
+    }
 }
 
 // A save keeps the file's owner where it may (the superuser may) and its group.

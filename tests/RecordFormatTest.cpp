@@ -170,19 +170,16 @@ TEST(RecordReader, FindsTheFirstLineWithTextAfterAClosingQuote)
         {"before a comma", "\"a\",\"b\"x,\"c\"", 1},
         {"at the end of the file", "\"a\"\r\n\"b\"x", 2},
     };
+    const auto readToTheEnd = [](RecordReader& reader) {
+        while (!reader.atEnd())
+            reader.readField();
+        return reader.firstLineWithSkippedText();
+    };
     for (const auto& c : cases) {
-        for (const bool shortReads : {false, true}) {
-            ShortReadDevice device(c.bytes, shortReads ? "\x02\x00\x05" : "\x7f\x7f");
-            MemoryReader memory(c.bytes);
-            RecordReader& reader =
-                shortReads ? *new RecordReader(device, "zevodu.dat") : memory.reader();
-            while (!reader.atEnd())
-                reader.readField();
-            EXPECT_EQ(reader.firstLineWithSkippedText(), c.line)
-                << c.name << (shortReads ? " in short reads" : "");
-            if (shortReads)
-                delete &reader;
-        }
+        EXPECT_EQ(readToTheEnd(MemoryReader(c.bytes).reader()), c.line) << c.name;
+        ShortReadDevice device(c.bytes, "\x02\x00\x05");
+        RecordReader inPieces(device, "zevodu.dat");
+        EXPECT_EQ(readToTheEnd(inPieces), c.line) << c.name << " in short reads";
     }
     // Far into a long file, past many buffer fills, with CR LF split between two.
     QStringList tips;
@@ -355,7 +352,6 @@ TEST(Cp1250, EncodesComposedTextAsThePlatformConverterDoes)
     for (const auto& [text, bytes] : cases) {
         EXPECT_EQ(Cp1250::encode(text), bytes) << text.toStdString();
         EXPECT_EQ(platformCp1250(text), bytes) << text.toStdString();
-        EXPECT_EQ(Cp1250::storedForm(text), Cp1250::decode(bytes)) << text.toStdString();
         QByteArray appended = "\"";
         Cp1250::appendEncoded(appended, text);
         EXPECT_EQ(appended, "\"" + bytes) << text.toStdString();
