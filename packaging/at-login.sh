@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The autostart entry's command: starts zevodu at login only when its box "Pokazuj
-# Tomvir" is ticked or greyed, that is when zevodu.ini holds a number other than 0.
+# Tomvir" is ticked or greyed, that is when zevodu.ini holds 1 or 2.
 # The viewer itself never looks at the state for this.
 folder=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
 line=$(head -n 1 "$folder/zevodu.ini" 2>/dev/null | tr -d '\r') || exit 0
@@ -19,10 +19,8 @@ field=${field%"${field##*[! ]}"}
 case $field in
     *.*0) case ${field#*.} in *[!0]*) ;; *) field=${field%%.*} ;; esac ;;
 esac
-case $field in
-    '' | - | *[!0-9-]* | ?*-*) exit 0 ;;
-esac
-case ${field#-} in
-    *[!0]*) exec "$folder/zevodu" ;;
+# Leading zeros do not count; any other number leaves the viewer's box empty.
+case ${field#"${field%%[!0]*}"} in
+    1 | 2) exec "$folder/zevodu" ;;
 esac
 exit 0

@@ -73,7 +73,11 @@ done <<'END'
 "0":no
 00:no
 -0:no
--1:yes
+-1:no
+3:no
+"3":no
+0002:yes
+70000:no
 1,0:yes
 0,1:no
 1.0:yes
