@@ -30,6 +30,8 @@ public:
     // Puts the written bytes in place of the file's.
     // Throws RuntimeError: NotRegularFile or DeviceError.
     void commit();
+    // True when the file is written in place, as the folder refuses new files.
+    bool writesInPlace() const { return m_inPlace; }
 
 private:
     void open(bool exists, const struct stat& status);

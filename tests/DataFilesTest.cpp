@@ -319,6 +319,11 @@ TEST_F(PermissionTest, FolderRefusingNewFilesIsWrittenInPlace)
     EXPECT_EXIT(
         {
             becomeNobody();
+            {
+                FileSave save(DataFileNames::tips);
+                CHILD_CHECK(save.writesInPlace());
+            }
+            CHILD_CHECK(contentOf("zevodu.dat") == "\"old tip, a long one\"\r\n");
             RecordWriter tips(DataFileNames::tips);
             tips.writeText("new");
             tips.close();

@@ -352,6 +352,7 @@ TEST(Cp1250, EncodesComposedTextAsThePlatformConverterDoes)
     for (const auto& [text, bytes] : cases) {
         EXPECT_EQ(Cp1250::encode(text), bytes) << text.toStdString();
         EXPECT_EQ(platformCp1250(text), bytes) << text.toStdString();
+        EXPECT_EQ(Cp1250::storedForm(text), Cp1250::decode(bytes)) << text.toStdString();
         QByteArray appended = "\"";
         Cp1250::appendEncoded(appended, text);
         EXPECT_EQ(appended, "\"" + bytes) << text.toStdString();
