@@ -5,14 +5,10 @@
 #include "RandomSource.h"
 #include "RecordReader.h"
 #include "RuntimeError.h"
+#include "ShownText.h"
 
 #include <cmath>
 #include <utility>
-
-namespace {
-// The viewer shows at most this much of a tip; the rest is read past, not kept.
-constexpr qsizetype keptTipLength = 2000;
-} // namespace
 
 TipDeck::TipDeck(RandomSource& random, TimeOfDay timeOfDay)
     : m_random(random)
@@ -41,7 +37,7 @@ void TipDeck::load(RecordReader& reader)
 {
     // Tips past the hundredth are left unread: the deck has no slot for them.
     while (TipCount < capacity && !reader.atEnd()) {
-        const QString text = reader.readField(keptTipLength).text();
+        const QString text = reader.readField(ShownText::limit).text();
         TipCount = toCounter(TipCount + 1);
         Tips[TipCount] = text;
     }

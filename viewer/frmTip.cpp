@@ -7,7 +7,6 @@
 #include "RuntimeErrorReport.h"
 #include "SeededRandom.h"
 #include "ShowAtStartSetting.h"
-#include "ShownText.h"
 #include "Twips.h"
 
 #include <QAccessible>
@@ -249,12 +248,13 @@ void frmTip::showRandomTip()
 void frmTip::ShowTip()
 {
     const TipDeck::Texts texts = m_deck.texts();
-    const QString shown = ShownText::of(texts.tip);
+    // The deck keeps only the part of a tip that is shown.
+    const QString& shown = texts.tip;
     Tipsy->setText(shown);
     Label3->setText(texts.number);
     Label5->setText(texts.count);
 
-    // A tip cut at the field's lower edge can still be read whole in its tooltip. A
+    // A tip cut at the field's lower edge can still be read in its tooltip. A
     // tooltip reads markup into any text that looks like it: a tip goes in escaped.
     const bool cut = Tipsy->heightForWidth(Tipsy->width()) > Tipsy->height();
     Tipsy->setToolTip(cut ? wrappedToolTip(shown) : QString());

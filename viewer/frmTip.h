@@ -36,7 +36,7 @@ private slots:
     void showPreviousTip();
     void showRandomTip();
     void storeShowAtStart();
-    // Ctrl+C: the whole tip on show to the clipboard.
+    // Ctrl+C: the tip on show, as much of it as the viewer keeps, to the clipboard.
     void copyTip();
 
 private:

@@ -3,9 +3,9 @@
 
 #include <QString>
 
-// How much of a tip any view lays out. Far more than a field or a list line shows
-// before its edge cuts it; laying out more only costs time, and a tip of megabytes
-// would hold up a window noticeably.
+// How much of a tip any view lays out, and all the viewer keeps of one as it reads.
+// Far more than a field or a list line shows before its edge cuts it; laying out more
+// only costs time, and a tip of megabytes would hold up a window noticeably.
 class ShownText {
 public:
     static constexpr qsizetype limit = 2000;
