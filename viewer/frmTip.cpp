@@ -169,9 +169,7 @@ void frmTip::restoreShowAtStart()
     }
     if (!stored || stored->state == 0)
         return;
-    // Greyed is a state only a file can give; a click leaves it for good.
-    Check1->setTristate(stored->state == 2);
-    Check1->setCheckState(stored->state == 2 ? Qt::PartiallyChecked : Qt::Checked);
+    showState(stored->state);
     // Setting the box from the program counts as a click on it and stores the state
     // back. Where the file holds that record already, rewriting it (a new file, a sync
     // and a rename) would change nothing at every start. The file holds that state
@@ -206,7 +204,12 @@ void frmTip::showStoredState()
     } catch (const RuntimeError&) {
         // Not a file at all: it holds no state, and the warning about it follows.
     }
-    const int state = stored ? stored->state : 0;
+    showState(stored ? stored->state : 0);
+}
+
+void frmTip::showState(int state)
+{
+    // Greyed is a state only a file can give; a click leaves it for good.
     Check1->setTristate(state == 2);
     Check1->setCheckState(state == 2   ? Qt::PartiallyChecked
                           : state == 1 ? Qt::Checked

@@ -44,6 +44,8 @@ private:
     void restoreShowAtStart();
     // Sets the box to what "zevodu.ini" holds now, as restoring it at start reads it.
     void showStoredState();
+    // Sets the box to a state, 0, 1 or 2, without storing it.
+    void showState(int state);
     // Throws RuntimeError when "zevodu.ini" cannot be written.
     void storeState();
     // Shows the deck's tip on show, its number and the number of tips.
