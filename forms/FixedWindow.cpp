@@ -71,21 +71,13 @@ public:
             m_window->isVisible() && m_window->frameGeometry().size() != m_window->size()) {
             m_window->removeEventFilter(this);
             deleteLater();
-            if (drawnFrame() != m_announced)
+            if (m_window->windowHandle()->frameMargins() != m_announced)
                 centre(m_window);
         }
         return false;
     }
 
 private:
-    QMargins drawnFrame() const
-    {
-        const QRect outer = m_window->frameGeometry();
-        const QRect inner = m_window->geometry();
-        return {inner.left() - outer.left(), inner.top() - outer.top(),
-                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
-    }
-
     QWidget* m_window;
     std::optional<QMargins> m_announced;
 };

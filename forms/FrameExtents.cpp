@@ -187,11 +187,13 @@ QMargins inWindowPixels(const QMargins& screenPixels, qreal ratio)
 
 std::optional<QMargins> FrameExtents::beforeShown(QWidget& window)
 {
+    if (window.isVisible())
+        return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     // Other platforms may offer the interface with no connection behind it.
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     const std::optional<Xcb> xcb = connection ? Xcb::loaded() : std::nullopt;
-    if (!xcb || window.isVisible())
+    if (!xcb)
         return std::nullopt;
     const Conversation x(*xcb, connection);
     const Atoms atoms = x.internAtoms();

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${1:-.}
 for tool in rsvg-convert convert python3; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh art)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh test installs it)" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
