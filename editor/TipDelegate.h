@@ -3,8 +3,9 @@
 
 #include <QStyledItemDelegate>
 
-// Draws a tip on its one line of the list, its line breaks as spaces. A line shows a few dozen
-// characters, so only the start of a very long tip is handed to the text layout.
+// Draws a tip on its one line of the list, its line breaks as spaces. A line shows a
+// few dozen characters, so only the start of a very long tip is handed to the text
+// layout.
 class TipDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

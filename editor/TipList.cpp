@@ -20,7 +20,9 @@ std::optional<QString> TipList::start(const FolderPath& programFolder)
 {
     m_programFolder = programFolder;
     std::optional<QString> problem;
-    bool readWhole = false;
+    // Not read: missing, as far as this list knows. A file that could not be read whole
+    // is a load problem, which every save asks about first.
+    m_knownFile = FileFingerprint();
     try {
         switchToProgramFolder();
         RecordReader reader(DataFileNames::tips);
@@ -28,7 +30,6 @@ std::optional<QString> TipList::start(const FolderPath& programFolder)
         // The bytes this list came from: a second reading of the file could already
         // find another editor's save there.
         m_knownFile = FileFingerprint::of(reader.bytesRead());
-        readWhole = true;
         // The format cannot hold text after a closing quote: a save would drop it.
         if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
             problem = QStringLiteral("Wiersz %1 pliku „%2” ma po cudzysłowie zamykającym "
@@ -39,8 +40,6 @@ std::optional<QString> TipList::start(const FolderPath& programFolder)
         if (error.kind() != RuntimeError::Kind::FileNotFound)
             problem = error.message();
     }
-    if (!readWhole)
-        m_knownFile = FileFingerprint::of(DataFileNames::tips);
     if (count() == 0)
         m_model.setStringList({defaultTip});
     select(0);
@@ -176,13 +175,17 @@ void TipList::save(RecordWriter& writer)
 
 QString TipList::storedForm(const QString& typed)
 {
-    QString text = typed;
+    return Cp1250::storedForm(withTypographicQuotes(onOneLine(typed)));
+}
+
+QString TipList::onOneLine(QString text)
+{
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     for (QChar& c : text) {
         if (c == u'\r' || c == u'\n' || c == u'\t')
             c = u' ';
     }
-    return Cp1250::storedForm(withTypographicQuotes(text));
+    return text;
 }
 
 QString TipList::withTypographicQuotes(const QString& text)

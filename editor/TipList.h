@@ -75,6 +75,8 @@ public:
     // A typed tip as the file can hold it: straight double quotes become „ and ” in
     // turn, line breaks and tabs spaces, and characters outside Windows-1250 "?".
     static QString storedForm(const QString& typed);
+    // The text on one line: each line break (CR LF, CR or LF) and tab a space.
+    static QString onOneLine(QString text);
     // Straight double quotes as „ and ” in turn: a quoted record cannot hold them, and a
     // tip read from a bare field may have them.
     static QString withTypographicQuotes(const QString& text);

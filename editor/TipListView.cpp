@@ -29,8 +29,7 @@ void TipListView::layOutInBatchesUntilUsed()
     // a new tip, would go astray otherwise), so the first of them lays out the rest.
     setLayoutMode(QListView::Batched);
     setBatchSize(5000);
-    for (QObject* part : {static_cast<QObject*>(this), static_cast<QObject*>(viewport()),
-                          static_cast<QObject*>(verticalScrollBar())})
+    for (QObject* part : parts())
         part->installEventFilter(this);
     const QAbstractItemModel* tips = model();
     connect(tips, &QAbstractItemModel::rowsInserted, this, &TipListView::layOutInOnePass);
@@ -39,14 +38,18 @@ void TipListView::layOutInBatchesUntilUsed()
     connect(tips, &QAbstractItemModel::modelReset, this, &TipListView::layOutInOnePass);
 }
 
+std::array<QObject*, 3> TipListView::parts()
+{
+    return {this, viewport(), verticalScrollBar()};
+}
+
 void TipListView::layOutInOnePass()
 {
     if (layoutMode() == QListView::SinglePass)
         return;
     setLayoutMode(QListView::SinglePass);
     doItemsLayout();
-    for (QObject* part : {static_cast<QObject*>(this), static_cast<QObject*>(viewport()),
-                          static_cast<QObject*>(verticalScrollBar())})
+    for (QObject* part : parts())
         part->removeEventFilter(this);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QListView>
+#include <array>
 
 // The list box of tips: one line a tip, cut with "…", one tip always selected once
 // one is (only a removal leaves none), and tips reordered by dragging them between
@@ -31,6 +32,8 @@ protected:
 
 private:
     void layOutInOnePass();
+    // The view and the parts of it that keys and clicks reach.
+    std::array<QObject*, 3> parts();
     // The row the dropped tip was dragged from, or -1.
     int draggedRow(const QDropEvent* event) const;
 };

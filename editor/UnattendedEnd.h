@@ -17,9 +17,8 @@ class UnattendedEnd : public QObject {
     Q_OBJECT
 
 public:
-    // Takes the
-    // session's end from now on. A run-time error reported from now on ends the program
-    // as before, without the exit hook's save.
+    // Takes the session's end from now on. A run-time error reported from now on ends
+    // the program as before, without the exit hook's save.
     explicit UnattendedEnd(Tomvir& window);
     ~UnattendedEnd() override;
 

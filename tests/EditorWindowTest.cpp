@@ -610,7 +610,6 @@ template <class Dialog, class Check> void whenShown(Check check)
 
 TEST(EditorDialogsTest, AuthorMessageHasItsTitleIconAndFiveLines)
 {
-    EditorDialogs dialogs;
     for (int click = 0; click < 2; ++click) {
         QString shown;
         whenShown<QMessageBox>([&](QMessageBox* box) {

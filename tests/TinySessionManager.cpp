@@ -2,8 +2,8 @@
 // A session manager with one client, for end-to-end tests of the end of a session.
 // Prints its SESSION_MANAGER address on the first line of standard output, then what
 // the client does, a line each. On "end" from standard input it asks the client to
-// save for a shutdown (both local and global state, any interaction allowed); on
-// "die", it tells the client to die. Ends when the client has gone or the input ends.
+// save for a shutdown (both local and global state, any interaction allowed). Ends
+// when the client has gone or the input ends.
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <cstdio>
@@ -191,9 +191,6 @@ int main()
                 if (command == "end") {
                     SmsSaveYourself(client, SmSaveBoth, True, SmInteractStyleAny, False);
                     say("asked to save for a shutdown");
-                } else if (command == "die") {
-                    SmsDie(client);
-                    say("told to die");
                 }
             }
         }

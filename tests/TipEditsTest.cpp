@@ -97,6 +97,8 @@ TEST_F(TipEditsTest, ACorrectionChangesOnlyWhatTheUserChanged)
         {"x\ny", "nowe x\ny", "nowe x\ny"},
         {"bez zmian", "bez\nzmian", "bez zmian"},
         {"a😀b", "a😁b", "a?b"},
+        // The same second half of a pair, another first: the pair changes whole.
+        {QString::fromUcs4(U"a\U0001F200b"), QString::fromUcs4(U"a\U0001F600b"), "a?b"},
         {"", "語", "?"},
     };
     for (const Case& c : cases)
