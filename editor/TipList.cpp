@@ -81,11 +81,6 @@ void TipList::select(int row)
     m_selection.setCurrentIndex(m_model.index(row), QItemSelectionModel::ClearAndSelect);
 }
 
-void TipList::add(const QString& typed)
-{
-    insert(count(), storedForm(typed));
-}
-
 void TipList::insert(int row, const QString& text)
 {
     m_model.insertRows(row, 1);
@@ -115,11 +110,6 @@ void TipList::move(int from, int to)
 {
     // moveRows takes the row to go before: one further when moving down.
     m_model.moveRows(QModelIndex(), from, 1, QModelIndex(), to > from ? to + 1 : to);
-}
-
-void TipList::clear()
-{
-    setTexts({});
 }
 
 void TipList::switchToProgramFolder() const

@@ -42,10 +42,6 @@ public:
     int selected() const;
     void select(int row);
 
-    // Appends a typed tip in the form it will read back from the file.
-    void add(const QString& typed);
-    void clear();
-
     // The row operations the user's changes (TipEdits) are made of, taking texts as
     // they are stored.
     void insert(int row, const QString& text);

@@ -2,6 +2,7 @@
 #include "ExitSave.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
+#include "TipEdits.h"
 #include "TipList.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ protected:
     {
         m_folder.write("zevodu.dat", twoTips);
         ASSERT_EQ(m_tips.start(m_folder.path()), std::nullopt);
-        m_tips.add(QStringLiteral("dopisana: żółw"));
+        TipEdits(m_tips).add(QStringLiteral("dopisana: żółw"));
     }
     void TearDown() override { ExitSave::disarm(); }
 
@@ -91,7 +92,7 @@ TEST_F(ExitSaveTest, AFileItShouldNotReplaceOrCannotWriteIsLeftAndTheReasonSaid)
         m_folder.write("zevodu.dat", twoTips);
         TipList tips;
         tips.start(m_folder.path());
-        tips.add(QStringLiteral("dopisana"));
+        TipEdits(tips).add(QStringLiteral("dopisana"));
         c.before();
         const QByteArray before = m_folder.read("zevodu.dat");
         ExitSave::arm(tips);

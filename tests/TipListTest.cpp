@@ -10,6 +10,12 @@
 
 namespace {
 
+// Adds a tip as the user's change does.
+void add(TipList& list, const QString& typed)
+{
+    TipEdits(list).add(typed);
+}
+
 class TipListTest : public ::testing::Test {
 protected:
     QStringList tips() const { return m_list.model().stringList(); }
@@ -79,8 +85,8 @@ TEST_F(TipListTest, StraightQuotesFromABareFieldSurviveTheSave)
 TEST_F(TipListTest, AddAppendsWithoutMovingTheSelection)
 {
     m_list.start(m_folder.path());
-    m_list.add("druga, z przecinkiem");
-    m_list.add("");
+    add(m_list, "druga, z przecinkiem");
+    add(m_list, "");
     EXPECT_EQ(tips(), QStringList({"Oto pierwsza zevodu", "druga, z przecinkiem", ""}));
     EXPECT_EQ(m_list.selected(), 0);
 }
@@ -105,8 +111,8 @@ TEST_F(TipListTest, DeleteRemovesTheSelectedTipAndLeavesNoneSelected)
 TEST_F(TipListTest, SaveWritesTheListInOrder)
 {
     m_list.start(m_folder.path());
-    m_list.add("Zażółć, \"gęślą\"");
-    m_list.add("");
+    add(m_list, "Zażółć, \"gęślą\"");
+    add(m_list, "");
     m_list.save();
     EXPECT_EQ(
         m_folder.read("zevodu.dat"),
@@ -121,7 +127,7 @@ TEST_F(TipListTest, ClearedListSavesAnEmptyFile)
 {
     m_folder.write("zevodu.dat", "\"a\"\r\n");
     m_list.start(m_folder.path());
-    m_list.clear();
+    m_list.setTexts({});
     m_list.save();
     EXPECT_EQ(m_folder.read("zevodu.dat"), "");
 }
@@ -180,7 +186,7 @@ TEST_F(TipListTest, SavingWithoutAskingLeavesAFileItShouldNotReplace)
 {
     m_folder.write("zevodu.dat", "\"a\"\r\n");
     m_list.start(m_folder.path());
-    m_list.add("b");
+    add(m_list, "b");
     m_folder.write("zevodu.dat", "\"inny edytor\"\r\n");
     const std::optional<QString> refused = m_list.saveWithoutAsking();
     ASSERT_TRUE(refused.has_value());
@@ -189,7 +195,7 @@ TEST_F(TipListTest, SavingWithoutAskingLeavesAFileItShouldNotReplace)
 
     TipList again;
     again.start(m_folder.path());
-    again.add("c");
+    add(again, "c");
     EXPECT_EQ(again.saveWithoutAsking(), std::nullopt);
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n\"c\"\r\n");
 

@@ -96,7 +96,7 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    m_window->edits().add(QStringLiteral("dopisana: żółw"));
     EXPECT_TRUE(ExitSave::isArmed());
     whenShown<QInputDialog>([](QInputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("nie dodana"));
@@ -125,7 +125,7 @@ TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    m_window->edits().add(QStringLiteral("dopisana: żółw"));
     // The application's own manager, the one its platform hands to the request.
     auto* manager = qApp->findChild<QSessionManager*>();
     ASSERT_NE(manager, nullptr);
@@ -181,7 +181,7 @@ TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    m_window->edits().add(QStringLiteral("dopisana: żółw"));
     EXPECT_TRUE(m_window->close());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
     EXPECT_FALSE(ExitSave::isArmed());
@@ -207,7 +207,7 @@ TEST_F(UnattendedEndTest, OnlyTheWindowsOwnDestructionEndsTheProgram)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->tips().add(QStringLiteral("dopisana: żółw"));
+    m_window->edits().add(QStringLiteral("dopisana: żółw"));
     const auto deliver = [](std::uint8_t type, WId window) {
         xcb_destroy_notify_event_t event{};
         event.response_type = type;
