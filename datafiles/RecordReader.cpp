@@ -109,14 +109,19 @@ bool RecordReader::fill()
 
 bool RecordReader::refill()
 {
+    // A file read to its end is not asked again at every look past it.
+    if (m_atEnd)
+        return false;
     while (m_pos >= m_buffer.size()) {
         leaveChunk();
         m_buffer.resize(chunkSize);
         const qint64 got = readSome(m_buffer.data(), chunkSize);
         m_buffer.resize(got);
         m_pos = 0;
-        if (got == 0)
+        if (got == 0) {
+            m_atEnd = true;
             return false;
+        }
         if (m_atStart)
             skipByteOrderMark();
     }
@@ -131,8 +136,10 @@ void RecordReader::skipByteOrderMark()
            QByteArrayView(byteOrderMark, m_buffer.size()) == m_buffer) {
         char more[byteOrderMarkSize];
         const qint64 got = readSome(more, byteOrderMarkSize - m_buffer.size());
-        if (got == 0)
+        if (got == 0) {
+            m_atEnd = true;
             break;
+        }
         m_buffer.append(more, got);
     }
     if (m_buffer.startsWith(QByteArrayView(byteOrderMark, byteOrderMarkSize)))

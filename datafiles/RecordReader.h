@@ -68,6 +68,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     bool m_atStart = true;
+    bool m_atEnd = false;
     // Line ends in the chunks already left behind, while they are still needed, and
     // whether the last of their bytes was a CR (an LF after it ends no second line).
     qint64 m_lineEndsBefore = 0;

@@ -78,6 +78,8 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
         whole.add(c.bytes.constData(), c.bytes.size());
         EXPECT_EQ(reader.bytesRead().size(), c.bytes.size()) << c.name;
         EXPECT_EQ(reader.bytesRead().value(), whole.value()) << c.name;
+        // Once seen, the end is not asked for again at every look past it.
+        EXPECT_EQ(device.readsAtTheEnd(), 1) << c.name;
     }
 }
 

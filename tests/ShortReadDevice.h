@@ -17,6 +17,8 @@ public:
     }
 
     bool isSequential() const override { return true; }
+    // How often the device was read when it had nothing left.
+    int readsAtTheEnd() const { return m_readsAtTheEnd; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
@@ -26,6 +28,7 @@ protected:
         const qint64 size = std::min({wanted, maxSize, qint64(m_bytes.size() - m_pos)});
         std::copy_n(m_bytes.constData() + m_pos, size, data);
         m_pos += size;
+        m_readsAtTheEnd += size == 0;
         return size;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -35,4 +38,5 @@ private:
     QByteArray m_sizes;
     qsizetype m_pos = 0;
     qsizetype m_turn = 0;
+    int m_readsAtTheEnd = 0;
 };
