@@ -97,11 +97,14 @@ install_programs() {
   done
 }
 
-# wait_window TITLE: prints the id of the visible window with exactly that title.
+# wait_window TITLE [OTHER]: prints the id of a visible window with exactly that title,
+# other than the window OTHER when one is given (a second editor, or a message box that
+# takes its window's title).
 wait_window() {
   local id
   for _ in $(seq 400); do
-    id=$(x xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | head -1 || true)
+    id=$(x xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null |
+      grep -vx "${2:-none}" | head -1 || true)
     if [[ -n "$id" ]]; then
       sleep 0.2 # mapped is not yet ready for keys
       echo "$id"

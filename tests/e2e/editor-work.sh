@@ -21,24 +21,13 @@ add_tip() {
   press "$dialog" Return
 }
 
-# other_window TITLE ID: a visible window with that title other than ID.
-other_window() {
-  local id
-  for _ in $(seq 100); do
-    id=$(x xdotool search --onlyvisible --name "^$1\$" | grep -v -x "$2" | head -1 || true)
-    [[ -n "$id" ]] && { sleep 0.2; echo "$id"; return 0; }
-    sleep 0.05
-  done
-  fail "no second window \"$1\""
-}
-
 echo "two editors on one folder" >&2
 launch "$WORK/stderr-first" "$PROGRAM_FOLDER/zavuvar"
 first=$program_pid
 first_window=$(wait_window "Zavuvar Tomvir")
 launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
 second=$program_pid
-second_window=$(other_window "Zavuvar Tomvir" "$first_window")
+second_window=$(wait_window "Zavuvar Tomvir" "$first_window")
 add_tip "$first_window" "od pierwszego edytora"
 press "$first_window" alt+k
 wait_exit $first
@@ -46,7 +35,7 @@ wait_exit $first
 expected=$(cat "$sample"; printf '"od pierwszego edytora"\r\n'; echo x)
 [[ "$(cat "$PROGRAM_FOLDER/zevodu.dat"; echo x)" == "$expected" ]] || fail "the first editor's tip was not saved"
 press "$second_window" alt+k
-question=$(other_window "Zavuvar Tomvir" "$second_window")
+question=$(wait_window "Zavuvar Tomvir" "$second_window")
 press "$question" alt+b
 wait_exit $second
 [[ $exit_status == 0 ]] || fail "the second editor ended with status $exit_status"
@@ -105,7 +94,7 @@ editor=$program_pid
 window=$(wait_window "Zavuvar Tomvir")
 add_tip "$window" "ponad limit"
 press "$window" alt+k
-question=$(other_window "Zavuvar Tomvir" "$window")
+question=$(wait_window "Zavuvar Tomvir" "$window")
 kill -0 $editor 2>/dev/null || fail "the editor ended at the file size limit instead of reporting it"
 press "$question" alt+b
 wait_exit $editor

@@ -158,22 +158,6 @@ still_odd() { # KIND NAME
     device) [[ $(readlink "$PROGRAM_FOLDER/$2") == /dev/null && -c /dev/null ]] ;;
   esac || fail "$2 as $1 was replaced"
 }
-# wait_second_window TITLE WINDOW: prints the id of a visible window with that title
-# other than the given one (a message box named as its window).
-wait_second_window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(x xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | grep -vx "$2" | head -1 || true)
-    if [[ -n "$id" ]]; then
-      sleep 0.2
-      echo "$id"
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "no second window \"$1\""
-}
-
 for kind in fifo zero device; do
   echo "tip file as $kind" >&2
   reset_folder "$SAMPLE_TIPS"
@@ -196,7 +180,7 @@ for kind in fifo zero device; do
   window=$(wait_window "Tomvir ...")
   [[ $(inner_size "$window") == 361x228 ]] || fail "a second warning at start"
   press "$window" Tab Tab Tab Tab Tab space
-  warning=$(wait_second_window "Tomvir ..." "$window")
+  warning=$(wait_window "Tomvir ..." "$window")
   press "$warning" Return
   press "$window" Escape
   wait_exit $pid
