@@ -23,13 +23,19 @@ expect_in() {
   grep -qP "^\d+\t($2)\t\Q$3\E\$" "$1" || fail "no $2 named \"$3\" in: $(cut -f2- "$1" | tr '\t\n' ': ')"
 }
 
+# expect_window TREE-FILE CAPTION: the program's window, at the top of its tree, is a
+# frame or a dialog with that caption.
+expect_window() {
+  grep -qP "^1\t(frame|dialog)\t\Q$2\E\$" "$1" ||
+    fail "the window is no frame or dialog named \"$2\": $(grep -P '^1\t' "$1")"
+}
+
 # The viewer.
 launch "$WORK/stderr" "$PROGRAM_FOLDER/zevodu"
 viewer=$program_pid
 window=$(wait_window "Tomvir ...")
 atspi tree zevodu >"$WORK/viewer.tree"
-grep -qP '^1\t(frame|dialog)\tTomvir \.\.\.$' "$WORK/viewer.tree" ||
-  fail "the viewer's window is no frame or dialog named \"Tomvir ...\": $(grep -P '^1\t' "$WORK/viewer.tree")"
+expect_window "$WORK/viewer.tree" "Tomvir ..."
 for name in OK Następny Poprzedni Losowa; do
   expect_in "$WORK/viewer.tree" "push button" "$name"
 done
@@ -47,8 +53,7 @@ launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
 editor=$program_pid
 window=$(wait_window "Zavuvar Tomvir")
 atspi tree zavuvar >"$WORK/editor.tree"
-grep -qP '^1\t(frame|dialog)\tZavuvar Tomvir$' "$WORK/editor.tree" ||
-  fail "the editor's window is no frame or dialog named \"Zavuvar Tomvir\": $(grep -P '^1\t' "$WORK/editor.tree")"
+expect_window "$WORK/editor.tree" "Zavuvar Tomvir"
 for name in "Dodaj poradę" "Usuń poradę" Czyść Autor Koniec; do
   expect_in "$WORK/editor.tree" "push button" "$name"
 done
