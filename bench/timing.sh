@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Shared by the start-up scripts: a private Xvfb with the programs in a program folder,
-# and a measure of one start from exec to the window being visible.
+# a measure of one start from exec to the window being visible, and its count in
+# instructions.
 # Run after: cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZEVODU_BENCH=ON
 #            cmake --build build-bench
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -52,6 +53,36 @@ measure() {
   end=$(now_ms)
   wait $closer
   echo "$(echo "($visible - $start) * 1000" | bc -l) $(awk -F: '/Maximum resident/ {print $2+0}' "$WORK/time.txt") $(echo "($end - $start) * 1000" | bc -l)"
+}
+
+# instructions PROGRAM TITLE CLOSE-KEY|click:X Y [ARGUMENT]: runs the program under
+# callgrind on the zevodu.dat in the program folder, from exec through its window's
+# first paint to the key (or a click at X,Y) that closes it, and prints the count.
+instructions() {
+  command -v valgrind >/dev/null || fail "needs valgrind"
+  local pid id= try
+  for try in 1 2 3 4 5; do
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.out" \
+      "$PROGRAM_FOLDER/$1" ${4:+"$4"} 2>"$WORK/valgrind.log" &
+    pid=$!
+    while kill -0 $pid 2>/dev/null; do
+      id=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1 || true)
+      [[ -n "$id" ]] && break
+      sleep 0.05
+    done
+    [[ -n "$id" ]] && break
+    wait $pid 2>/dev/null || true
+  done
+  [[ -n "$id" ]] || fail "$1 did not show its window under valgrind"
+  sleep 1
+  if [[ "$3" == click:* ]]; then
+    xdotool mousemove --window "$id" ${3#click:} click 1
+  else
+    xdotool windowfocus --sync "$id" key "$3"
+  fi
+  wait $pid
+  # A forked helper (D-Bus autolaunch) reports too; the program's own count comes last.
+  grep 'Collected' "$WORK/valgrind.log" | tail -1 | awk '{print $NF}'
 }
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
