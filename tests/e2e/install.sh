@@ -7,7 +7,7 @@
 # when its box is on, and an uninstall keeps the data files.
 source "$(dirname "$0")/common.sh"
 BUILD_DIR=${BUILD_DIR:?BUILD_DIR must name the build folder}
-id=io.github.zevodu
+id=${APP_ID_PREFIX:?APP_ID_PREFIX must name the id prefix of the desktop entries}
 start_display
 polish_keyboard
 
