@@ -55,7 +55,8 @@ void UnattendedEnd::end()
         try {
             saved = m_window.saveUnattended();
         } catch (const std::bad_alloc&) {
-            RuntimeErrorReport::print(QStringLiteral("Nie zapisano porad: brak pamięci."));
+            RuntimeErrorReport::print(
+                QStringLiteral("Nie zapisano porad: brak pamięci. Plik pozostał bez zmian."));
         }
     }
     m_exitStatus = saved ? 0 : 1;
