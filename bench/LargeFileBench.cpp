@@ -2,9 +2,11 @@
 // The editor's start and save on large tip files, and the viewer's load of a small
 // and a huge file, in process on the offscreen platform.
 #include "BenchFiles.h"
+#include "DataFileNames.h"
 #include "ProgramFolder.h"
 #include "RecordWriter.h"
 #include "SeededRandom.h"
+#include "ShownText.h"
 #include "TipDeck.h"
 #include "Tomvir.h"
 
@@ -56,12 +58,13 @@ void editorTips(benchmark::State& state)
 
 void viewerLoad(benchmark::State& state)
 {
-    ProgramFolder::switchTo(
+    const ProgramFolder folder(
         programFolderWith(BenchFiles::tipFile(static_cast<int>(state.range(0)))));
     SeededRandom random;
     for (auto _ : state) {
         TipDeck deck(random, [] { return 0.0; });
-        deck.load();
+        RecordReader tips = folder.reader(DataFileNames::tips);
+        deck.load(tips, ShownText::limit);
         benchmark::DoNotOptimize(deck.tipCount());
     }
 }

@@ -50,6 +50,22 @@ bool mayBeReplaced(const QByteArray& path)
     return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
 }
 
+// The file a link names is the one replaced; the link stays. A new file is named by its
+// folder's real path, so that the save lands where it was opened, whatever directory
+// is current when it is committed.
+QByteArray absoluteTarget(const QByteArray& name, bool exists)
+{
+    char real[PATH_MAX];
+    if (exists)
+        return ::realpath(name.constData(), real) ? QByteArray(real) : name;
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? name.left(slash) : slash == 0 ? "/" : ".";
+    if (!::realpath(folder.constData(), real))
+        return name;
+    const QByteArray base = name.mid(slash + 1);
+    return QByteArray(real) + (real[1] == 0 ? "" : "/") + base;
+}
+
 } // namespace
 
 FileSave::FileSave(const QString& fileName)
@@ -62,9 +78,7 @@ FileSave::FileSave(const QString& fileName)
         throw RegularFile::openError(fileName, errno);
     if (exists && !S_ISREG(status.st_mode))
         throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
-    // The file a link names is the one replaced; the link stays.
-    char real[PATH_MAX];
-    m_target = exists && ::realpath(name.constData(), real) ? QByteArray(real) : name;
+    m_target = absoluteTarget(name, exists);
     try {
         open(exists, status);
     } catch (...) {

@@ -2,6 +2,7 @@
 #include "ProgramFolder.h"
 
 #include "FileErrorCause.h"
+#include "FileFingerprint.h"
 #include "RuntimeError.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -25,7 +27,7 @@ QByteArray programFile()
 
 } // namespace
 
-FolderPath ProgramFolder::path()
+FolderPath ProgramFolder::running()
 {
     QByteArray file = programFile();
     const qsizetype slash = file.lastIndexOf('/');
@@ -35,12 +37,38 @@ FolderPath ProgramFolder::path()
     return FolderPath(file);
 }
 
-void ProgramFolder::switchTo(const FolderPath& folder)
+ProgramFolder::ProgramFolder(FolderPath folder)
+    : m_folder(std::move(folder))
+{}
+
+void ProgramFolder::makeCurrent() const
 {
-    // On systems with drive letters an absolute path carries its drive, so setting
-    // the directory makes that drive current as well.
-    if (folder.isEmpty())
-        throw RuntimeError::pathNotFound(folder.displayName(), FileErrorCause::of(ENOENT));
-    if (::chdir(folder.bytes().constData()) != 0)
-        throw RuntimeError::pathNotFound(folder.displayName(), FileErrorCause::of(errno));
+    if (m_folder.isEmpty())
+        throw RuntimeError::pathNotFound(m_folder.displayName(), FileErrorCause::of(ENOENT));
+    if (::chdir(m_folder.bytes().constData()) != 0)
+        throw RuntimeError::pathNotFound(m_folder.displayName(), FileErrorCause::of(errno));
+}
+
+RecordReader ProgramFolder::reader(const QString& fileName) const
+{
+    makeCurrent();
+    return RecordReader(fileName);
+}
+
+RecordWriter ProgramFolder::writer(const QString& fileName) const
+{
+    makeCurrent();
+    return RecordWriter(fileName);
+}
+
+RegularFile ProgramFolder::file(const QString& fileName) const
+{
+    makeCurrent();
+    return RegularFile(fileName);
+}
+
+bool ProgramFolder::stillHolds(const QString& fileName, const FileFingerprint& known) const
+{
+    makeCurrent();
+    return known.describes(fileName);
 }

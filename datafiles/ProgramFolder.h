@@ -2,13 +2,38 @@
 #pragma once
 
 #include "FolderPath.h"
+#include "RecordReader.h"
+#include "RecordWriter.h"
+#include "RegularFile.h"
 
-// Makes a folder the current directory, so that the data files open by bare name.
+class FileFingerprint;
+
+// The folder that holds the programs and their data files. Every data file is reached
+// through it: the folder is made current first and the file is then opened by its bare
+// name, so that no caller can forget the switch, whatever directory is current by then.
 class ProgramFolder {
 public:
     // The folder of the running program, byte for byte as the file system names it.
-    static FolderPath path();
-    // Switches to the given folder (with its drive, where the system has drive letters).
-    // Throws RuntimeError: PathNotFound.
-    static void switchTo(const FolderPath& folder);
+    static FolderPath running();
+
+    explicit ProgramFolder(FolderPath folder = FolderPath());
+
+    const FolderPath& path() const { return m_folder; }
+
+    // Each opens the data file in the folder, as its class opens a file by name.
+    // Throws RuntimeError: PathNotFound when the folder cannot be made current, then
+    // what the opening throws.
+    RecordReader reader(const QString& fileName) const;
+    RecordWriter writer(const QString& fileName) const;
+    RegularFile file(const QString& fileName) const;
+    // True when the data file still holds what known describes: nobody has written
+    // it since (or made it, or removed it). Throws RuntimeError: PathNotFound.
+    bool stillHolds(const QString& fileName, const FileFingerprint& known) const;
+
+private:
+    // On systems with drive letters an absolute path carries its drive, so setting
+    // the directory makes that drive current as well.
+    void makeCurrent() const;
+
+    FolderPath m_folder;
 };

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// The author message, built from its ten text slots; lines end with CR alone.
+// The author message: who wrote the program, the web and e-mail addresses on lines of
+// their own, an empty line, and the closing wish.
 class AboutText {
 public:
     static QString build();

@@ -18,18 +18,17 @@ TipList::TipList()
 
 std::optional<QString> TipList::start(const FolderPath& programFolder)
 {
-    m_programFolder = programFolder;
+    m_programFolder = ProgramFolder(programFolder);
     std::optional<QString> problem;
     // Not read: missing, as far as this list knows. A file that could not be read whole
     // is a load problem, which every save asks about first.
     m_knownFile = FileFingerprint();
     try {
-        switchToProgramFolder();
-        RecordReader reader(DataFileNames::tips);
+        RecordReader reader = m_programFolder.reader(DataFileNames::tips);
         load(reader);
         // The bytes this list came from: a second reading of the file could already
         // find another editor's save there.
-        m_knownFile = FileFingerprint::of(reader.bytesRead());
+        m_knownFile = FileFingerprint::of(reader);
         // The format cannot hold text after a closing quote: a save would drop it.
         if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
             problem = QStringLiteral("Wiersz %1 pliku „%2” ma po cudzysłowie zamykającym "
@@ -112,26 +111,19 @@ void TipList::move(int from, int to)
     m_model.moveRows(QModelIndex(), from, 1, QModelIndex(), to > from ? to + 1 : to);
 }
 
-void TipList::switchToProgramFolder() const
-{
-    ProgramFolder::switchTo(m_programFolder);
-}
-
 bool TipList::fileChangedSinceKnown() const
 {
-    switchToProgramFolder();
-    return FileFingerprint::of(DataFileNames::tips) != m_knownFile;
+    return !m_programFolder.stillHolds(DataFileNames::tips, m_knownFile);
 }
 
 void TipList::save()
 {
     // The folder made current at start may have failed, or no longer be current:
     // a save goes to the program folder or nowhere.
-    switchToProgramFolder();
-    RecordWriter writer(DataFileNames::tips);
+    RecordWriter writer = m_programFolder.writer(DataFileNames::tips);
     save(writer);
     writer.close();
-    m_knownFile = FileFingerprint::of(writer.bytesWritten());
+    m_knownFile = FileFingerprint::of(writer);
     m_loadProblem.reset();
 }
 

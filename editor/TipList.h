@@ -3,6 +3,7 @@
 
 #include "FileFingerprint.h"
 #include "FolderPath.h"
+#include "ProgramFolder.h"
 #include "TipModel.h"
 
 #include <QItemSelectionModel>
@@ -78,11 +79,9 @@ public:
     static QString withTypographicQuotes(const QString& text);
 
 private:
-    void switchToProgramFolder() const;
-
     TipModel m_model;
     QItemSelectionModel m_selection;
-    FolderPath m_programFolder;
+    ProgramFolder m_programFolder;
     FileFingerprint m_knownFile;
     std::optional<QString> m_loadProblem;
 };

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
 
     // Caught from here on; each waits in its pipe until an event loop runs.
     TerminationSignals endSignals;
-    Tomvir window(ProgramFolder::path());
+    Tomvir window(ProgramFolder::running());
     UnattendedEnd end(window);
     QObject::connect(&endSignals, &TerminationSignals::received, &end, &UnattendedEnd::end);
 

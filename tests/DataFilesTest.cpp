@@ -34,7 +34,7 @@ template <class Action> RuntimeError failure(Action action)
 
 class DataFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ProgramFolder::switchTo(m_folder.path()); }
+    void SetUp() override { QDir::setCurrent(m_folder.path()); }
 
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
@@ -92,7 +92,7 @@ TEST_F(DataFilesTest, OpeningFailuresHaveTheirKinds)
               RuntimeError::Kind::NotRegularFile);
     EXPECT_EQ(failure([] { RecordWriter writer("no/such/folder/zevodu.dat"); }).kind(),
               RuntimeError::Kind::PathNotFound);
-    EXPECT_EQ(failure([this] { ProgramFolder::switchTo(path("missing")); }).kind(),
+    EXPECT_EQ(failure([this] { ProgramFolder(path("missing")).reader("zevodu.dat"); }).kind(),
               RuntimeError::Kind::PathNotFound);
 }
 
@@ -115,10 +115,9 @@ TEST_F(DataFilesTest, SwitchReachesAFolderWhoseNameIsNotValidText)
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     ASSERT_EQ(::mknod((folder + "/zevodu.ini").constData(), S_IFREG | 0600, 0), 0);
     QDir::setCurrent(QDir::tempPath());
-    ProgramFolder::switchTo(FolderPath(folder));
-    EXPECT_TRUE(QFile::exists(DataFileNames::settings));
+    EXPECT_EQ(ProgramFolder(FolderPath(folder)).file(DataFileNames::settings).readAtMost(8), "");
     try {
-        ProgramFolder::switchTo(FolderPath(folder + "/missing"));
+        ProgramFolder(FolderPath(folder + "/missing")).file(DataFileNames::settings);
         FAIL() << "switched to a missing folder";
     } catch (const RuntimeError& error) {
         EXPECT_TRUE(error.message().contains("zap?ata/missing")) << error.message().toStdString();
@@ -127,13 +126,25 @@ TEST_F(DataFilesTest, SwitchReachesAFolderWhoseNameIsNotValidText)
     }
 }
 
-TEST_F(DataFilesTest, SwitchMakesBareNamesOpenInTheFolder)
+// Whatever directory is current by then, each data file opens in the program folder.
+TEST_F(DataFilesTest, DataFilesOpenInTheProgramFolderWhateverIsCurrent)
 {
-    m_folder.write("zevodu.ini", "1\r\n");
-    QDir::setCurrent(QDir::tempPath());
-    ProgramFolder::switchTo(m_folder.path());
-    RecordReader reader(DataFileNames::settings);
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("elsewhere"));
+    const QString elsewhere = path("elsewhere");
+    const ProgramFolder folder(path("."));
+    QDir::setCurrent(elsewhere);
+    RecordWriter writer = folder.writer(DataFileNames::settings);
+    writer.writeInteger(1);
+    // A new file is made where it was opened, though the directory changed meanwhile.
+    QDir::setCurrent(elsewhere);
+    writer.close();
+    EXPECT_EQ(m_folder.read("zevodu.ini"), "1\r\n");
+    QDir::setCurrent(elsewhere);
+    RecordReader reader = folder.reader(DataFileNames::settings);
     EXPECT_EQ(reader.readField().toInt16(DataFileNames::settings), 1);
+    QDir::setCurrent(elsewhere);
+    EXPECT_EQ(folder.file(DataFileNames::settings).readAtMost(1), "1");
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 // A pipe, a link to an endless device and a link to a device that must not be

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ApplicationLook.h"
 #include "EditorDialogs.h"
+#include "ErrorReportCapture.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "TipListView.h"

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ProgramFolderFixture.h"
 
-#include "RuntimeErrorReport.h"
-
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
@@ -35,14 +33,4 @@ QByteArray ProgramFolderFixture::read(const QString& name) const
 QStringList ProgramFolderFixture::fileNames() const
 {
     return QDir(path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-ErrorReportCapture::ErrorReportCapture()
-{
-    RuntimeErrorReport::setHandler([this](const QString& message) { messages << message; });
-}
-
-ErrorReportCapture::~ErrorReportCapture()
-{
-    RuntimeErrorReport::setHandler(nullptr);
 }

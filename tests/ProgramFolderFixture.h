@@ -24,11 +24,3 @@ private:
     QTemporaryDir m_folder;
     QString m_savedCurrent;
 };
-
-// Records what reaches the run-time error report instead of ending the test program.
-class ErrorReportCapture {
-public:
-    ErrorReportCapture();
-    ~ErrorReportCapture();
-    QStringList messages;
-};

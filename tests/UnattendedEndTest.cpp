@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "UnattendedEnd.h"
+#include "ErrorReportCapture.h"
 #include "ExitSave.h"
 #include "ProgramFolderFixture.h"
 #include "RuntimeErrorReport.h"

@@ -2,6 +2,7 @@
 #include "MemoryWriter.h"
 #include "ProgramFolder.h"
 #include "ProgramFolderFixture.h"
+#include "RecordReader.h"
 #include "RuntimeError.h"
 #include "ScriptedRandom.h"
 #include "ShowAtStartSetting.h"
@@ -17,7 +18,8 @@ namespace {
 
 class ViewerDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { ProgramFolder::switchTo(m_folder.path()); }
+    void SetUp() override { QDir::setCurrent(m_folder.path()); }
+    ProgramFolder folder() const { return ProgramFolder(m_folder.path()); }
 
     ProgramFolderFixture m_folder;
 };
@@ -33,8 +35,9 @@ TEST_F(ViewerDataTest, SettingThatIsNotAFileIsReportedAndKept)
     };
     for (const auto& make : makers) {
         make();
-        for (const auto& action : {std::function<void()>([] { ShowAtStartSetting::read(); }),
-                                   std::function<void()>([] { ShowAtStartSetting::store(1); })}) {
+        for (const auto& action :
+             {std::function<void()>([this] { ShowAtStartSetting::read(folder()); }),
+              std::function<void()>([this] { ShowAtStartSetting::store(folder(), 1); })}) {
             try {
                 action();
                 ADD_FAILURE() << "no error";
@@ -68,7 +71,7 @@ TEST_F(ViewerDataTest, SettingReadsOnlyItsFirstBytes)
     };
     for (const auto& c : cases) {
         m_folder.write("zevodu.ini", c.bytes);
-        const std::optional<ShowAtStartSetting::Stored> stored = ShowAtStartSetting::read();
+        const std::optional<ShowAtStartSetting::Stored> stored = ShowAtStartSetting::read(folder());
         ASSERT_EQ(stored.has_value(), c.state.has_value()) << c.bytes.left(20).constData();
         if (stored) {
             EXPECT_EQ(stored->state, *c.state) << c.bytes.left(20).constData();
@@ -77,13 +80,14 @@ TEST_F(ViewerDataTest, SettingReadsOnlyItsFirstBytes)
     }
 }
 
-// The viewer shows the start of a tip; a tip of megabytes is cut as it is read.
-TEST_F(ViewerDataTest, DeckKeepsTheShownPartOfALongTip)
+// A tip of megabytes is cut as it is read: only the part a view shows is held.
+TEST_F(ViewerDataTest, DeckKeepsTheStartOfALongTip)
 {
     m_folder.write("zevodu.dat", MemoryWriter::texts({QString(3000000, u'ż'), "second"}));
     ScriptedRandom random;
     TipDeck deck(random, [] { return 0.0; });
-    deck.load();
+    RecordReader reader("zevodu.dat");
+    deck.load(reader, 2000);
     ASSERT_EQ(deck.tipCount(), 2);
     EXPECT_EQ(deck.tip(1), QString(2000, u'ż'));
     EXPECT_EQ(deck.tip(2), "second");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ApplicationLook.h"
+#include "ErrorReportCapture.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "ScriptedRandom.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -177,9 +179,12 @@ TEST_F(ViewerWindowTest, StartLeavesASettingThatHoldsItsStateAlreadyUntouched)
     }
 }
 
+// In the program folder, whatever directory has been made current since the start.
 TEST_F(ViewerWindowTest, EachClickOnTheBoxStoresItsState)
 {
     start(threeTips, "2\r\n");
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("elsewhere"));
+    QDir::setCurrent(m_folder.filePath("elsewhere"));
     auto* box = control<QCheckBox>("Check1");
     clickBox();
     EXPECT_EQ(box->checkState(), Qt::Checked);
@@ -189,6 +194,8 @@ TEST_F(ViewerWindowTest, EachClickOnTheBoxStoresItsState)
     EXPECT_EQ(m_folder.read("zevodu.ini"), "0\r\n");
     clickBox();
     EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_EQ(m_folder.read("zevodu.ini"), "1\r\n");
+    EXPECT_FALSE(QFile::exists(m_folder.filePath("elsewhere/zevodu.ini")));
 }
 
 TEST_F(ViewerWindowTest, UnwritableSettingIsReportedAndTheViewerGoesOn)

@@ -2,9 +2,7 @@
 #include "ShowAtStartSetting.h"
 
 #include "DataFileNames.h"
-#include "RecordReader.h"
-#include "RecordWriter.h"
-#include "RegularFile.h"
+#include "ProgramFolder.h"
 #include "RuntimeError.h"
 
 #include <QBuffer>
@@ -28,10 +26,10 @@ QByteArray storedRecord(int state)
 
 // The first bytes of the file, or nothing when it cannot be read. Throws RuntimeError:
 // NotRegularFile.
-std::optional<QByteArray> readStart()
+std::optional<QByteArray> readStart(const ProgramFolder& folder)
 {
     try {
-        return RegularFile(DataFileNames::settings).readAtMost(readLimit);
+        return folder.file(DataFileNames::settings).readAtMost(readLimit);
     } catch (const RuntimeError& error) {
         if (error.kind() == RuntimeError::Kind::NotRegularFile)
             throw;
@@ -41,9 +39,9 @@ std::optional<QByteArray> readStart()
 
 } // namespace
 
-std::optional<ShowAtStartSetting::Stored> ShowAtStartSetting::read()
+std::optional<ShowAtStartSetting::Stored> ShowAtStartSetting::read(const ProgramFolder& folder)
 {
-    std::optional<QByteArray> start = readStart();
+    std::optional<QByteArray> start = readStart(folder);
     if (!start)
         return std::nullopt;
     QBuffer buffer(&*start);
@@ -59,9 +57,9 @@ std::optional<ShowAtStartSetting::Stored> ShowAtStartSetting::read()
     }
 }
 
-void ShowAtStartSetting::store(int state)
+void ShowAtStartSetting::store(const ProgramFolder& folder, int state)
 {
-    RecordWriter writer(DataFileNames::settings);
+    RecordWriter writer = folder.writer(DataFileNames::settings);
     writer.writeInteger(static_cast<qint16>(state));
     writer.close();
 }

@@ -3,7 +3,9 @@
 
 #include <optional>
 
-// The state of the show-at-start box kept in "zevodu.ini" in the current directory:
+class ProgramFolder;
+
+// The state of the show-at-start box kept in "zevodu.ini" in the program folder:
 // 0 not ticked, 1 ticked, 2 greyed.
 class ShowAtStartSetting {
 public:
@@ -19,8 +21,8 @@ public:
     // only the first few bytes of the file.
     // Throws RuntimeError: NotRegularFile, for the viewer to warn about (a pipe or a
     // device in its place is never read nor replaced).
-    static std::optional<Stored> read();
+    static std::optional<Stored> read(const ProgramFolder& folder);
     // Replaces the file with one integer record. Throws RuntimeError when it cannot,
     // NotRegularFile when the name is anything but a regular file.
-    static void store(int state);
+    static void store(const ProgramFolder& folder, int state);
 };

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TipDeck.h"
 
-#include "DataFileNames.h"
 #include "RandomSource.h"
 #include "RecordReader.h"
 #include "RuntimeError.h"
-#include "ShownText.h"
 
 #include <cmath>
 #include <utility>
@@ -15,53 +13,37 @@ TipDeck::TipDeck(RandomSource& random, TimeOfDay timeOfDay)
     , m_timeOfDay(std::move(timeOfDay))
 {}
 
-quint8 TipDeck::toCounter(double value)
-{
-    if (!(value >= 0 && value <= 255))
-        throw RuntimeError::overflow(QString::number(value));
-    return static_cast<quint8>(value);
-}
-
 void TipDeck::seedFromTimeOfDay()
 {
     m_random.seed(m_timeOfDay());
 }
 
-void TipDeck::load()
-{
-    RecordReader reader(DataFileNames::tips);
-    load(reader);
-}
-
-void TipDeck::load(RecordReader& reader)
+void TipDeck::load(RecordReader& reader, qsizetype keepAtMost)
 {
     // Tips past the hundredth are left unread: the deck has no slot for them.
     while (TipCount < capacity && !reader.atEnd()) {
-        const QString text = reader.readField(ShownText::limit).text();
-        TipCount = toCounter(TipCount + 1);
+        const QString text = reader.readField(keepAtMost).text();
+        ++TipCount;
         Tips[TipCount] = text;
     }
 }
 
 void TipDeck::pick()
 {
-    TipIndex = toCounter(std::floor(m_random.next() * TipCount) + 1);
+    // r < 1, so the number stays within 1 to TipCount (1 on an empty deck).
+    TipIndex = static_cast<quint8>(std::floor(m_random.next() * TipCount) + 1);
 }
 
 void TipDeck::next()
 {
-    TipIndex = toCounter(TipIndex + 1);
-    if (TipIndex > TipCount)
-        TipIndex = 1;
+    TipIndex = TipIndex >= TipCount ? 1 : TipIndex + 1;
 }
 
 void TipDeck::previous()
 {
     if (TipIndex == 0)
         return; // only an empty deck reaches 0; there is nothing before it
-    TipIndex = toCounter(TipIndex - 1);
-    if (TipIndex < 1)
-        TipIndex = TipCount;
+    TipIndex = TipIndex == 1 ? TipCount : TipIndex - 1;
 }
 
 void TipDeck::random()

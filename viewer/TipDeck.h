@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "RecordReader.h"
 #include "TimeOfDay.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 #include <array>
 
 class RandomSource;
-class RecordReader;
 
 // The viewer's tips and the number of the one on show. Slot n holds the n-th tip of
 // the file (slot 0 stays empty); the counters are 8-bit and raise the overflow error
@@ -27,10 +27,9 @@ public:
     TipDeck(RandomSource& random, TimeOfDay timeOfDay);
 
     void seedFromTimeOfDay();
-    // Loads the first 100 tips of "zevodu.dat" in the current directory; reads no further.
-    // Throws RuntimeError from opening or reading the file.
-    void load();
-    void load(RecordReader& reader);
+    // Loads the first 100 tips of the reader; reads no further. Each keeps its first
+    // keepAtMost characters. Throws RuntimeError from reading.
+    void load(RecordReader& reader, qsizetype keepAtMost = RecordReader::keepAll);
 
     // TipIndex = whole part of (r * TipCount) + 1.
     void pick();
@@ -49,8 +48,6 @@ public:
     const QString& tip(int slot) const;
 
 private:
-    static quint8 toCounter(double value);
-
     RandomSource& m_random;
     TimeOfDay m_timeOfDay;
     std::array<QString, capacity + 1> Tips;

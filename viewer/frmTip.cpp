@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "frmTip.h"
 
+#include "DataFileNames.h"
 #include "FixedWindow.h"
 #include "PngPicture.h"
 #include "ProgramFolder.h"
 #include "RuntimeErrorReport.h"
 #include "SeededRandom.h"
 #include "ShowAtStartSetting.h"
+#include "ShownText.h"
 #include "Twips.h"
 
 #include <QAccessible>
@@ -151,9 +153,9 @@ bool frmTip::Form_Load()
     return RuntimeErrorReport::guard([this] {
         m_deck.seedFromTimeOfDay();
         FixedWindow::centreOnScreen(this);
-        ProgramFolder::switchTo(m_programFolder);
         restoreShowAtStart();
-        m_deck.load();
+        RecordReader tips = m_programFolder.reader(DataFileNames::tips);
+        m_deck.load(tips, ShownText::limit);
         m_deck.pick();
         ShowTip();
     });
@@ -163,7 +165,7 @@ void frmTip::restoreShowAtStart()
 {
     std::optional<ShowAtStartSetting::Stored> stored;
     try {
-        stored = ShowAtStartSetting::read();
+        stored = ShowAtStartSetting::read(m_programFolder);
     } catch (const RuntimeError& error) {
         m_warnings->showWarning(this, error.message());
     }
@@ -200,7 +202,7 @@ void frmTip::showStoredState()
 {
     std::optional<ShowAtStartSetting::Stored> stored;
     try {
-        stored = ShowAtStartSetting::read();
+        stored = ShowAtStartSetting::read(m_programFolder);
     } catch (const RuntimeError&) {
         // Not a file at all: it holds no state, and the warning about it follows.
     }
@@ -220,8 +222,7 @@ void frmTip::storeState()
 {
     if (Check1->checkState() != Qt::PartiallyChecked)
         Check1->setTristate(false);
-    ProgramFolder::switchTo(m_programFolder);
-    ShowAtStartSetting::store(checkBoxValue(Check1->checkState()));
+    ShowAtStartSetting::store(m_programFolder, checkBoxValue(Check1->checkState()));
 }
 
 void frmTip::showNextTip()

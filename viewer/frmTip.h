@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FolderPath.h"
+#include "ProgramFolder.h"
 #include "RandomSource.h"
 #include "TimeOfDay.h"
 #include "TipDeck.h"
@@ -51,7 +52,7 @@ private:
     // Shows the deck's tip on show, its number and the number of tips.
     void ShowTip();
 
-    FolderPath m_programFolder;
+    ProgramFolder m_programFolder;
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<ViewerWarnings> m_warnings;
     TipDeck m_deck;

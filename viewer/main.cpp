@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     Application::setUp(QStringLiteral("zevodu"), QStringLiteral(ZEVODU_DESKTOP_ID),
                        QStringLiteral(ZEVODU_VERSION));
 
-    frmTip window(ProgramFolder::path());
+    frmTip window(ProgramFolder::running());
     // A failed start has been reported, and the report ended the program.
     window.Form_Load();
     window.exec();

@@ -1,12 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "FileFingerprint.h"
 
+#include "RecordReader.h"
+#include "RecordWriter.h"
 #include "RegularFile.h"
 #include "RuntimeError.h"
 
 #include <QByteArray>
 
-FileFingerprint FileFingerprint::of(const QString& fileName)
+FileFingerprint FileFingerprint::of(const RecordReader& reader)
+{
+    return of(reader.bytesRead());
+}
+
+FileFingerprint FileFingerprint::of(const RecordWriter& writer)
+{
+    return of(writer.bytesWritten());
+}
+
+bool FileFingerprint::describes(const QString& fileName) const
+{
+    return ofFile(fileName) == *this;
+}
+
+FileFingerprint FileFingerprint::ofFile(const QString& fileName)
 {
     FileFingerprint print;
     try {
