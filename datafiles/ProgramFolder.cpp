@@ -9,6 +9,7 @@
 #include <QFile>
 #include <cerrno>
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -65,6 +66,13 @@ RegularFile ProgramFolder::file(const QString& fileName) const
 {
     makeCurrent();
     return RegularFile(fileName);
+}
+
+bool ProgramFolder::has(const QString& fileName) const
+{
+    makeCurrent();
+    struct stat status {};
+    return ::stat(RegularFile::systemName(fileName).constData(), &status) == 0 || errno != ENOENT;
 }
 
 bool ProgramFolder::stillHolds(const QString& fileName, const FileFingerprint& known) const

@@ -26,13 +26,14 @@ public:
     RecordReader reader(const QString& fileName) const;
     RecordWriter writer(const QString& fileName) const;
     RegularFile file(const QString& fileName) const;
+    // True when something by that name is in the folder, even if it cannot be read.
+    // Throws RuntimeError: PathNotFound.
+    bool has(const QString& fileName) const;
     // True when the data file still holds what known describes: nobody has written
     // it since (or made it, or removed it). Throws RuntimeError: PathNotFound.
     bool stillHolds(const QString& fileName, const FileFingerprint& known) const;
 
 private:
-    // On systems with drive letters an absolute path carries its drive, so setting
-    // the directory makes that drive current as well.
     void makeCurrent() const;
 
     FolderPath m_folder;

@@ -2,7 +2,8 @@
 #include "ExitSave.h"
 
 #include "RuntimeErrorReport.h"
-
+#include "SaveMessages.h"
+#include "TipFile.h"
 #include "TipList.h"
 
 #include <atomic>
@@ -11,8 +12,15 @@
 
 namespace {
 
-std::atomic<TipList*> armedTips{nullptr};
-std::thread::id armedThread;
+struct Armed {
+    TipFile* file;
+    const TipList* tips;
+};
+
+// Read by exit() on whichever thread calls it.
+std::atomic<Armed*> armed{nullptr};
+Armed armedSave{};
+std::atomic<std::thread::id> armedThread;
 bool registered = false;
 
 void saveAtExit()
@@ -22,10 +30,12 @@ void saveAtExit()
 
 } // namespace
 
-void ExitSave::arm(TipList& tips)
+void ExitSave::arm(TipFile& file, const TipList& tips)
 {
+    disarm();
+    armedSave = {&file, &tips};
     armedThread = std::this_thread::get_id();
-    armedTips = &tips;
+    armed = &armedSave;
     // Registered once and late: exit() runs its hooks in reverse, so this one runs
     // before the library objects the save relies on, which exist by now, are gone.
     if (!registered)
@@ -34,37 +44,47 @@ void ExitSave::arm(TipList& tips)
 
 void ExitSave::disarm()
 {
-    armedTips = nullptr;
+    armed = nullptr;
 }
 
 bool ExitSave::isArmed()
 {
-    return armedTips != nullptr;
+    return armed != nullptr;
 }
 
 bool ExitSave::saveNow()
 {
-    if (std::this_thread::get_id() != armedThread) {
-        if (armedTips.exchange(nullptr))
-            RuntimeErrorReport::print(
-                QStringLiteral("Nie zapisano porad: program kończył pracę poza wątkiem "
-                               "okna. Plik pozostał bez zmian."));
+    if (std::this_thread::get_id() != armedThread.load()) {
+        if (armed.exchange(nullptr))
+            RuntimeErrorReport::print(SaveMessages::leftUnsaved(
+                QStringLiteral("program kończył pracę poza wątkiem okna"), std::nullopt));
         return false;
     }
-    TipList* tips = armedTips.exchange(nullptr);
-    if (!tips)
+    const Armed* save = armed.exchange(nullptr);
+    if (!save)
         return false;
     try {
-        // As every way out where nobody can be asked: never over a file not read in
-        // full at start or changed since by someone else.
-        const std::optional<QString> problem = tips->saveWithoutAsking();
+        const std::optional<QString> problem = save->file->saveUnattended(save->tips->texts());
         if (!problem)
             return true;
         RuntimeErrorReport::print(*problem);
     } catch (...) {
         // Nothing may leave an exit hook.
-        RuntimeErrorReport::print(
-            QStringLiteral("Nie zapisano porad: brak pamięci. Plik pozostał bez zmian."));
+        printWhyNotSaved();
     }
     return false;
+}
+
+void ExitSave::printWhyNotSaved() noexcept
+{
+    try {
+        RuntimeErrorReport::print(SaveMessages::leftUnsaved(
+            SaveMessages::cause(RuntimeErrorReport::currentExceptionMessage()), std::nullopt));
+    } catch (...) {
+        try {
+            RuntimeErrorReport::print(
+                SaveMessages::leftUnsaved(SaveMessages::outOfMemory(), std::nullopt));
+        } catch (...) {
+        }
+    }
 }

@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class TipFile;
 class TipList;
 
 // The last save when the process ends through exit() while the editor still runs, as
 // Qt's X11 platform does when the display goes away. No window can be trusted then,
-// so only the plain list is written, to "zevodu.dat" in the program folder, and only
-// where the list may replace it without asking.
+// so only the plain list is written, as on every way out where nobody can be asked.
 class ExitSave {
 public:
-    // From now on exit() on this thread writes these tips, once, unless disarm() comes
-    // first. The list must outlive the arming: main()'s objects do, as exit() leaves
-    // them in place.
-    static void arm(TipList& tips);
+    // From now on exit() on this thread saves these tips to that file, once, unless
+    // disarm() comes first. Both must outlive the arming: main()'s objects do, as
+    // exit() leaves them in place.
+    static void arm(TipFile& file, const TipList& tips);
     static void disarm();
     static bool isArmed();
-    // What exit() runs: writes the armed list and disarms. False when nothing is armed,
-    // when called on another thread (the list may be changing there), or when the save
-    // failed or would replace a file it should not; then the old file stays and the
-    // reason goes to standard error.
+    // What exit() runs: saves the armed list unattended and disarms. False when nothing
+    // is armed, when called on another thread (the list may be changing there), or when
+    // the file was not replaced; the reason goes to standard error then.
     static bool saveNow();
+    // Says on standard error why an unattended save that threw left the file as it
+    // was; called only inside a catch block.
+    static void printWhyNotSaved() noexcept;
 };

@@ -2,10 +2,10 @@
 #include "TipDelegate.h"
 
 #include "ShownText.h"
-#include "TipList.h"
+#include "TipText.h"
 
 QString TipDelegate::displayText(const QVariant& value, const QLocale& locale) const
 {
-    return QStyledItemDelegate::displayText(TipList::onOneLine(ShownText::of(value.toString())),
+    return QStyledItemDelegate::displayText(TipText::onOneLine(ShownText::of(value.toString())),
                                             locale);
 }

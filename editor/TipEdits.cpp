@@ -2,9 +2,9 @@
 #include "TipEdits.h"
 
 #include "TipList.h"
+#include "TipText.h"
 
 #include <QUndoCommand>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -99,7 +99,7 @@ TipEdits::TipEdits(TipList& tips)
 
 void TipEdits::add(const QString& typed)
 {
-    m_stack.push(new InsertTip(m_tips, m_tips.count(), TipList::storedForm(typed)));
+    m_stack.push(new InsertTip(m_tips, m_tips.count(), TipText::storedForm(typed)));
 }
 
 void TipEdits::correct(int row, const QString& corrected)
@@ -107,7 +107,7 @@ void TipEdits::correct(int row, const QString& corrected)
     const QString old = m_tips.text(row);
     if (corrected == old)
         return;
-    m_stack.push(new SetText(m_tips, row, correctedText(old, corrected)));
+    m_stack.push(new SetText(m_tips, row, TipText::corrected(old, corrected)));
 }
 
 void TipEdits::removeSelected()
@@ -138,23 +138,4 @@ void TipEdits::move(int from, int to)
 {
     if (from != to && from >= 0 && to >= 0 && from < m_tips.count() && to < m_tips.count())
         m_stack.push(new MoveTip(m_tips, from, to));
-}
-
-QString TipEdits::correctedText(const QString& old, const QString& corrected)
-{
-    const qsizetype limit = std::min(old.size(), corrected.size());
-    qsizetype start = 0;
-    while (start < limit && old.at(start) == corrected.at(start))
-        ++start;
-    qsizetype end = 0;
-    while (end < limit - start &&
-           old.at(old.size() - 1 - end) == corrected.at(corrected.size() - 1 - end))
-        ++end;
-    // Never split a character of two UTF-16 units between kept and stored parts.
-    if (start > 0 && corrected.at(start - 1).isHighSurrogate())
-        --start;
-    if (end > 0 && corrected.at(corrected.size() - end).isLowSurrogate())
-        --end;
-    const QString typed = corrected.mid(start, corrected.size() - start - end);
-    return old.left(start) + TipList::storedForm(typed) + old.right(end);
 }

@@ -29,10 +29,6 @@ public:
     // Moves the tip in row from so that it ends up in row to.
     void move(int from, int to);
 
-    // The stored form of a correction: what the user typed between the unchanged
-    // start and end of the old text, stored as a typed tip is.
-    static QString correctedText(const QString& old, const QString& corrected);
-
 private:
     TipList& m_tips;
     QUndoStack m_stack;

@@ -2,13 +2,13 @@
 #include "Tomvir.h"
 
 #include "AboutText.h"
-#include "Cp1250.h"
-#include "DataFileNames.h"
 #include "FixedWindow.h"
 #include "RuntimeErrorReport.h"
+#include "SaveMessages.h"
 #include "ShownText.h"
 #include "TipDelegate.h"
 #include "TipListView.h"
+#include "TipText.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -30,17 +30,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
     return widget;
 }
 
-QString notSaved(const RuntimeError& error)
-{
-    return QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.")
-        .arg(error.message());
-}
-
 } // namespace
 
 Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> dialogs)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<EditorDialogs>())
-    , m_programFolder(programFolder)
+    , m_file(programFolder)
     , m_edits(m_tips)
 {
     setObjectName(QStringLiteral("Tomvir"));
@@ -122,7 +116,7 @@ bool Tomvir::Form_Load()
 {
     return RuntimeErrorReport::guard([this] {
         FixedWindow::centreOnScreen(this);
-        const std::optional<QString> problem = m_tips.start(m_programFolder);
+        const std::optional<QString> problem = m_file.load(m_tips);
         List1->layOutInBatchesUntilUsed();
         if (problem)
             m_dialogs->showProblem(
@@ -145,7 +139,7 @@ template <class Ask> std::optional<QString> Tomvir::askStorableText(Ask ask)
 {
     std::optional<QString> text = ask(QString());
     while (text) {
-        const QString unstorable = Cp1250::unencodable(*text);
+        const QString unstorable = TipText::unstorable(*text);
         if (unstorable.isEmpty() || m_dialogs->acceptUnstorable(this, unstorable))
             break;
         text = ask(*text);
@@ -220,53 +214,34 @@ void Tomvir::redo()
 
 void Tomvir::showAbout()
 {
-    RuntimeErrorReport::guard([this] {
-        QString text = AboutText::build();
-        text.replace(QChar(13), QChar(u'\n'));
-        m_dialogs->showAbout(this, text);
-    });
+    RuntimeErrorReport::guard([this] { m_dialogs->showAbout(this, AboutText::build()); });
 }
 
-EditorDialogs::QuitChoice Tomvir::mayReplaceFile(bool leaving)
+EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving)
 {
-    const QString file = DataFileNames::tips;
-    QString question;
-    if (const std::optional<QString>& problem = m_tips.loadProblem())
-        question = QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
-                                  "Zastąpić go listą porad z edytora?")
-                       .arg(file, *problem);
-    else if (m_tips.fileChangedSinceKnown())
-        question = QStringLiteral("Plik „%1” zmienił się od chwili, gdy edytor go wczytał lub "
-                                  "zapisał (może zapisał go inny edytor porad albo ktoś zmienił "
-                                  "go ręcznie).\n\nZastąpić go listą porad z tego edytora?")
-                       .arg(file);
-    else
+    const SavePolicy::Verdict verdict =
+        m_file.saveIfAllowed(m_tips.texts(), SavePolicy::Road::Attended);
+    if (verdict.answer == SavePolicy::Answer::Replace)
         return EditorDialogs::QuitChoice::Save;
-    if (leaving)
-        return m_dialogs->askBeforeReplacing(this, question);
-    return m_dialogs->askBeforeReplacingNow(this, question) ? EditorDialogs::QuitChoice::Save
-                                                            : EditorDialogs::QuitChoice::Stay;
-}
-
-void Tomvir::saveAndSelectLast()
-{
-    m_tips.save();
-    // As if each tip had been selected in turn while it was written.
-    if (m_tips.count() > 0)
-        m_tips.select(m_tips.count() - 1);
+    const QString question = SaveMessages::replaceQuestion(verdict.reason, m_file.loadProblem());
+    const EditorDialogs::QuitChoice choice =
+        leaving
+            ? m_dialogs->askBeforeReplacing(this, question)
+            : (m_dialogs->askBeforeReplacingNow(this, question) ? EditorDialogs::QuitChoice::Save
+                                                                : EditorDialogs::QuitChoice::Stay);
+    if (choice == EditorDialogs::QuitChoice::Save)
+        m_file.replace(m_tips.texts());
+    return choice;
 }
 
 void Tomvir::saveNow()
 {
-
     RuntimeErrorReport::guard([this] {
+        // Staying, the user goes on from the tip in hand.
         try {
-            if (mayReplaceFile(false) != EditorDialogs::QuitChoice::Save)
-                return;
-            // Staying, the user goes on from the tip in hand.
-            m_tips.save();
+            saveOrAsk(false);
         } catch (const RuntimeError& error) {
-            m_dialogs->showProblem(this, notSaved(error));
+            m_dialogs->showProblem(this, SaveMessages::failedSave(error.message()));
         }
     });
 }
@@ -276,7 +251,7 @@ bool Tomvir::saveUnattended()
     if (m_ended)
         return m_savedUnattended;
     m_ended = true;
-    const std::optional<QString> problem = m_tips.saveWithoutAsking();
+    const std::optional<QString> problem = m_file.saveUnattended(m_tips.texts());
     if (problem)
         RuntimeErrorReport::print(*problem);
     m_savedUnattended = !problem;
@@ -299,13 +274,16 @@ void Tomvir::closeEvent(QCloseEvent* event)
 bool Tomvir::SaveAndQuit()
 {
     try {
-        const EditorDialogs::QuitChoice choice = mayReplaceFile(true);
+        const EditorDialogs::QuitChoice choice = saveOrAsk(true);
         if (choice != EditorDialogs::QuitChoice::Save)
             return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
-        saveAndSelectLast();
+        // The label follows each tip as it is written, and ends on the last.
+        if (m_tips.count() > 0)
+            m_tips.select(m_tips.count() - 1);
         return true;
     } catch (const RuntimeError& error) {
-        const auto choice = m_dialogs->askAfterFailedSave(this, notSaved(error));
+        const auto choice =
+            m_dialogs->askAfterFailedSave(this, SaveMessages::failedSave(error.message()));
         return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
     }
 }

@@ -4,6 +4,7 @@
 #include "EditorDialogs.h"
 #include "FolderPath.h"
 #include "TipEdits.h"
+#include "TipFile.h"
 #include "TipList.h"
 
 #include <QWidget>
@@ -29,6 +30,7 @@ public:
     bool Form_Load();
 
     TipList& tips() { return m_tips; }
+    TipFile& file() { return m_file; }
     TipEdits& edits() { return m_edits; }
 
     // Leaving with nobody to ask (the session ends, a signal, the display is gone):
@@ -65,25 +67,32 @@ private:
     // Asks again while the text holds characters the file cannot hold and the user
     // goes back to it; nothing when the user cancels.
     template <class Ask> std::optional<QString> askStorableText(Ask ask);
-    // Whether the file may be replaced; asks where it should not simply be. Leaving
-    // offers to quit without saving too.
-    EditorDialogs::QuitChoice mayReplaceFile(bool leaving);
-    void saveAndSelectLast();
+    // Saves the list where the file may simply be replaced, and otherwise asks; leaving
+    // offers to quit without saving too. Save when the list was saved, else the choice.
+    // Throws RuntimeError when the save fails.
+    EditorDialogs::QuitChoice saveOrAsk(bool leaving);
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();
 
     std::unique_ptr<EditorDialogs> m_dialogs;
-    FolderPath m_programFolder;
     TipList m_tips;
+    TipFile m_file;
     TipEdits m_edits;
     bool m_ended = false;
     bool m_savedUnattended = false;
 
+    // The tips, one line each.
     TipListView* List1 = nullptr;
+    // The selected tip's full text.
     QLabel* Label1 = nullptr;
+    // "&Dodaj poradę": adds a tip.
     QPushButton* Command1 = nullptr;
+    // "&Usuń poradę": deletes the selected tip.
     QPushButton* Command2 = nullptr;
+    // "&Czyść": clears the list.
     QPushButton* Command3 = nullptr;
+    // "&Autor": the author message.
     QPushButton* Command4 = nullptr;
+    // "&Koniec": saves and ends.
     QPushButton* Command5 = nullptr;
 };

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSessionManager>
-#include <new>
 
 UnattendedEnd::UnattendedEnd(Tomvir& window)
     : m_window(window)
@@ -40,8 +39,8 @@ void UnattendedEnd::watchShownWindow()
     m_destroyWatch = std::make_unique<WindowDestroyWatch>(m_window);
     connect(m_destroyWatch.get(), &WindowDestroyWatch::windowDestroyed, this, &UnattendedEnd::end,
             Qt::QueuedConnection);
-    if (!m_ended && !m_windowClosed && !m_window.tips().loadProblem())
-        ExitSave::arm(m_window.tips());
+    if (!m_ended && !m_windowClosed)
+        ExitSave::arm(m_window.file(), m_window.tips());
 }
 
 void UnattendedEnd::end()
@@ -54,9 +53,8 @@ void UnattendedEnd::end()
     if (!saved) {
         try {
             saved = m_window.saveUnattended();
-        } catch (const std::bad_alloc&) {
-            RuntimeErrorReport::print(
-                QStringLiteral("Nie zapisano porad: brak pamięci. Plik pozostał bez zmian."));
+        } catch (...) {
+            ExitSave::printWhyNotSaved();
         }
     }
     m_exitStatus = saved ? 0 : 1;

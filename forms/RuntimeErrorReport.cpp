@@ -93,23 +93,30 @@ void RuntimeErrorReport::printAndExit(const QString& message) noexcept
     std::exit(EXIT_FAILURE);
 }
 
-void RuntimeErrorReport::reportCurrentException() noexcept
+QString RuntimeErrorReport::currentExceptionMessage()
 {
     try {
         throw;
     } catch (const RuntimeError& error) {
-        report(error.message());
+        return error.message();
     } catch (const std::bad_alloc&) {
-        report(QStringLiteral("Brak pamięci."));
+        return QStringLiteral("Brak pamięci.");
     } catch (const std::exception& error) {
-        try {
-            report(QString::fromLocal8Bit(error.what()));
-        } catch (...) {
-            printFixedLineAndExit();
-        }
+        return QString::fromLocal8Bit(error.what());
     } catch (...) {
-        report(QStringLiteral("Nieoczekiwany błąd programu."));
+        return QStringLiteral("Nieoczekiwany błąd programu.");
     }
+}
+
+void RuntimeErrorReport::reportCurrentException() noexcept
+{
+    QString message;
+    try {
+        message = currentExceptionMessage();
+    } catch (...) {
+        printFixedLineAndExit();
+    }
+    report(message);
 }
 
 void RuntimeErrorReport::printFixedLineAndExit() noexcept

@@ -24,6 +24,10 @@ public:
     // no window to show it in; false when even that could not be written.
     static bool print(const QString& text) noexcept;
 
+    // The message that names the exception being handled; called only inside a catch
+    // block. Throws std::bad_alloc when even that cannot be built.
+    static QString currentExceptionMessage();
+
     // Runs one event procedure; any exception escaping it is reported. False if one did.
     template <class Procedure> static bool guard(Procedure&& procedure)
     {

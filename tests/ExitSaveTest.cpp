@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "TipEdits.h"
+#include "TipFile.h"
 #include "TipList.h"
 
 #include <QDir>
@@ -22,12 +23,13 @@ protected:
     void SetUp() override
     {
         m_folder.write("zevodu.dat", twoTips);
-        ASSERT_EQ(m_tips.start(m_folder.path()), std::nullopt);
+        ASSERT_EQ(m_file.load(m_tips), std::nullopt);
         TipEdits(m_tips).add(QStringLiteral("dopisana: żółw"));
     }
     void TearDown() override { ExitSave::disarm(); }
 
     ProgramFolderFixture m_folder;
+    TipFile m_file{m_folder.path()};
     TipList m_tips;
 };
 
@@ -37,7 +39,7 @@ TEST_F(ExitSaveTest, ExitWritesTheArmedListAsTheWindowWould)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            ExitSave::arm(m_tips);
+            ExitSave::arm(m_file, m_tips);
             std::exit(1);
         },
         ::testing::ExitedWithCode(1), "");
@@ -47,7 +49,7 @@ TEST_F(ExitSaveTest, ExitWritesTheArmedListAsTheWindowWould)
 
 TEST_F(ExitSaveTest, WritesOnceAndNotAfterDisarming)
 {
-    ExitSave::arm(m_tips);
+    ExitSave::arm(m_file, m_tips);
     EXPECT_TRUE(ExitSave::isArmed());
     EXPECT_TRUE(ExitSave::saveNow());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
@@ -55,7 +57,7 @@ TEST_F(ExitSaveTest, WritesOnceAndNotAfterDisarming)
     m_folder.write("zevodu.dat", "changed since");
     EXPECT_FALSE(ExitSave::isArmed());
     EXPECT_FALSE(ExitSave::saveNow());
-    ExitSave::arm(m_tips);
+    ExitSave::arm(m_file, m_tips);
     ExitSave::disarm();
     EXPECT_FALSE(ExitSave::saveNow());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
@@ -63,7 +65,7 @@ TEST_F(ExitSaveTest, WritesOnceAndNotAfterDisarming)
 
 TEST_F(ExitSaveTest, ExitOnAnotherThreadLeavesTheFile)
 {
-    ExitSave::arm(m_tips);
+    ExitSave::arm(m_file, m_tips);
     testing::internal::CaptureStderr();
     bool saved = true;
     std::thread([&saved] { saved = ExitSave::saveNow(); }).join();
@@ -90,12 +92,13 @@ TEST_F(ExitSaveTest, AFileItShouldNotReplaceOrCannotWriteIsLeftAndTheReasonSaid)
     };
     for (const Case& c : cases) {
         m_folder.write("zevodu.dat", twoTips);
+        TipFile file(m_folder.path());
         TipList tips;
-        tips.start(m_folder.path());
+        file.load(tips);
         TipEdits(tips).add(QStringLiteral("dopisana"));
         c.before();
         const QByteArray before = m_folder.read("zevodu.dat");
-        ExitSave::arm(tips);
+        ExitSave::arm(file, tips);
         testing::internal::CaptureStderr();
         bool saved = true;
         {

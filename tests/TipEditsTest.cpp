@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TipEdits.h"
-#include "ProgramFolderFixture.h"
 #include "TipList.h"
+#include "TipText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,13 +12,11 @@ class TipEditsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder.write("zevodu.dat", "\"a\"\r\n\"b\"\r\n\"c\"\r\n\"d\"\r\n");
-        m_tips.start(m_folder.path());
+        m_tips.start({"a", "b", "c", "d"});
         m_tips.select(1);
     }
     QStringList texts() const { return m_tips.texts(); }
 
-    ProgramFolderFixture m_folder;
     TipList m_tips;
     TipEdits m_edits{m_tips};
 };
@@ -100,10 +98,11 @@ TEST_F(TipEditsTest, ACorrectionChangesOnlyWhatTheUserChanged)
         // The same second half of a pair, another first: the pair changes whole.
         {QString::fromUcs4(U"a\U0001F200b"), QString::fromUcs4(U"a\U0001F600b"), "a?b"},
         {"", "語", "?"},
+        // A letter pasted as its base letter and a combining mark is the one letter.
+        {"Zaba", QString::fromUtf16(u"Z\u0307aba"), "Żaba"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TipEdits::correctedText(c.old, c.corrected), c.stored)
-            << c.corrected.toStdString();
+        EXPECT_EQ(TipText::corrected(c.old, c.corrected), c.stored) << c.corrected.toStdString();
 }
 
 } // namespace

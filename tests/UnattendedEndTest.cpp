@@ -148,7 +148,7 @@ TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails
     start();
     const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
     EXPECT_LT(clock.elapsed(), 2000) << "the message stayed up until the test's guard";
-    EXPECT_TRUE(m_window->tips().loadProblem().has_value());
+    EXPECT_TRUE(m_window->file().loadProblem().has_value());
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_end->exitStatus(), 1);
     EXPECT_TRUE(visibleDialogs().isEmpty());
@@ -163,7 +163,8 @@ TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionRefusesTheSaveAndEnds)
     whenShown<QMessageBox>([](QMessageBox* box) { box->accept(); });
     start();
     ASSERT_FALSE(m_end->hasEnded());
-    EXPECT_FALSE(ExitSave::isArmed());
+    // Armed all the same: at exit a file not read in full is left as it is.
+    EXPECT_TRUE(ExitSave::isArmed());
 
     testing::internal::CaptureStderr();
     whenShown<QMessageBox>([](QMessageBox*) { std::raise(SIGINT); });

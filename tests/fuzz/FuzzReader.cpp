@@ -10,7 +10,7 @@
 #include "RecordReader.h"
 #include "RuntimeError.h"
 #include "TipDeck.h"
-#include "TipList.h"
+#include "TipText.h"
 
 #include <QStringList>
 #include <cstdint>
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // No tip is lost or cut: a straight quote from a bare field comes back typographic.
     QStringList expected;
     for (const QString& text : fields.texts)
-        expected << TipList::withTypographicQuotes(text);
+        expected << TipText::withTypographicQuotes(text);
     const QByteArray saved = loadAndSave(bytes);
     FUZZ_CHECK(readFields(saved).texts == expected);
     FUZZ_CHECK(loadAndSave(saved) == saved);

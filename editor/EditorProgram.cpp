@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "EditorProgram.h"
+
+#include "TerminationSignals.h"
+#include "Tomvir.h"
+#include "UnattendedEnd.h"
+
+#include <QApplication>
+
+int EditorProgram::run(const FolderPath& programFolder)
+{
+    // Caught from here on; each waits in its pipe until an event loop runs.
+    TerminationSignals endSignals;
+    Tomvir window(programFolder);
+    UnattendedEnd end(window);
+    QObject::connect(&endSignals, &TerminationSignals::received, &end, &UnattendedEnd::end);
+
+    window.Form_Load();
+    // A signal may come while the start's message is up.
+    if (end.hasEnded())
+        return end.exitStatus();
+    window.show();
+    end.watchShownWindow();
+    return QApplication::exec();
+}

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "SaveMessages.h"
+
+#include "DataFileNames.h"
+
+QString SaveMessages::cause(SavePolicy::Reason reason)
+{
+    switch (reason) {
+    case SavePolicy::Reason::NotReadWhole:
+        return QStringLiteral("plik „%1” nie został wczytany w całości przy starcie")
+            .arg(DataFileNames::tips);
+    case SavePolicy::Reason::ChangedSince:
+        return QStringLiteral("plik „%1” zmienił się od chwili wczytania").arg(DataFileNames::tips);
+    case SavePolicy::Reason::None:
+        break;
+    }
+    return QString();
+}
+
+QString SaveMessages::cause(const QString& failure)
+{
+    QString clause = failure;
+    if (clause.endsWith(u'.'))
+        clause.chop(1);
+    if (!clause.isEmpty())
+        clause[0] = clause.at(0).toLower();
+    return clause;
+}
+
+QString SaveMessages::outOfMemory()
+{
+    return QStringLiteral("brak pamięci");
+}
+
+QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
+                                      const std::optional<QString>& loadProblem)
+{
+    const QString file = DataFileNames::tips;
+    if (reason == SavePolicy::Reason::NotReadWhole)
+        return QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
+                              "Zastąpić go listą porad z edytora?")
+            .arg(file, loadProblem.value_or(QString()));
+    return QStringLiteral("Plik „%1” zmienił się od chwili, gdy edytor go wczytał lub zapisał "
+                          "(może zapisał go inny edytor porad albo ktoś zmienił go ręcznie).\n\n"
+                          "Zastąpić go listą porad z tego edytora?")
+        .arg(file);
+}
+
+QString SaveMessages::failedSave(const QString& failure)
+{
+    return QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.").arg(failure);
+}
+
+QString SaveMessages::leftUnsaved(const QString& cause, const std::optional<QString>& keptIn)
+{
+    QString line = QStringLiteral("Nie zapisano porad: %1. Plik „%2” pozostał bez zmian.")
+                       .arg(cause, DataFileNames::tips);
+    if (keptIn)
+        line += QStringLiteral(" Listę porad z edytora zapisano w pliku „%1”.").arg(*keptIn);
+    return line;
+}

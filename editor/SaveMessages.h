@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "SavePolicy.h"
+
+#include <QString>
+#include <optional>
+
+// What the editor tells the user when its list may not, or could not, replace the tip
+// file: each message is built here alone.
+class SaveMessages {
+public:
+    // Why the list was not saved, as the clause after "Nie zapisano porad: ".
+    static QString cause(SavePolicy::Reason reason);
+    // A failure's own message as such a clause.
+    static QString cause(const QString& failure);
+    static QString outOfMemory();
+
+    // The question before replacing a file that should not simply be replaced.
+    // loadProblem: what kept the start from reading it in full, if that is the reason.
+    static QString replaceQuestion(SavePolicy::Reason reason,
+                                   const std::optional<QString>& loadProblem);
+    // After a failed save that the user is told of in a window.
+    static QString failedSave(const QString& failure);
+    // The line on standard error when the list did not replace the file where nobody
+    // could be asked: why, that the file is as it was, and where the list was kept
+    // instead, if it was.
+    static QString leftUnsaved(const QString& cause, const std::optional<QString>& keptIn);
+};

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The one answer to "may the editor's list replace the tip file now?". Where the file
+// holds what the editor last read or wrote, or is not there at all, it may. Where it was
+// not read in full at start, or someone has written it since, the user is asked; when
+// nobody can be asked, both are kept: the file as it is, and the list beside it.
+class SavePolicy {
+public:
+    enum class Road {
+        // Someone can answer: the window is closed or saved by the user.
+        Attended,
+        // Nobody can: the session ends, a signal, the display gone.
+        Unattended,
+    };
+    enum class FileNow { AsKnown, Changed, Missing };
+    enum class Answer { Replace, Ask, KeepBoth };
+    // Why the list may not simply replace the file.
+    enum class Reason { None, NotReadWhole, ChangedSince };
+
+    struct Verdict {
+        Answer answer;
+        Reason reason;
+    };
+
+    static Verdict decide(Road road, FileNow file, bool readWhole);
+};

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include "TipFile.h"
+
+#include "DataFileNames.h"
+#include "RuntimeError.h"
+#include "SaveMessages.h"
+#include "TipList.h"
+#include "TipText.h"
+
+#include <utility>
+
+TipFile::TipFile(const FolderPath& programFolder)
+    : m_folder(programFolder)
+{}
+
+std::optional<QString> TipFile::load(TipList& list)
+{
+    // Not read: missing, as far as the editor knows. A file that could not be read
+    // whole is a load problem, which every save asks about first.
+    m_known = FileFingerprint();
+    m_loadProblem.reset();
+    QStringList tips;
+    try {
+        RecordReader reader = m_folder.reader(DataFileNames::tips);
+        while (!reader.atEnd()) {
+            RecordField field = reader.readField();
+            // Only a bare field can hold a straight quote; a quoted one ends at it.
+            tips << (field.isQuoted() ? std::move(field).text()
+                                      : TipText::withTypographicQuotes(field.text()));
+        }
+        // The bytes the list came from: a second reading of the file could already
+        // find another editor's save there.
+        m_known = FileFingerprint::of(reader);
+        // The format cannot hold text after a closing quote: a save would drop it.
+        if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
+            m_loadProblem = QStringLiteral("Wiersz %1 pliku „%2” ma po cudzysłowie zamykającym "
+                                           "tekst, którego edytor nie zachowa.")
+                                .arg(*line)
+                                .arg(DataFileNames::tips);
+    } catch (const RuntimeError& error) {
+        if (error.kind() != RuntimeError::Kind::FileNotFound)
+            m_loadProblem = error.message();
+    } catch (...) {
+        m_loadProblem = QStringLiteral("Brak pamięci.");
+        list.start(tips);
+        throw;
+    }
+    list.start(tips);
+    return m_loadProblem;
+}
+
+SavePolicy::FileNow TipFile::fileNow() const
+{
+    if (!m_folder.has(DataFileNames::tips))
+        return SavePolicy::FileNow::Missing;
+    return m_folder.stillHolds(DataFileNames::tips, m_known) ? SavePolicy::FileNow::AsKnown
+                                                             : SavePolicy::FileNow::Changed;
+}
+
+SavePolicy::Verdict TipFile::saveIfAllowed(const QStringList& tips, SavePolicy::Road road)
+{
+    const SavePolicy::Verdict verdict = SavePolicy::decide(road, fileNow(), !m_loadProblem);
+    if (verdict.answer == SavePolicy::Answer::Replace)
+        write(tips);
+    return verdict;
+}
+
+void TipFile::replace(const QStringList& tips)
+{
+    write(tips);
+}
+
+std::optional<QString> TipFile::saveUnattended(const QStringList& tips)
+{
+    QString cause;
+    try {
+        const SavePolicy::Verdict verdict = saveIfAllowed(tips, SavePolicy::Road::Unattended);
+        if (verdict.answer == SavePolicy::Answer::Replace)
+            return std::nullopt;
+        cause = SaveMessages::cause(verdict.reason);
+    } catch (const RuntimeError& error) {
+        cause = SaveMessages::cause(error.message());
+    }
+    return SaveMessages::leftUnsaved(cause, std::nullopt);
+}
+
+void TipFile::write(const QStringList& tips)
+{
+    RecordWriter writer = m_folder.writer(DataFileNames::tips);
+    for (const QString& tip : tips)
+        writer.writeText(tip);
+    writer.close();
+    m_known = FileFingerprint::of(writer);
+    m_loadProblem.reset();
+}

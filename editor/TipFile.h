@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "FileFingerprint.h"
+#include "FolderPath.h"
+#include "ProgramFolder.h"
+#include "SavePolicy.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TipList;
+
+// The editor's tie to "zevodu.dat" in the program folder: it loads the file into the
+// list, knows what the file held when the editor last read or wrote it, and writes the
+// list back where the save policy lets it.
+class TipFile {
+public:
+    explicit TipFile(const FolderPath& programFolder);
+    TipFile(const TipFile&) = delete;
+    TipFile& operator=(const TipFile&) = delete;
+
+    const ProgramFolder& folder() const { return m_folder; }
+
+    // Loads the file into the list as the list starts (TipList::start), bare fields with
+    // typographic quotes for their straight ones. Returns what kept it from reading the
+    // file in full, as loadProblem() does from then on; a missing file is no problem.
+    // An error that is not the file's (no memory) is thrown, after the tips read so
+    // far are put in the list and the file counts as not read in full.
+    std::optional<QString> load(TipList& tips);
+    // What kept the start from reading the file in full, until the list replaces it.
+    const std::optional<QString>& loadProblem() const { return m_loadProblem; }
+
+    // Replaces the file with the tips where the policy lets the list do so on this
+    // road, and says what it decided: Replace when the file now holds the tips.
+    // Throws RuntimeError when the save fails; the old file is then left as it was.
+    SavePolicy::Verdict saveIfAllowed(const QStringList& tips, SavePolicy::Road road);
+    // Replaces the file with the tips, whatever it holds now (the user said so).
+    // Throws RuntimeError; the old file is then left as it was.
+    void replace(const QStringList& tips);
+    // The save where nobody can be asked: where the list may not replace the file, or
+    // replacing it fails, the file is left as it is and the list kept beside it.
+    // Returns the line for standard error when the file was not replaced.
+    std::optional<QString> saveUnattended(const QStringList& tips);
+
+    // Whether the file still holds what the editor last read or wrote. Throws
+    // RuntimeError: PathNotFound.
+    SavePolicy::FileNow fileNow() const;
+
+private:
+    void write(const QStringList& tips);
+
+    ProgramFolder m_folder;
+    FileFingerprint m_known;
+    std::optional<QString> m_loadProblem;
+};

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+// The rules a tip's text follows on its way from the user's typing into the file, and
+// onto the list's one line a tip.
+class TipText {
+public:
+    // A typed tip as the file can hold it: straight double quotes become „ and ” in
+    // turn, line breaks and tabs spaces, and characters outside Windows-1250 "?".
+    static QString storedForm(const QString& typed);
+    // The stored form of a correction: what the user typed between the unchanged start
+    // and end of the old text, stored as a typed tip is; the rest stays as it was, line
+    // breaks included.
+    static QString corrected(const QString& old, const QString& typed);
+    // The characters of a typed text that the file cannot hold, each once, in the
+    // order they first appear; empty when it can hold them all.
+    static QString unstorable(const QString& typed);
+    // The text on one line: each line break (CR LF, CR or LF) and tab a space.
+    static QString onOneLine(QString text);
+    // Straight double quotes as „ and ” in turn: a quoted record cannot hold them, and a
+    // tip read from a bare field may have them.
+    static QString withTypographicQuotes(const QString& text);
+};

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "SavePolicy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SavePolicyTest, ReplacesAKnownOrMissingFileAndOtherwiseAsksOrKeepsBoth)
+{
+    using Road = SavePolicy::Road;
+    using Now = SavePolicy::FileNow;
+    using Answer = SavePolicy::Answer;
+    using Reason = SavePolicy::Reason;
+    struct Case {
+        Road road;
+        Now file;
+        bool readWhole;
+        Answer answer;
+        Reason reason;
+    };
+    const Case cases[] = {
+        {Road::Attended, Now::AsKnown, true, Answer::Replace, Reason::None},
+        {Road::Unattended, Now::AsKnown, true, Answer::Replace, Reason::None},
+        {Road::Attended, Now::Changed, true, Answer::Ask, Reason::ChangedSince},
+        {Road::Unattended, Now::Changed, true, Answer::KeepBoth, Reason::ChangedSince},
+        {Road::Attended, Now::AsKnown, false, Answer::Ask, Reason::NotReadWhole},
+        {Road::Unattended, Now::AsKnown, false, Answer::KeepBoth, Reason::NotReadWhole},
+        {Road::Attended, Now::Changed, false, Answer::Ask, Reason::NotReadWhole},
+        {Road::Unattended, Now::Changed, false, Answer::KeepBoth, Reason::NotReadWhole},
+        // Nothing left to replace: the list is all there is.
+        {Road::Attended, Now::Missing, true, Answer::Replace, Reason::None},
+        {Road::Unattended, Now::Missing, true, Answer::Replace, Reason::None},
+        {Road::Attended, Now::Missing, false, Answer::Replace, Reason::None},
+        {Road::Unattended, Now::Missing, false, Answer::Replace, Reason::None},
+    };
+    for (const Case& c : cases) {
+        const SavePolicy::Verdict verdict = SavePolicy::decide(c.road, c.file, c.readWhole);
+        const int row = static_cast<int>(&c - cases);
+        EXPECT_EQ(verdict.answer, c.answer) << "row " << row;
+        EXPECT_EQ(verdict.reason, c.reason) << "row " << row;
+    }
+}
+
+} // namespace

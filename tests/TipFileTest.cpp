@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+#include "TipFile.h"
+#include "ProgramFolderFixture.h"
+#include "RuntimeError.h"
+#include "TipEdits.h"
+#include "TipList.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The editor's list and its file, as the window holds them.
+struct Editor {
+    explicit Editor(const QString& folder)
+        : file(folder)
+    {}
+    std::optional<QString> start() { return file.load(list); }
+    QStringList tips() const { return list.texts(); }
+    void save() { file.replace(list.texts()); }
+    bool fileChanged() const { return file.fileNow() != SavePolicy::FileNow::AsKnown; }
+    std::optional<QString> saveWithoutAsking() { return file.saveUnattended(list.texts()); }
+    // Adds a tip as the user's change does.
+    void add(const QString& typed) { TipEdits(list).add(typed); }
+
+    TipFile file;
+    TipList list;
+};
+
+class TipFileTest : public ::testing::Test {
+protected:
+    ProgramFolderFixture m_folder;
+    Editor m_editor{m_folder.path()};
+};
+
+TEST_F(TipFileTest, StartFallsBackToTheDefaultTipOnlyWhenNothingWasRead)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList tips;
+    };
+    const Case cases[] = {
+        {"missing", QByteArray(), {"Oto pierwsza zevodu"}},
+        {"empty", "", {"Oto pierwsza zevodu"}},
+        {"two tips", "\"jeden\"\r\n\"dwa\"\r\n", {"jeden", "dwa"}},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(m_folder.filePath("zevodu.dat"));
+        if (!c.file.isNull())
+            m_folder.write("zevodu.dat", c.file);
+        Editor editor(m_folder.path());
+        EXPECT_EQ(editor.start(), std::nullopt) << c.name;
+        EXPECT_EQ(editor.tips(), c.tips) << c.name;
+        EXPECT_EQ(editor.list.selected(), 0) << c.name;
+    }
+}
+
+TEST_F(TipFileTest, StartReportsAFileThatExistsButCannotBeRead)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    const std::optional<QString> problem = m_editor.start();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_TRUE(problem->contains("zevodu.dat"));
+    EXPECT_EQ(m_editor.file.loadProblem(), problem);
+    EXPECT_EQ(m_editor.tips(), QStringList{"Oto pierwsza zevodu"});
+}
+
+TEST_F(TipFileTest, StraightQuotesFromABareFieldSurviveTheSave)
+{
+    // A hand-written line without quotes may hold straight quotes; saved in quotes
+    // as they are, the tip would be cut at the first one.
+    m_folder.write("zevodu.dat", "Powiedzia\xb3 \"tak\" i \"nie\"\r\n");
+    m_editor.start();
+    EXPECT_EQ(m_editor.tips(), QStringList{"Powiedział „tak” i „nie”"});
+    m_editor.save();
+    Editor again(m_folder.path());
+    again.start();
+    EXPECT_EQ(again.tips(), m_editor.tips());
+}
+
+TEST_F(TipFileTest, SaveWritesTheListInOrder)
+{
+    m_editor.start();
+    m_editor.add("Zażółć, \"gęślą\"");
+    m_editor.add("");
+    m_editor.save();
+    EXPECT_EQ(
+        m_folder.read("zevodu.dat"),
+        "\"Oto pierwsza zevodu\"\r\n\"Za\xbf\xf3\xb3\xe6, \x84g\xea\x9cl\xb9\x94\"\r\n\"\"\r\n");
+
+    Editor again(m_folder.path());
+    again.start();
+    EXPECT_EQ(again.tips(), m_editor.tips());
+}
+
+TEST_F(TipFileTest, ClearedListSavesAnEmptyFile)
+{
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    m_editor.start();
+    m_editor.list.setTexts({});
+    m_editor.save();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "");
+}
+
+TEST_F(TipFileTest, LoadAndSaveKeepEveryByteOfAWrittenFile)
+{
+    QByteArray file;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '"' && byte != '\r' && byte != '\n')
+            file += "\"" + QByteArray(3, char(byte)) + "\"\r\n";
+    }
+    file += "007\r\n"; // a bare number keeps its digits, but gains quotes
+    m_folder.write("zevodu.dat", file);
+    m_editor.start();
+    m_editor.save();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), file.replace("007\r\n", "\"007\"\r\n"));
+}
+
+TEST_F(TipFileTest, KnowsWhenSomeoneElseChangedTheFile)
+{
+    struct Case {
+        const char* name;
+        QByteArray atStart; // null: no file
+        QByteArray later;   // null: removed
+        SavePolicy::FileNow now;
+    };
+    using Now = SavePolicy::FileNow;
+    const Case cases[] = {
+        {"untouched", "\"a\"\r\n", "\"a\"\r\n", Now::AsKnown},
+        {"same size, other bytes", "\"a\"\r\n", "\"b\"\r\n", Now::Changed},
+        {"longer", "\"a\"\r\n", "\"a\"\r\n\"b\"\r\n", Now::Changed},
+        {"removed", "\"a\"\r\n", QByteArray(), Now::Missing},
+        {"appeared", QByteArray(), "\"a\"\r\n", Now::Changed},
+        {"emptied", "\"a\"\r\n", "", Now::Changed},
+        {"still missing", QByteArray(), QByteArray(), Now::Missing},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(m_folder.filePath("zevodu.dat"));
+        if (!c.atStart.isNull())
+            m_folder.write("zevodu.dat", c.atStart);
+        Editor editor(m_folder.path());
+        editor.start();
+        QFile::remove(m_folder.filePath("zevodu.dat"));
+        if (!c.later.isNull())
+            m_folder.write("zevodu.dat", c.later);
+        EXPECT_EQ(editor.file.fileNow(), c.now) << c.name;
+        // What the list writes is what it knows the file holds from then on.
+        editor.save();
+        EXPECT_FALSE(editor.fileChanged()) << c.name;
+    }
+}
+
+TEST_F(TipFileTest, SavingWithoutAskingLeavesAFileItShouldNotReplace)
+{
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    m_editor.start();
+    m_editor.add("b");
+    m_folder.write("zevodu.dat", "\"inny edytor\"\r\n");
+    const std::optional<QString> refused = m_editor.saveWithoutAsking();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->contains("„zevodu.dat”")) << refused->toStdString();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n");
+
+    Editor again(m_folder.path());
+    again.start();
+    again.add("c");
+    EXPECT_EQ(again.saveWithoutAsking(), std::nullopt);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n\"c\"\r\n");
+
+    ASSERT_TRUE(QFile::remove(m_folder.filePath("zevodu.dat")));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
+    Editor unread(m_folder.path());
+    ASSERT_TRUE(unread.start().has_value());
+    EXPECT_TRUE(unread.saveWithoutAsking().has_value());
+    EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
+}
+
+// The save writes in the program folder or nowhere, whatever directory is current.
+TEST_F(TipFileTest, SaveWritesOnlyInTheProgramFolder)
+{
+    QTemporaryDir elsewhere;
+    m_editor.start();
+    QDir::setCurrent(elsewhere.path());
+    m_editor.save();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"Oto pierwsza zevodu\"\r\n");
+
+    Editor lost(m_folder.filePath("no such folder"));
+    lost.start();
+    QDir::setCurrent(elsewhere.path());
+    EXPECT_THROW(lost.save(), RuntimeError);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+// Text after a closing quote cannot be saved back: the start says where it is, so
+// that the question before replacing a file not read in full protects that line.
+TEST_F(TipFileTest, TextAfterAClosingQuoteIsAProblemNamingItsLine)
+{
+    struct Case {
+        QByteArray file;
+        QStringList tips;
+        const char* problem; // nullptr: none
+    };
+    const Case cases[] = {
+        {"\"a\"\r\n\"Kliknij \"OK\" aby zamkn\xb9\xe6 okno\"\r\n",
+         {"a", "Kliknij "},
+         "Wiersz 2 pliku „zevodu.dat”"},
+        {"\"Druga porada\" (dopisek)\r\n", {"Druga porada"}, "Wiersz 1 pliku „zevodu.dat”"},
+        {"\"a\"   \r\n\"b\"\r\n", {"a", "b"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        m_folder.write("zevodu.dat", c.file);
+        Editor editor(m_folder.path());
+        const std::optional<QString> problem = editor.start();
+        EXPECT_EQ(editor.tips(), c.tips) << c.file.constData();
+        if (c.problem) {
+            ASSERT_TRUE(problem.has_value()) << c.file.constData();
+            EXPECT_TRUE(problem->contains(c.problem)) << problem->toStdString();
+            EXPECT_TRUE(editor.saveWithoutAsking().has_value());
+            EXPECT_EQ(m_folder.read("zevodu.dat"), c.file);
+        } else {
+            EXPECT_EQ(problem, std::nullopt) << c.file.constData();
+        }
+    }
+}
+
+} // namespace
