@@ -4,6 +4,44 @@
 #include "Cp1250.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+// What each character of the basic plane becomes when folded: its base letter, case
+// folded; 0 for a combining mark, which folding drops.
+const std::array<char16_t, 0x10000>& foldingTable()
+{
+    static const auto table = [] {
+        auto folded = std::make_unique<std::array<char16_t, 0x10000>>();
+        for (char32_t unit = 0; unit < 0x10000; ++unit) {
+            QChar c(static_cast<char16_t>(unit));
+            if (c.isSurrogate()) {
+                (*folded)[unit] = c.unicode();
+                continue;
+            }
+            if (c.category() == QChar::Mark_NonSpacing) {
+                (*folded)[unit] = 0;
+                continue;
+            }
+            const QString decomposed = c.decomposition();
+            if (!decomposed.isEmpty() && c.decompositionTag() != QChar::NoDecomposition &&
+                decomposed.at(0).isLetter())
+                c = decomposed.at(0);
+            // Neither has a decomposition of its own.
+            if (c == u'ł')
+                c = u'l';
+            else if (c == u'Ł')
+                c = u'L';
+            (*folded)[unit] = c.toCaseFolded().unicode();
+        }
+        return folded;
+    }();
+    return *table;
+}
+
+} // namespace
 
 QString TipText::storedForm(const QString& typed)
 {
@@ -44,6 +82,20 @@ QString TipText::onOneLine(QString text)
             c = u' ';
     }
     return text;
+}
+
+QString TipText::folded(QStringView text)
+{
+    const std::array<char16_t, 0x10000>& table = foldingTable();
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        if (const char16_t folded = table[c.unicode()])
+            out[length++] = folded;
+    }
+    result.truncate(length);
+    return result;
 }
 
 QString TipText::withTypographicQuotes(const QString& text)

@@ -22,4 +22,7 @@ public:
     // Straight double quotes as „ and ” in turn: a quoted record cannot hold them, and a
     // tip read from a bare field may have them.
     static QString withTypographicQuotes(const QString& text);
+    // The text as finding compares it: without case and without diacritics, so that
+    // "zolw" and "ZÓŁW" are both found in "Żółw".
+    static QString folded(QStringView text);
 };

@@ -2,15 +2,18 @@
 #include "Tomvir.h"
 
 #include "AboutText.h"
+#include "FindBar.h"
 #include "FixedWindow.h"
 #include "RuntimeErrorReport.h"
 #include "SaveMessages.h"
 #include "ShownText.h"
 #include "TipDelegate.h"
+#include "TipFinding.h"
 #include "TipListView.h"
 #include "TipText.h"
 #include "Twips.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -41,7 +44,7 @@ Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> d
     FixedWindow::setUp(this, Qt::Window, QStringLiteral("Zavuvar Tomvir"),
                        QStringLiteral(":/zavuvar.png"), 4680, 3435);
     createControls();
-    createShortcuts();
+    createActions();
 }
 
 Tomvir::~Tomvir() = default;
@@ -63,6 +66,10 @@ void Tomvir::createControls()
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAccessibleName(QStringLiteral("Treść zaznaczonej porady"));
+
+    m_findBar = new FindBar(this);
+    m_findBar->setGeometry(Label1->geometry());
+    m_finding = new TipFinding(m_tips, *List1, *m_findBar, this);
 
     Command1 = button(this, "Command1", QStringLiteral("&Dodaj poradę"), 240);
     Command2 = button(this, "Command2", QStringLiteral("&Usuń poradę"), 720);
@@ -91,25 +98,85 @@ void Tomvir::createControls()
     connect(List1, &TipListView::tipDropped, this, &Tomvir::moveDroppedTip);
 }
 
-void Tomvir::createShortcuts()
+QAction* Tomvir::makeAction(const QString& text, const QList<QKeySequence>& keys,
+                            Qt::ShortcutContext context, void (Tomvir::*slot)())
 {
-    const auto shortcut = [this](const QKeySequence& keys, QWidget* owner, auto slot) {
-        auto* shortcut = new QShortcut(keys, owner);
-        shortcut->setContext(owner == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
-    };
-    shortcut(QKeySequence(Qt::Key_Delete), List1, &Tomvir::deleteTip);
-    shortcut(QKeySequence(Qt::Key_Return), List1, &Tomvir::editSelectedTip);
-    shortcut(QKeySequence(Qt::Key_Enter), List1, &Tomvir::editSelectedTip);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), List1, &Tomvir::moveTipUp);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), List1, &Tomvir::moveTipDown);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, &Tomvir::undo);
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, &Tomvir::redo);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this, &Tomvir::redo);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, &Tomvir::saveNow);
+    auto* action = new QAction(text, List1);
+    action->setShortcuts(keys);
+    action->setShortcutContext(context);
+    // The list's context menu holds every action, with its keys.
+    List1->addAction(action);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void Tomvir::addSeparator()
+{
+    auto* separator = new QAction(List1);
+    separator->setSeparator(true);
+    List1->addAction(separator);
+}
+
+void Tomvir::createActions()
+{
+    // Keys for the list's own tips act only there; the others anywhere in the window.
+    const Qt::ShortcutContext list = Qt::WidgetShortcut;
+    const Qt::ShortcutContext window = Qt::WindowShortcut;
+    m_correctAction = makeAction(QStringLiteral("Popraw…"), {Qt::Key_Return, Qt::Key_Enter}, list,
+                                 &Tomvir::editSelectedTip);
+    m_moveUpAction = makeAction(QStringLiteral("Przenieś wyżej"), {Qt::CTRL | Qt::Key_Up}, list,
+                                &Tomvir::moveTipUp);
+    m_moveDownAction = makeAction(QStringLiteral("Przenieś niżej"), {Qt::CTRL | Qt::Key_Down}, list,
+                                  &Tomvir::moveTipDown);
+    m_deleteAction = makeAction(QStringLiteral("Usuń"), {Qt::Key_Delete}, list, &Tomvir::deleteTip);
+    addSeparator();
+    m_undoAction =
+        makeAction(QStringLiteral("Cofnij"), {Qt::CTRL | Qt::Key_Z}, window, &Tomvir::undo);
+    m_redoAction =
+        makeAction(QStringLiteral("Ponów"),
+                   {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, window, &Tomvir::redo);
+    addSeparator();
+    makeAction(QStringLiteral("Znajdź…"), {Qt::CTRL | Qt::Key_F}, window, &Tomvir::find);
+    addSeparator();
+    makeAction(QStringLiteral("Zapisz"), {Qt::CTRL | Qt::Key_S}, window, &Tomvir::saveNow);
+    List1->setContextMenuPolicy(Qt::ActionsContextMenu);
+
     // Leaving by keys is leaving as by the close box: the list is saved.
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, &QWidget::close);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* leave = new QShortcut(keys, this);
+        connect(leave, &QShortcut::activated, this, &QWidget::close);
+    }
+    // Esc in the list ends the finding, as it does in the find field.
+    auto* endFinding = new QShortcut(QKeySequence(Qt::Key_Escape), List1);
+    endFinding->setContext(Qt::WidgetShortcut);
+    connect(endFinding, &QShortcut::activated, m_finding, &TipFinding::close);
+
+    connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Tomvir::updateActions);
+    connect(&m_tips.model(), &QAbstractItemModel::rowsInserted, this, &Tomvir::updateActions);
+    connect(&m_tips.model(), &QAbstractItemModel::rowsRemoved, this, &Tomvir::updateActions);
+    connect(&m_tips.model(), &QAbstractItemModel::rowsMoved, this, &Tomvir::updateActions);
+    connect(&m_tips.model(), &QAbstractItemModel::modelReset, this, &Tomvir::updateActions);
+    connect(&m_edits.stack(), &QUndoStack::canUndoChanged, this, &Tomvir::updateActions);
+    connect(&m_edits.stack(), &QUndoStack::canRedoChanged, this, &Tomvir::updateActions);
+    updateActions();
+}
+
+void Tomvir::updateActions()
+{
+    const int row = m_tips.selected();
+    m_correctAction->setEnabled(row >= 0);
+    m_deleteAction->setEnabled(row >= 0);
+    m_moveUpAction->setEnabled(row > 0);
+    m_moveDownAction->setEnabled(row >= 0 && row < m_tips.count() - 1);
+    m_undoAction->setEnabled(m_edits.stack().canUndo());
+    m_redoAction->setEnabled(m_edits.stack().canRedo());
+}
+
+void Tomvir::find()
+{
+    RuntimeErrorReport::guard([this] { m_finding->open(); });
 }
 
 bool Tomvir::Form_Load()
@@ -161,7 +228,7 @@ void Tomvir::addTip()
 
 void Tomvir::editTip(const QModelIndex& index)
 {
-    RuntimeErrorReport::guard([this, row = index.row()] {
+    RuntimeErrorReport::guard([this, row = m_finding->tipRow(index)] {
         const QString current = m_tips.text(row);
         const std::optional<QString> corrected = askStorableText([&](const QString& typed) {
             return m_dialogs->askEditedTip(this, typed.isNull() ? current : typed);

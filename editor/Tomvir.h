@@ -10,8 +10,11 @@
 #include <QWidget>
 #include <memory>
 
+class FindBar;
+class QAction;
 class QLabel;
 class QPushButton;
+class TipFinding;
 class TipListView;
 
 // The editor's window: the tip list with the selected tip's full text under it and
@@ -58,12 +61,19 @@ private slots:
     void showAbout();
     void undo();
     void redo();
+    // Ctrl+F: the find field, which shows only the tips that hold its text.
+    void find();
+    // Greys the actions that cannot act now.
+    void updateActions();
     // Ctrl+S: writes the list now and stays.
     void saveNow();
 
 private:
     void createControls();
-    void createShortcuts();
+    void createActions();
+    QAction* makeAction(const QString& text, const QList<QKeySequence>& keys,
+                        Qt::ShortcutContext context, void (Tomvir::*slot)());
+    void addSeparator();
     // Asks again while the text holds characters the file cannot hold and the user
     // goes back to it; nothing when the user cancels.
     template <class Ask> std::optional<QString> askStorableText(Ask ask);
@@ -95,4 +105,14 @@ private:
     QPushButton* Command4 = nullptr;
     // "&Koniec": saves and ends.
     QPushButton* Command5 = nullptr;
+
+    // Over the selected tip's text while finding.
+    FindBar* m_findBar = nullptr;
+    TipFinding* m_finding = nullptr;
+    QAction* m_correctAction = nullptr;
+    QAction* m_moveUpAction = nullptr;
+    QAction* m_moveDownAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
 };

@@ -670,3 +670,115 @@ TEST(EditorDialogsTest, InputDialogsKeepLongTextsWhole)
 }
 
 } // namespace
+
+namespace {
+
+const QByteArray tipsToFind = "\"\xaf\xf3\xb3w idzie powoli\"\r\n"
+                              "\"Zebra w paski\"\r\n"
+                              "\"\xaf\xd3\xa3W p\xb3ywa\"\r\n"
+                              "\"Kot i pies\"\r\n"
+                              "\"zolwie jajo\"\r\n";
+
+class EditorFindTest : public EditorWindowTest {
+protected:
+    QLineEdit* field() const { return control<QLineEdit>("FindField"); }
+    QStringList shown() const
+    {
+        QStringList rows;
+        const QAbstractItemModel* model = control<QListView>("List1")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << model->index(row, 0).data().toString();
+        return rows;
+    }
+    QString count() const { return control<QLabel>("FindCount")->text(); }
+    void find(const QString& text)
+    {
+        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+        field()->setText(text);
+    }
+};
+
+TEST_F(EditorFindTest, FindsTipsThatHoldTheTextWhateverTheCaseAndDiacritics)
+{
+    start(tipsToFind);
+    struct Case {
+        QString text;
+        QStringList found;
+    };
+    const QString turtle = "Żółw idzie powoli";
+    const QString capitalTurtle = "ŻÓŁW pływa";
+    const Case cases[] = {
+        {"zolw", {turtle, capitalTurtle, "zolwie jajo"}},
+        {"ZÓŁW", {turtle, capitalTurtle, "zolwie jajo"}},
+        {"żółw", {turtle, capitalTurtle, "zolwie jajo"}},
+        {"PŁYWA", {capitalTurtle}},
+        {"w p", {"Zebra w paski", capitalTurtle}},
+        {"pies", {"Kot i pies"}},
+        {"xyz", {}},
+        {"", {turtle, "Zebra w paski", capitalTurtle, "Kot i pies", "zolwie jajo"}},
+    };
+    for (const Case& c : cases) {
+        find(c.text);
+        EXPECT_EQ(shown(), c.found) << c.text.toStdString();
+        EXPECT_EQ(count(), QStringLiteral("%1 z 5").arg(c.found.size())) << c.text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), field());
+    }
+    EXPECT_EQ(tips().size(), 5);
+}
+
+TEST_F(EditorFindTest, ChangesWhileFindingActOnTheFoundTipOfTheWholeList)
+{
+    start(tipsToFind);
+    find("zolw");
+    // Down in the field moves to the second tip found: the third of the list.
+    QTest::keyClick(field(), Qt::Key_Down);
+    EXPECT_EQ(m_window->tips().selected(), 2);
+    EXPECT_EQ(label(), "ŻÓŁW pływa");
+
+    QTest::keyClick(field(), Qt::Key_Return);
+    auto* list = control<QListView>("List1");
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    m_dialogs->typed = {std::nullopt, QString("ŻÓŁW pływa szybko")};
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(m_dialogs->asked.last(), "edit: ŻÓŁW pływa");
+    const QPoint second = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(m_dialogs->asked.last(), "edit: ŻÓŁW pływa");
+    EXPECT_EQ(tips().at(2), "ŻÓŁW pływa szybko");
+
+    QTest::keyClick(control<QListView>("List1"), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(tips(), QStringList({"Żółw idzie powoli", "ŻÓŁW pływa szybko", "Zebra w paski",
+                                   "Kot i pies", "zolwie jajo"}));
+    EXPECT_EQ(m_window->tips().selected(), 1);
+
+    QTest::keyClick(control<QListView>("List1"), Qt::Key_Delete);
+    EXPECT_EQ(tips(),
+              QStringList({"Żółw idzie powoli", "Zebra w paski", "Kot i pies", "zolwie jajo"}));
+    EXPECT_EQ(shown(), QStringList({"Żółw idzie powoli", "zolwie jajo"}));
+    EXPECT_EQ(count(), "2 z 4");
+
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tips().at(1), "ŻÓŁW pływa szybko");
+    EXPECT_EQ(shown().size(), 3);
+}
+
+TEST_F(EditorFindTest, EscShowsTheWholeListWithTheTipLastSelected)
+{
+    start(tipsToFind);
+    find("pies");
+    EXPECT_EQ(m_window->tips().selected(), 3);
+    find("nic takiego");
+    EXPECT_EQ(shown(), QStringList());
+    QTest::keyClick(field(), Qt::Key_Escape);
+    EXPECT_FALSE(field()->isVisible());
+    EXPECT_EQ(shown().size(), 5);
+    EXPECT_EQ(m_window->tips().selected(), 3);
+    EXPECT_EQ(control<QListView>("List1")->currentIndex().row(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), control<QListView>("List1"));
+    EXPECT_EQ(label(), "Kot i pies");
+    // The window keeps its size while finding.
+    EXPECT_EQ(m_window->size(), QSize(312, 229));
+}
+
+} // namespace
