@@ -5,7 +5,7 @@
 
 // Draws a tip on its one line of the list, its line breaks as spaces. A line shows a
 // few dozen characters, so only the start of a very long tip is handed to the text
-// layout.
+// layout. A tip the viewer never shows is drawn muted.
 class TipDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -13,4 +13,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QAbstractProxyModel>
-#include <QStringList>
+#include <QString>
 #include <vector>
+
+class QStringListModel;
 
 // The tips that hold a text, in their order in the list: a view of the list's model
 // that finding shows, without copying a tip. Case and diacritics do not count.
@@ -14,6 +16,8 @@ class TipFilter : public QAbstractProxyModel {
 public:
     explicit TipFilter(QObject* parent = nullptr);
 
+    // The tips to find in; nothing for none. Their folded text is made here, so that
+    // the keys typed afterwards find at once.
     void setSourceModel(QAbstractItemModel* model) override;
 
     // Shows only the tips that hold the text; every tip for an empty one.
@@ -29,7 +33,7 @@ public:
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    // Rows are not dropped onto here: the whole list's order is moved in the whole list.
+    // Rows are not dragged from here: the order is the whole list's.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
@@ -43,14 +47,18 @@ private slots:
     void rowsChanged();
 
 private:
-    // The folded text of every tip, made when first needed and then kept.
-    const QStringList& foldedTips();
-    // The rows among the candidates whose tips hold the folded text.
+    QString tipText(int row) const;
+    // Every tip's folded text, one after another, each ended by a character a typed
+    // text cannot hold, so that a text found in it lies in one tip.
+    void foldTips();
+    bool holdsText(int row) const;
     void refilter(bool narrowing);
+    void reset(bool narrowing);
 
     QString m_text;
     QString m_foldedText;
     std::vector<int> m_rows;
-    QStringList m_folded;
-    bool m_foldedKnown = false;
+    QString m_folded;
+    // Where each tip's folded text starts in m_folded, and one more for the end.
+    std::vector<qsizetype> m_starts;
 };

@@ -86,16 +86,22 @@ QString TipText::onOneLine(QString text)
 
 QString TipText::folded(QStringView text)
 {
+    QString result;
+    appendFolded(result, text);
+    return result;
+}
+
+void TipText::appendFolded(QString& out, QStringView text)
+{
     const std::array<char16_t, 0x10000>& table = foldingTable();
-    QString result(text.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    qsizetype length = 0;
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char16_t* end = reinterpret_cast<char16_t*>(out.data()) + start;
     for (const QChar c : text) {
         if (const char16_t folded = table[c.unicode()])
-            out[length++] = folded;
+            *end++ = folded;
     }
-    result.truncate(length);
-    return result;
+    out.truncate(end - reinterpret_cast<const char16_t*>(out.constData()));
 }
 
 QString TipText::withTypographicQuotes(const QString& text)

@@ -25,4 +25,6 @@ public:
     // The text as finding compares it: without case and without diacritics, so that
     // "zolw" and "ZÓŁW" are both found in "Żółw".
     static QString folded(QStringView text);
+    // The same, appended to out without a string of its own.
+    static void appendFolded(QString& out, QStringView text);
 };

@@ -12,6 +12,7 @@
 #include "TipListView.h"
 #include "TipText.h"
 #include "Twips.h"
+#include "ViewerLimit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -67,6 +68,18 @@ void Tomvir::createControls()
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAccessibleName(QStringLiteral("Treść zaznaczonej porady"));
 
+    // Laid over the selected tip's text, until another tip is selected.
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setGeometry(Label1->geometry());
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setWordWrap(true);
+    m_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_notice->setAutoFillBackground(true);
+    m_notice->setBackgroundRole(QPalette::ToolTipBase);
+    m_notice->setForegroundRole(QPalette::ToolTipText);
+    m_notice->hide();
+
     m_findBar = new FindBar(this);
     m_findBar->setGeometry(Label1->geometry());
     m_finding = new TipFinding(m_tips, *List1, *m_findBar, this);
@@ -86,6 +99,8 @@ void Tomvir::createControls()
 
     connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Tomvir::showSelectedTip);
+    connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, m_notice,
+            &QWidget::hide);
     connect(Command1, &QPushButton::clicked, this, &Tomvir::addTip);
     connect(Command2, &QPushButton::clicked, this, &Tomvir::deleteTip);
     connect(Command3, &QPushButton::clicked, this, &Tomvir::clearTips);
@@ -176,7 +191,10 @@ void Tomvir::updateActions()
 
 void Tomvir::find()
 {
-    RuntimeErrorReport::guard([this] { m_finding->open(); });
+    RuntimeErrorReport::guard([this] {
+        m_notice->hide();
+        m_finding->open();
+    });
 }
 
 bool Tomvir::Form_Load()
@@ -223,7 +241,22 @@ void Tomvir::addTip()
             return;
         m_edits.add(*typed);
         List1->scrollToBottom();
+        tellOfViewerLimit(m_tips.count() - 1);
     });
+}
+
+void Tomvir::tellOfViewerLimit(int row)
+{
+    if (!TipModel::beyondViewer(row) || m_toldOfViewerLimit)
+        return;
+    m_toldOfViewerLimit = true;
+    m_notice->setText(QStringLiteral("Porada nr %1 nie pojawi się w przeglądarce porad, która "
+                                     "pokazuje tylko pierwsze %2. Aby przenieść poradę wyżej, "
+                                     "zaznacz ją i naciśnij Ctrl+↑ albo przeciągnij ją myszą.")
+                          .arg(row + 1)
+                          .arg(ViewerLimit::tips));
+    m_notice->show();
+    m_notice->raise();
 }
 
 void Tomvir::editTip(const QModelIndex& index)

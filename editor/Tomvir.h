@@ -81,6 +81,9 @@ private:
     // offers to quit without saving too. Save when the list was saved, else the choice.
     // Throws RuntimeError when the save fails.
     EditorDialogs::QuitChoice saveOrAsk(bool leaving);
+    // Once in a run, when a tip lands where the viewer never shows it, says so and how
+    // to move it up, without a box to answer.
+    void tellOfViewerLimit(int row);
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();
 
@@ -90,6 +93,7 @@ private:
     TipEdits m_edits;
     bool m_ended = false;
     bool m_savedUnattended = false;
+    bool m_toldOfViewerLimit = false;
 
     // The tips, one line each.
     TipListView* List1 = nullptr;
@@ -108,6 +112,8 @@ private:
 
     // Over the selected tip's text while finding.
     FindBar* m_findBar = nullptr;
+    // Over it too, for a word the user should not miss.
+    QLabel* m_notice = nullptr;
     TipFinding* m_finding = nullptr;
     QAction* m_correctAction = nullptr;
     QAction* m_moveUpAction = nullptr;

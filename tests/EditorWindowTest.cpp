@@ -782,3 +782,52 @@ TEST_F(EditorFindTest, EscShowsTheWholeListWithTheTipLastSelected)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray hundredTips()
+{
+    QByteArray file;
+    for (int i = 1; i <= 100; ++i)
+        file += "\"porada " + QByteArray::number(i) + "\"\r\n";
+    return file;
+}
+
+// The darkest grey of a row's pixels: its text, on a row that is not selected.
+int darkestGrey(QListView* list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    const QImage shown = list->viewport()->grab(list->visualRect(index)).toImage();
+    int darkest = 255;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereIsTold)
+{
+    start(hundredTips());
+    auto* list = control<QListView>("List1");
+    auto* notice = control<QLabel>("Notice");
+    m_dialogs->typed = {QString("sto pierwsza"), QString("sto druga")};
+    click("Command1");
+    ASSERT_EQ(tips().size(), 101);
+    EXPECT_TRUE(list->model()->index(99, 0).data(Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_TRUE(list->model()->index(100, 0).data(Qt::ToolTipRole).toString().contains("100"));
+    EXPECT_GT(darkestGrey(list, 100), darkestGrey(list, 99) + 40);
+
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains("101")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("Ctrl+↑")) << notice->text().toStdString();
+    EXPECT_EQ(label(), "porada 1"); // the label still follows only the selection
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_FALSE(notice->isVisible());
+    // Once a run is enough.
+    click("Command1");
+    EXPECT_EQ(tips().size(), 102);
+    EXPECT_FALSE(notice->isVisible());
+}
+
+} // namespace

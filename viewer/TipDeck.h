@@ -3,6 +3,7 @@
 
 #include "RecordReader.h"
 #include "TimeOfDay.h"
+#include "ViewerLimit.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -15,7 +16,7 @@ class RandomSource;
 // instead of wrapping.
 class TipDeck {
 public:
-    static constexpr int capacity = 100;
+    static constexpr int capacity = ViewerLimit::tips;
 
     // The three texts the window shows: the tip, its number and the number of tips.
     struct Texts {
