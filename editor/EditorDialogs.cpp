@@ -2,6 +2,8 @@
 #include "EditorDialogs.h"
 
 #include "PlainMessageBox.h"
+#include "TipEditDialog.h"
+#include "TipText.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -79,7 +81,11 @@ std::optional<QString> EditorDialogs::askTip(QWidget* parent, const QString& typ
 
 std::optional<QString> EditorDialogs::askEditedTip(QWidget* parent, const QString& current)
 {
-    return askText(parent, QStringLiteral("Popraw Tomvir"), current);
+    TipEditDialog dialog(parent);
+    dialog.setText(TipText::forEditing(current));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return TipText::fromEditing(dialog.text(), current);
 }
 
 bool EditorDialogs::acceptUnstorable(QWidget* parent, const QString& characters)

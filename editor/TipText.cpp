@@ -65,13 +65,33 @@ QString TipText::corrected(const QString& old, const QString& typedAsIs)
         --start;
     if (end > 0 && typed.at(typed.size() - end).isLowSurrogate())
         --end;
-    const QString changed = typed.mid(start, typed.size() - start - end);
-    return old.left(start) + storedForm(changed) + old.right(end);
+    // Typed where the tip's lines are shown as lines, a line break is meant as one.
+    QString changed = typed.mid(start, typed.size() - start - end);
+    changed.replace(u'\t', u' ');
+    return old.left(start) + Cp1250::storedForm(withTypographicQuotes(changed)) + old.right(end);
 }
 
 QString TipText::unstorable(const QString& typed)
 {
     return Cp1250::unencodable(typed);
+}
+
+QString TipText::forEditing(const QString& tip)
+{
+    QString text = tip;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString TipText::fromEditing(const QString& edited, const QString& tip)
+{
+    const QString lineBreak = tip.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
+                              : tip.contains(u'\r')               ? QStringLiteral("\r")
+                              : tip.contains(u'\n')               ? QStringLiteral("\n")
+                                                                  : QStringLiteral("\r\n");
+    QString text = edited;
+    return lineBreak == QLatin1String("\n") ? text : text.replace(u'\n', lineBreak);
 }
 
 QString TipText::onOneLine(QString text)

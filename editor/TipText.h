@@ -11,12 +11,19 @@ public:
     // turn, line breaks and tabs spaces, and characters outside Windows-1250 "?".
     static QString storedForm(const QString& typed);
     // The stored form of a correction: what the user typed between the unchanged start
-    // and end of the old text, stored as a typed tip is; the rest stays as it was, line
-    // breaks included.
+    // and end of the old text, stored as a typed tip is but for its line breaks, which
+    // stay; the rest stays as it was.
     static QString corrected(const QString& old, const QString& typed);
     // The characters of a typed text that the file cannot hold, each once, in the
     // order they first appear; empty when it can hold them all.
     static QString unstorable(const QString& typed);
+    // A tip as a field of several lines shows it: each line break (CR LF, CR or LF) one
+    // LF.
+    static QString forEditing(const QString& tip);
+    // Such a field's text as the tip holds it: each LF the tip's own line break, or the
+    // file's CR LF where the tip had none, so that the breaks the user did not touch
+    // stay as they were.
+    static QString fromEditing(const QString& edited, const QString& tip);
     // The text on one line: each line break (CR LF, CR or LF) and tab a space.
     static QString onOneLine(QString text);
     // Straight double quotes as „ and ” in turn: a quoted record cannot hold them, and a

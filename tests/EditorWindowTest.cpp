@@ -4,6 +4,7 @@
 #include "ErrorReportCapture.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
+#include "TipEditDialog.h"
 #include "TipListView.h"
 #include "Tomvir.h"
 #include "Twips.h"
@@ -15,6 +16,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -641,14 +643,50 @@ TEST(EditorDialogsTest, InputDialogAsksWithItsTextsAndCancelGivesNothing)
     EXPECT_EQ(dialogs.askTip(nullptr, QString()), std::optional<QString>("Zażółć"));
     whenShown<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(dialogs.askTip(nullptr, QString()), std::nullopt);
-    whenShown<QInputDialog>([](QInputDialog* dialog) {
+}
+
+// A tip is corrected in a field of several lines, its breaks shown as breaks; the
+// ones left alone come back as the tip had them, a new one as the file's CR LF.
+TEST(EditorDialogsTest, ACorrectionShowsTheTipsLinesAndCtrlEnterAcceptsIt)
+{
+    EditorDialogs dialogs;
+    whenShown<TipEditDialog>([](TipEditDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Popraw Tomvir");
-        EXPECT_EQ(dialog->labelText(), "Wpisz tutaj text Tomvir");
-        EXPECT_EQ(dialog->textValue(), "stara porada");
-        dialog->accept();
+        EXPECT_EQ(dialog->text(), "pierwszy wiersz\ndrugi");
+        auto* field = dialog->findChild<QPlainTextEdit*>();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, " i");
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, "trzeci");
+        QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
     });
-    EXPECT_EQ(dialogs.askEditedTip(nullptr, "stara porada"),
-              std::optional<QString>("stara porada"));
+    EXPECT_EQ(dialogs.askEditedTip(nullptr, "pierwszy wiersz\r\ndrugi"),
+              std::optional<QString>("pierwszy wiersz\r\ndrugi i\r\ntrzeci"));
+    whenShown<TipEditDialog>([](TipEditDialog* dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClicks(dialog->findChild<QPlainTextEdit*>(), "zmiana");
+        QTest::keyClick(dialog->findChild<QPlainTextEdit*>(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.askEditedTip(nullptr, "stara porada"), std::nullopt);
+}
+
+// Eight lines of the current font at least, and the user may make it larger.
+TEST(EditorDialogsTest, TheCorrectionDialogIsSizedForReadingAndGrowsWithTheFont)
+{
+    for (qreal points : {9.0, 14.0}) {
+        ApplicationFont font(points);
+        TipEditDialog dialog;
+        dialog.show();
+        auto* field = dialog.findChild<QPlainTextEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_GE(field->viewport()->height(), 8 * field->fontMetrics().lineSpacing()) << points;
+        EXPECT_GE(field->viewport()->width(), 50 * field->fontMetrics().averageCharWidth())
+            << points;
+        EXPECT_GT(dialog.maximumHeight(), dialog.height()) << points;
+        EXPECT_GT(dialog.maximumWidth(), dialog.width()) << points;
+    }
 }
 
 // A long tip with line breaks, opened and closed unchanged, comes back whole; a long
@@ -658,7 +696,7 @@ TEST(EditorDialogsTest, InputDialogsKeepLongTextsWhole)
     EditorDialogs dialogs;
     const QString longTip = QString("wiersz\r\ndrugi wiersz, ").repeated(2000);
     ASSERT_GT(longTip.size(), 32767);
-    whenShown<QInputDialog>([](QInputDialog* dialog) { dialog->accept(); });
+    whenShown<TipEditDialog>([](TipEditDialog* dialog) { dialog->accept(); });
     EXPECT_EQ(dialogs.askEditedTip(nullptr, longTip), std::optional<QString>(longTip));
 
     const QString pasted = QString("wklejona porada ").repeated(3000);

@@ -93,7 +93,8 @@ TEST_F(TipEditsTest, ACorrectionChangesOnlyWhatTheUserChanged)
     const Case cases[] = {
         {"a\r\nb", "a\r\nb, \"c\"", "a\r\nb, „c”"},
         {"x\ny", "nowe x\ny", "nowe x\ny"},
-        {"bez zmian", "bez\nzmian", "bez zmian"},
+        {"bez zmian", "bez\r\nzmian", "bez\r\nzmian"},
+        {"bez zmian", "bez\tzmian", "bez zmian"},
         {"a😀b", "a😁b", "a?b"},
         // The same second half of a pair, another first: the pair changes whole.
         {QString::fromUcs4(U"a\U0001F200b"), QString::fromUcs4(U"a\U0001F600b"), "a?b"},
