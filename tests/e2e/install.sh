@@ -92,8 +92,9 @@ validate_menu() {
   done
 }
 
-# From the source tree: the folder, its data files only where absent, the menu entries,
-# the links, stripped programs.
+# From the source tree, into the runner's own home (root's own, allowed, when run as
+# root): the folder, its data files only where absent, the menu entries, the links,
+# stripped programs.
 folder=$runner_home/from-source
 as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null
 for file in zevodu zavuvar zevodu-at-login zevodu.dat zevodu.ini install.sh share/doc/zevodu/README.md \
