@@ -1,12 +1,25 @@
 # SPDX-License-Identifier: MIT
 # Run by "cmake --install" after the files are in place: the installer, run on its own
-# folder, copies nothing but adds the missing data files and writes the menu entries.
-# Every file it writes goes into install_manifest.txt.
+# folder, copies nothing but adds the missing data files, writes the menu entries, the
+# links and its manifest. Every file it writes goes into install_manifest.txt.
+cmake_policy(VERSION 3.25)
 if(NOT "$ENV{DESTDIR}" STREQUAL "")
     message(STATUS "DESTDIR set: run install.sh in the final folder for the data files and menu entries")
     return()
 endif()
-execute_process(COMMAND sh "${CMAKE_INSTALL_PREFIX}/install.sh" "${CMAKE_INSTALL_PREFIX}"
+
+# The folders this install made, and only those, are the uninstall's to remove: told
+# to the installer through its manifest, which it reads before it writes a new one.
+file(GLOB_RECURSE folders LIST_DIRECTORIES true "${zevodu_folder}/*")
+set(made "")
+foreach(folder IN LISTS zevodu_folders_missing folders)
+    if(IS_DIRECTORY "${folder}" AND NOT folder IN_LIST zevodu_folders_before)
+        string(APPEND made "folder ${folder}\n")
+    endif()
+endforeach()
+file(APPEND "${zevodu_folder}/share/zevodu/manifest" "${made}")
+
+execute_process(COMMAND sh "${zevodu_folder}/install.sh" "${zevodu_folder}"
     OUTPUT_VARIABLE report RESULT_VARIABLE status)
 string(REPLACE "\n" ";" lines "${report}")
 foreach(line IN LISTS lines)

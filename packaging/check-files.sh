@@ -53,7 +53,7 @@ for file in packaging/icons/*.svg; do
   if grep -q 'href="[^#]' "$file"; then fail "$file refers to another file"; fi
 done
 
-for page in "$built"/*.1; do
+for page in "$built"/*.1 "$built"/pl/*.1; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "$page: $warnings"
   if grep -q '@[A-Z_]*@' "$page"; then fail "$page keeps a placeholder"; fi

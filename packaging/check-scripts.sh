@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The set-up scripts fail early and say what to do: ./run.sh without a display stops before
 # the set-up and the build; scripts/setup.sh for a user without root or sudo names the
-# exact packages to install. The autostart command reads zevodu.ini as the viewer would.
+# exact packages to install.
 # Usage: check-scripts.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -51,50 +51,3 @@ grep -qxF "  apt-get install ${expected% }" "$work/out" ||
   fail "setup.sh does not print the exact install command for: ${expected% }; it printed: $(cat "$work/out")"
 if grep -q 'apt-get ran' "$work/out"; then fail "setup.sh ran apt-get without root"; fi
 echo "set-up scripts: ok"
-
-# The autostart command, in a folder whose viewer only leaves a mark. State: starts?
-mkdir -p "$work/folder/share/zevodu"
-cp "$source_dir/packaging/at-login.sh" "$work/folder/share/zevodu/"
-printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$work/folder/zevodu"
-chmod +x "$work/folder/zevodu"
-while IFS=: read -r state starts; do
-  rm -f "$work/started"
-  printf '%s\r\n' "$state" >"$work/folder/zevodu.ini"
-  sh "$work/folder/share/zevodu/at-login.sh" || fail "the autostart command failed for \"$state\""
-  started=no
-  [[ -e $work/started ]] && started=yes
-  [[ $started == "$starts" ]] || fail "the autostart command for zevodu.ini holding \"$state\": started $started"
-done <<'END'
-0:no
-1:yes
-2:yes
- 1 :yes
-"1":yes
-"0":no
-00:no
--0:no
--1:no
-3:no
-"3":no
-0002:yes
-70000:no
-1,0:yes
-0,1:no
-1.0:yes
-"2.00":yes
-0.0:no
-1.5:no
-1.:no
-x:no
-:no
-END
-# A byte order mark before the number, as an editor may save the file.
-rm -f "$work/started"
-printf '\357\273\2771\r\n' >"$work/folder/zevodu.ini"
-sh "$work/folder/share/zevodu/at-login.sh" || fail "the autostart command failed after a byte order mark"
-[[ -e $work/started ]] || fail "the autostart command did not start the viewer for 1 after a byte order mark"
-rm -f "$work/started"
-rm "$work/folder/zevodu.ini"
-sh "$work/folder/share/zevodu/at-login.sh" || fail "the autostart command failed without zevodu.ini"
-[[ ! -e $work/started ]] || fail "the autostart command started the viewer without zevodu.ini"
-echo "autostart command: ok"

@@ -12,7 +12,7 @@ install_programs zevodu zavuvar
 chmod 755 "$WORK" "$PROGRAM_FOLDER" "$ELSEWHERE"
 cd "$ELSEWHERE"
 
-{ printf '"'; head -c 5000000 /dev/zero | tr '\0' 'x'; printf '"\r\n'; } >"$WORK/long-line.dat"
+{ printf '"%5000000s"\r\n' ''; } | tr ' ' x >"$WORK/long-line.dat"
 seq -f '"porada %g"' 1 200000 | sed 's/$/\r/' >"$WORK/many-lines.dat"
 
 reset_folder() { # TIPS SETTINGS
@@ -142,23 +142,34 @@ chmod 755 "$PROGRAM_FOLDER"
 tried=$((tried + 1))
 
 # Files that are not files: a pipe (opened for reading it would wait for ever), a link
-# to /dev/zero (never ends) and a link to a device (must never be replaced).
+# to a zero device (never ends) and a link to a null device (must never be replaced).
+# The devices are the test's own nodes, so that no fault can reach the machine's; making
+# them needs root.
+kinds=(fifo)
+if [[ $(id -u) == 0 ]]; then
+  mkdir "$WORK/devices"
+  mknod -m 666 "$WORK/devices/zero" c 1 5
+  mknod -m 666 "$WORK/devices/null" c 1 3
+  kinds+=(zero device)
+else
+  echo "links to devices: skipped, making device nodes needs root" >&2
+fi
 make_odd() { # KIND NAME
   rm -rf "${PROGRAM_FOLDER:?}/$2"
   case $1 in
     fifo) mkfifo "$PROGRAM_FOLDER/$2" ;;
-    zero) ln -s /dev/zero "$PROGRAM_FOLDER/$2" ;;
-    device) ln -s /dev/null "$PROGRAM_FOLDER/$2" ;;
+    zero) ln -s "$WORK/devices/zero" "$PROGRAM_FOLDER/$2" ;;
+    device) ln -s "$WORK/devices/null" "$PROGRAM_FOLDER/$2" ;;
   esac
 }
 still_odd() { # KIND NAME
   case $1 in
     fifo) [[ -p "$PROGRAM_FOLDER/$2" ]] ;;
-    zero) [[ $(readlink "$PROGRAM_FOLDER/$2") == /dev/zero ]] ;;
-    device) [[ $(readlink "$PROGRAM_FOLDER/$2") == /dev/null && -c /dev/null ]] ;;
+    zero) [[ $(readlink "$PROGRAM_FOLDER/$2") == "$WORK/devices/zero" && -c $WORK/devices/zero ]] ;;
+    device) [[ $(readlink "$PROGRAM_FOLDER/$2") == "$WORK/devices/null" && -c $WORK/devices/null ]] ;;
   esac || fail "$2 as $1 was replaced"
 }
-for kind in fifo zero device; do
+for kind in "${kinds[@]}"; do
   echo "tip file as $kind" >&2
   reset_folder "$SAMPLE_TIPS"
   make_odd $kind zevodu.dat

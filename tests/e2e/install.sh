@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installing as a user would, without root: "cmake --install" makes a program folder that
-# works on its own; the release archive's installer puts the programs in a per-user
-# folder, an upgrade over it keeps the tips edited with the real editor byte for byte,
-# the menu entries and metainfo validate, the autostart entry starts the viewer only
-# when its box is on, and an uninstall keeps the data files.
+# Installing as a user would: "cmake --install" makes a stripped program folder that works
+# on its own; the release archive's installer puts the programs in a per-user folder, an
+# upgrade over it keeps the tips edited with the real editor byte for byte, the menu
+# entries and metainfo validate, the links on PATH start the programs and man finds both
+# pages in English and Polish, the autostart entry starts the viewer only when its box is
+# on, and an uninstall keeps the data files until asked to purge. The installer touches
+# nothing it did not write: folders holding anyone else's files are refused untouched,
+# and so is a home of another user.
 source "$(dirname "$0")/common.sh"
 BUILD_DIR=${BUILD_DIR:?BUILD_DIR must name the build folder}
 id=${APP_ID_PREFIX:?APP_ID_PREFIX must name the id prefix of the desktop entries}
 start_display
 polish_keyboard
 
-# The user: nobody with a temporary home when run as root, else whoever runs this.
+# Two users: whoever runs this, with a private home of its own (root into its own home
+# when run as root), and the user, nobody with a temporary home when run as root.
 chmod 711 "$WORK"
+runner_home=$WORK/runner
 home=$WORK/home
-mkdir -p "$home/runtime"
-chmod 700 "$home/runtime"
+mkdir -p "$runner_home/runtime" "$home/runtime"
+chmod 700 "$runner_home/runtime" "$home/runtime"
 if [[ $(id -u) == 0 ]]; then
   chown -R 65534:65534 "$home"
   become=(setpriv --reuid=65534 --regid=65534 --clear-groups)
@@ -26,14 +31,30 @@ as_user() {
   "${become[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" \
     XDG_RUNTIME_DIR="$home/runtime" "$@"
 }
+as_runner() {
+  env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$runner_home" XDG_RUNTIME_DIR="$runner_home/runtime" "$@"
+}
 applications=$home/.local/share/applications
 
-# check_starts FOLDER TIPS: both programs start from FOLDER as the user, the viewer counts
-# TIPS tips, and its window's class is the one its menu entry names.
+# tree FOLDER [times]: every entry below FOLDER with its kind, mode and link target, and
+# every file's checksum; with "times" every entry's modification time too, which shows
+# even a file written and removed again.
+tree() {
+  (
+    cd "$1"
+    find . -printf '%p %y %m %l\n' | LC_ALL=C sort
+    find . -type f -exec md5sum {} + | LC_ALL=C sort
+    [[ ${2:-} != times ]] || find . -printf '%p %T@\n' | LC_ALL=C sort
+  )
+}
+
+# check_starts RUN HOME FOLDER TIPS: both programs start from FOLDER (run by RUN, with the
+# menu entries in HOME), the viewer counts TIPS tips, and each window's class is the one
+# its menu entry names.
 check_starts() {
-  local folder=$1 tips=$2 window class
+  local run=$1 applications=$2/.local/share/applications folder=$3 tips=$4 window class
   cd "$ELSEWHERE"
-  launch "$WORK/stderr" as_user "$folder/zevodu"
+  launch "$WORK/stderr" "$run" "$folder/zevodu"
   local viewer=$program_pid
   window=$(wait_window "Tomvir ...")
   [[ $(read_number "$window" 25x17+336+208) == "$tips" ]] || fail "the viewer in $folder does not show $tips tips"
@@ -44,7 +65,7 @@ check_starts() {
   wait_exit $viewer
   [[ $exit_status == 0 ]] || fail "the viewer in $folder ended with status $exit_status"
 
-  launch "$WORK/stderr" as_user "$folder/zavuvar"
+  launch "$WORK/stderr" "$run" "$folder/zavuvar"
   local editor=$program_pid
   window=$(wait_window "Zavuvar Tomvir")
   class=$(x xprop -id "$window" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
@@ -55,73 +76,185 @@ check_starts() {
   [[ $exit_status == 0 ]] || fail "the editor in $folder ended with status $exit_status"
 }
 
-# validate_menu: the menu entries and metainfo as installed pass the desktops' own checks.
+# validate_menu HOME [ENTRY...]: the menu entries and metainfo as installed pass the
+# desktops' own checks.
 validate_menu() {
-  local file report
-  for file in "$applications/$id.zevodu.desktop" "$applications/$id.zavuvar.desktop" "$@"; do
+  local share=$1/.local/share file report
+  shift
+  for file in "$share/applications/$id.zevodu.desktop" "$share/applications/$id.zavuvar.desktop" "$@"; do
     report=$(desktop-file-validate "$file" 2>&1) || fail "$file: $report"
     [[ -z $report ]] || fail "$file: $report"
   done
-  for file in "$home/.local/share/metainfo/$id".{zevodu,zavuvar}.metainfo.xml; do
+  for file in "$share/metainfo/$id".{zevodu,zavuvar}.metainfo.xml; do
     report=$(appstreamcli validate --no-net --pedantic "$file" 2>&1) || fail "$file: $report"
     # Not even a pedantic remark.
     if grep -qE '^[EWIP]:' <<<"$report"; then fail "$file: $report"; fi
   done
 }
 
-# From the source tree: the folder, its data files only where absent, the menu entries.
-folder=$WORK/from-source
-mkdir -p "$folder"
-chown "$(id -u)" "$folder"
-HOME=$home cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null
-chown -R --reference="$home" "$home" "$folder"
-for file in zevodu zavuvar zevodu.dat zevodu.ini install.sh share/man/man1/zevodu.1 share/man/man1/zavuvar.1; do
+# From the source tree, into the runner's own home (root's own, allowed, when run as
+# root): the folder, its data files only where absent, the menu entries, the links,
+# stripped programs.
+folder=$runner_home/from-source
+as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null
+for file in zevodu zavuvar zevodu-at-login zevodu.dat zevodu.ini install.sh share/doc/zevodu/README.md \
+  share/man/man1/zevodu.1 share/man/man1/zavuvar.1 share/man/pl/man1/zevodu.1 share/man/pl/man1/zavuvar.1; do
   [[ -e "$folder/$file" ]] || fail "the install lacks $file"
 done
-grep -qx "Exec=\"$folder/zevodu\"" "$applications/$id.zevodu.desktop" || fail "the viewer's menu entry does not point at the folder"
-grep -qx "Exec=\"$folder/zavuvar\"" "$applications/$id.zavuvar.desktop" || fail "the editor's menu entry does not point at the folder"
-# install_manifest.txt names every file the install wrote, the menu's included.
+for file in README.md LICENSE NEWS; do
+  [[ ! -e "$folder/$file" ]] || fail "the install put $file at the folder's top"
+done
+for program in zevodu zavuvar zevodu-at-login; do
+  file "$folder/$program" | grep -q ', stripped' || fail "cmake --install did not strip $program"
+done
+for program in zevodu zavuvar; do
+  [[ $(readlink "$runner_home/.local/bin/$program") == "$folder/$program" ]] ||
+    fail "$runner_home/.local/bin/$program does not lead to the folder's $program"
+done
+grep -qx "Exec=\"$folder/zevodu\"" "$runner_home/.local/share/applications/$id.zevodu.desktop" || fail "the viewer's menu entry does not point at the folder"
+grep -qx "Exec=\"$folder/zavuvar\"" "$runner_home/.local/share/applications/$id.zavuvar.desktop" || fail "the editor's menu entry does not point at the folder"
+# install_manifest.txt names every file and link the install wrote, the menu's included.
 sed 's|/\./|/|g' "$BUILD_DIR/install_manifest.txt" >"$WORK/manifest"
 while read -r file; do
   grep -qxF "$file" "$WORK/manifest" || fail "install_manifest.txt lacks $file"
-done < <(find "$folder" "$home/.local/share" -type f ! -name mimeinfo.cache)
-validate_menu
+done < <(find "$folder" "$runner_home/.local" ! -type d)
+validate_menu "$runner_home"
 printf '"moja porada"\r\n' >"$folder/zevodu.dat"
-HOME=$home cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null
+as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null
 [[ "$(cat "$folder/zevodu.dat")" == $'"moja porada"\r' ]] || fail "a second install replaced the tips"
 cp "$SAMPLE_TIPS" "$folder/zevodu.dat"
-check_starts "$folder" 16
+check_starts as_runner "$runner_home" "$folder" 16
 cmp -s "$folder/zevodu.dat" "$SAMPLE_TIPS" || fail "the installed editor changed the sample tips"
+# The uninstall removes the folder and the folders it made for the menu and the links.
+as_runner sh "$folder/install.sh" --uninstall --purge >/dev/null
+for made in "$folder" "$runner_home"/.local/{bin,share/applications,share/metainfo,share/icons,share/man}; do
+  [[ ! -e $made ]] || fail "the uninstall left $made"
+done
 echo "install from the source tree: ok"
 
 # The release archive: one top folder, no absolute path, stripped programs.
-rm -rf "$home/.local"
 packs=$WORK/packs
 mkdir -p "$packs/old" "$packs/new"
 (cd "$BUILD_DIR" && cpack -B "$packs/old" >/dev/null)
 archive=$(ls "$packs"/old/zevodu-*.tar.gz)
 top=$(basename "$archive" .tar.gz)
 [[ $(tar -tzf "$archive" | cut -d/ -f1 | sort -u) == "$top" ]] || fail "the archive does not unpack into $top alone"
-for program in zevodu zavuvar; do
-  tar -xzf "$archive" -C "$packs/old" "$top/$program"
+tar -xzf "$archive" -C "$packs/old"
+for program in zevodu zavuvar zevodu-at-login; do
   file "$packs/old/$top/$program" | grep -q ', stripped' || fail "$program in the archive is not stripped"
 done
 # A newer build: here the same sources packed without stripping, so that every program
 # file differs from the installed one.
 (cd "$BUILD_DIR" && cpack -B "$packs/new" -D CPACK_STRIP_FILES=OFF >/dev/null)
 chmod -R a+rX "$packs"
+installer=$packs/old/$top/install.sh
+
+# Folders that hold anyone else's files, a name on PATH that another program took, and
+# ~/.local itself, whose share/ is where the menu entries go, each in a private home: the install is refused and so is the uninstall, and neither
+# touches a thing. The last row is the default
+# folder beside other programs' files: installed without touching them, and removed again
+# down to the last folder it made, the data files only by the second, purging uninstall
+# run from the installed folder.
+# row | the files there | install | uninstall
+while IFS='|' read -r row files install uninstall; do
+  row_home=$WORK/table/$row
+  mkdir -p "$row_home"
+  for file in $files; do
+    mkdir -p "$(dirname "$row_home/$file")"
+    echo "$row's $file" >"$row_home/$file"
+  done
+  before=$(tree "$row_home")
+  before_times=$(tree "$row_home" times)
+  status=0
+  HOME=$row_home bash -c "${install//HOME/$row_home}" >/dev/null 2>"$WORK/said" || status=$?
+  if [[ $row != default ]]; then
+    [[ $status != 0 ]] || fail "$row: the install was not refused"
+    grep -q 'nothing was written' "$WORK/said" || fail "$row: the refusal does not say so: $(cat "$WORK/said")"
+    [[ $(tree "$row_home" times) == "$before_times" ]] ||
+      fail "$row: the refused install changed: $(diff <(echo "$before_times") <(tree "$row_home" times) | head -5)"
+    status=0
+    HOME=$row_home bash -c "${uninstall//HOME/$row_home}" >/dev/null 2>"$WORK/said" || status=$?
+    [[ $status != 0 ]] || fail "$row: the uninstall was not refused"
+    [[ $(tree "$row_home" times) == "$before_times" ]] ||
+      fail "$row: the refused uninstall changed: $(diff <(echo "$before_times") <(tree "$row_home" times) | head -5)"
+    continue
+  fi
+  [[ $status == 0 ]] || fail "$row: the install failed: $(cat "$WORK/said")"
+  untouched=$(comm -23 <(sort <<<"$before") <(tree "$row_home" | sort))
+  [[ -z $untouched ]] || fail "$row: the install changed or removed: $untouched"
+  installed=$row_home/.local/opt/zevodu
+  HOME=$row_home sh "$installed/install.sh" --uninstall >/dev/null 2>&1 || fail "$row: the uninstall failed"
+  [[ $(ls -A "$installed" | tr '\n' ' ') == "install.sh share zevodu.dat zevodu.ini " ]] ||
+    fail "$row: the uninstall left: $(ls -A "$installed")"
+  untouched=$(comm -23 <(sort <<<"$before") <(tree "$row_home" | sort))
+  [[ -z $untouched ]] || fail "$row: the uninstall changed or removed: $untouched"
+  HOME=$row_home sh "$installed/install.sh" --uninstall --purge >/dev/null 2>&1 || fail "$row: the purge failed"
+  [[ $(tree "$row_home") == "$before" ]] || fail "$row: after the purge: $(diff <(echo "$before") <(tree "$row_home") | head -5)"
+done <<END
+local-share|.local/share/other-app/data .local/share/applications/other.desktop|sh $installer HOME/.local|sh $installer --uninstall HOME/.local
+home-readme|README.md .local/share/other-app/data|sh $installer HOME|sh $installer --uninstall HOME
+prefix-other|prefix/share/other/notes|cmake --install $BUILD_DIR --prefix HOME/prefix|sh $installer --uninstall HOME/prefix
+bin-taken|.local/bin/zevodu|sh $installer|sh $installer --uninstall
+local-itself||sh $installer HOME/.local|sh $installer --uninstall HOME/.local
+default|README.md .local/share/applications/other.desktop .local/share/icons/hicolor/48x48/apps/other.png .local/share/man/man1/other.1 .local/bin/other|sh $installer|
+END
+echo "folders with other programs' files: ok"
+
+# Another user's home: run as root with HOME naming it, the installer refuses before it
+# writes a thing, saying as whom to run it. Without root, the nearest existing folder of
+# a new one is root's: refused the same way.
+before=$(tree "$home" times)
+status=0
+if [[ $(id -u) == 0 ]]; then
+  HOME=$home sh "$installer" >/dev/null 2>"$WORK/said" || status=$?
+  who=nobody
+else
+  HOME=$home sh "$installer" "/zevodu-test-$$/folder" >/dev/null 2>"$WORK/said" || status=$?
+  who=root
+fi
+[[ $status != 0 ]] || fail "an install into a folder of $who was not refused"
+grep -q "nothing was written\. Run it as $who\.$" "$WORK/said" || fail "the refusal does not say as whom to run it: $(cat "$WORK/said")"
+[[ $(tree "$home" times) == "$before" ]] || fail "the refused install changed the home of $who"
+echo "another user's home: ok"
 
 # Installed by the user into the default folder; the tip is edited with the real editor.
 cd "$home"
 as_user tar -xzf "$archive"
-as_user sh "$top/install.sh" >/dev/null
+as_user sh "$top/install.sh" >/dev/null 2>&1
 folder=$home/.local/opt/zevodu
-for file in zevodu zavuvar zevodu.dat zevodu.ini; do
+for file in zevodu zavuvar zevodu-at-login zevodu.dat zevodu.ini; do
   [[ -e "$folder/$file" ]] || fail "the archive's installer left out $file"
 done
 cmp -s "$folder/zevodu.dat" "$SAMPLE_TIPS" || fail "the installer did not copy the sample tips"
-validate_menu
+validate_menu "$home"
+
+# On PATH: the links start the programs of the folder, and man finds both pages in
+# English and in Polish.
+on_path=(env PATH="$home/.local/bin:/usr/bin:/bin" MANPAGER=cat PAGER=cat MANWIDTH=80)
 cd "$ELSEWHERE"
+launch "$WORK/stderr" as_user "${on_path[@]}" zevodu
+viewer=$program_pid
+window=$(wait_window "Tomvir ...")
+[[ $(read_number "$window" 25x17+336+208) == 16 ]] || fail "zevodu on PATH does not show the folder's 16 tips"
+press "$window" Escape
+wait_exit $viewer
+launch "$WORK/stderr" as_user "${on_path[@]}" zavuvar
+editor=$program_pid
+press "$(wait_window "Zavuvar Tomvir")" alt+k
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "zavuvar on PATH ended with status $exit_status"
+cmp -s "$folder/zevodu.dat" "$SAMPLE_TIPS" || fail "zavuvar on PATH did not save in the folder"
+for program in zevodu zavuvar; do
+  [[ $(as_user "${on_path[@]}" man -w $program) -ef $home/.local/share/man/man1/$program.1 ]] ||
+    fail "man finds $(as_user "${on_path[@]}" man -w $program) for $program"
+  [[ $(as_user "${on_path[@]}" man -L pl -w $program) -ef $home/.local/share/man/pl/man1/$program.1 ]] ||
+    fail "man -L pl finds $(as_user "${on_path[@]}" man -L pl -w $program) for $program"
+done
+as_user "${on_path[@]}" man zevodu 2>&1 | grep -q '^KEYS' || fail "man zevodu shows no keys"
+as_user "${on_path[@]}" man -L pl zevodu 2>&1 | grep -q '^KLAWISZE' || fail "man -L pl zevodu shows no keys"
+as_user "${on_path[@]}" man zavuvar 2>&1 | grep -q 'Ctrl+Shift+Z' || fail "man zavuvar does not show Ctrl+Shift+Z"
+echo "links and manual pages: ok"
+
 launch "$WORK/stderr" as_user "$folder/zavuvar"
 editor=$program_pid
 window=$(wait_window "Zavuvar Tomvir")
@@ -141,15 +274,15 @@ cp -p "$folder/zevodu.dat" "$folder/zevodu.ini" "$WORK/"
 cd "$home"
 rm -rf "$top"
 as_user tar -xzf "$packs/new/$top.tar.gz"
-as_user sh "$top/install.sh" --autostart >/dev/null
-for program in zevodu zavuvar; do
+as_user sh "$top/install.sh" --autostart >/dev/null 2>&1
+for program in zevodu zavuvar zevodu-at-login; do
   cmp -s "$folder/$program" "$top/$program" || fail "the upgrade did not replace $program"
 done
 cmp -s "$folder/zevodu.dat" "$WORK/zevodu.dat" || fail "the upgrade changed the edited tips"
 cmp -s "$folder/zevodu.ini" "$WORK/zevodu.ini" || fail "the upgrade changed zevodu.ini"
 autostart=$home/.config/autostart/$id.zevodu.desktop
-validate_menu "$autostart"
-check_starts "$folder" 17
+validate_menu "$home" "$autostart"
+check_starts as_user "$home" "$folder" 17
 cmp -s "$folder/zevodu.dat" "$WORK/zevodu.dat" || fail "starting the programs changed the edited tips"
 echo "install and upgrade from the archive: ok"
 
@@ -177,26 +310,35 @@ done
 cp "$WORK/zevodu.ini" "$folder/zevodu.ini"
 echo "autostart: ok"
 
-# A second install folder takes over the menu and the autostart; uninstalling the first
-# leaves them to the second.
+# A second install folder takes over the menu, the links and the autostart; uninstalling
+# the first leaves them to the second.
 second=$home/second
-as_user sh "$home/$top/install.sh" "$second" >/dev/null
+as_user sh "$home/$top/install.sh" "$second" >/dev/null 2>&1
 grep -qF "$second/" "$applications/$id.zevodu.desktop" || fail "the menu entry does not start the second install"
-as_user sh "$folder/install.sh" --uninstall >/dev/null
+[[ $(readlink "$home/.local/bin/zevodu") == "$second/zevodu" ]] || fail "the link on PATH does not lead to the second install"
+as_user sh "$folder/install.sh" --uninstall >/dev/null 2>&1
 for entry in "$applications/$id.zevodu.desktop" "$applications/$id.zavuvar.desktop" "$autostart" \
-  "$home/.local/share/icons/hicolor/48x48/apps/$id.zavuvar.png"; do
+  "$home/.local/share/icons/hicolor/48x48/apps/$id.zavuvar.png" "$home/.local/bin/zavuvar" \
+  "$home/.local/share/man/pl/man1/zevodu.1"; do
   [[ -e $entry ]] || fail "uninstalling the first folder removed the second's $entry"
 done
-as_user sh "$second/install.sh" --uninstall --purge "$second" >/dev/null
+as_user sh "$second/install.sh" --uninstall --purge >/dev/null 2>&1
 [[ ! -e $second ]] || fail "the uninstall with --purge left $(ls -A "$second")"
 
-# Uninstall removes the programs and menu entries and keeps the data files.
-for file in "$folder/zevodu" "$folder/zavuvar" "$folder/install.sh" "$folder/share" \
-  "$applications/$id.zevodu.desktop" "$applications/$id.zavuvar.desktop" "$autostart"; do
-  [[ ! -e $file ]] || fail "the uninstall left $file"
+# The uninstall removes the programs, menu entries and links, and keeps the data files
+# with the installer, whose --purge then removes the rest.
+for file in "$folder/zevodu" "$folder/zavuvar" "$folder/zevodu-at-login" "$folder/samples" \
+  "$applications/$id.zevodu.desktop" "$applications/$id.zavuvar.desktop" "$autostart" \
+  "$home/.local/bin/zevodu" "$home/.local/share/man/man1/zevodu.1"; do
+  [[ ! -e $file && ! -L $file ]] || fail "the uninstall left $file"
 done
-[[ $(ls -A "$folder" | tr '\n' ' ') == "zevodu.dat zevodu.ini " ]] || fail "the uninstall left: $(ls -A "$folder")"
+[[ $(ls -A "$folder" | tr '\n' ' ') == "install.sh share zevodu.dat zevodu.ini " ]] || fail "the uninstall left: $(ls -A "$folder")"
 [[ -z $(find "$home/.local/share" -name "$id.*") ]] || fail "the uninstall left: $(find "$home/.local/share" -name "$id.*")"
 cmp -s "$folder/zevodu.dat" "$WORK/zevodu.dat" || fail "the uninstall changed the tips"
 cmp -s "$folder/zevodu.ini" "$WORK/zevodu.ini" || fail "the uninstall changed zevodu.ini"
+as_user sh "$folder/install.sh" --uninstall --purge >/dev/null 2>&1
+for made in "$home/.local/opt" "$home"/.local/{bin,share/applications,share/metainfo,share/icons,share/man} \
+  "$home/.config/autostart"; do
+  [[ ! -e $made ]] || fail "the purge left $made"
+done
 echo "uninstall: ok"
