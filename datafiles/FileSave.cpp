@@ -68,14 +68,17 @@ QByteArray absoluteTarget(const QByteArray& name, bool exists)
 
 } // namespace
 
-FileSave::FileSave(const QString& fileName)
+FileSave::FileSave(const QString& fileName, Creation creation)
     : m_fileName(fileName)
+    , m_creation(creation)
 {
     const QByteArray name = RegularFile::systemName(fileName);
     struct stat status {};
     const bool exists = ::stat(name.constData(), &status) == 0;
     if (!exists && errno != ENOENT)
         throw RegularFile::openError(fileName, errno);
+    if (creation == Creation::NewOnly && (exists || ::lstat(name.constData(), &status) == 0))
+        throw RuntimeError::deviceError(fileName, FileErrorCause::of(EEXIST));
     if (exists && !S_ISREG(status.st_mode))
         throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
     m_target = absoluteTarget(name, exists);
@@ -91,7 +94,7 @@ void FileSave::open(bool exists, const struct stat& status)
 {
     if (!openTemporary(exists)) {
         const int folderError = errno;
-        if (!openInPlace())
+        if (m_creation == Creation::NewOnly || !openInPlace())
             throw RuntimeError::accessDenied(m_fileName, RegularFile::folderOf(m_fileName),
                                              FileErrorCause::of(folderError));
         return;
@@ -189,6 +192,8 @@ void FileSave::commit()
         fail(m_error);
     if (m_inPlace)
         commitInPlace();
+    else if (m_creation == Creation::NewOnly)
+        commitNew();
     else
         commitTemporary();
 }
@@ -197,19 +202,30 @@ bool FileSave::nameTemporary()
 {
     // Linked under a name of its own first: a rename cannot take a file without one,
     // and linking cannot replace the old file.
-    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(m_descriptor);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray path =
             m_target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt);
-        if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(),
-                     AT_SYMLINK_FOLLOW) == 0) {
+        const int error = linkFinished(path);
+        if (error == 0) {
             m_temporary = path;
             return true;
         }
-        if (errno != EEXIST)
+        errno = error;
+        if (error != EEXIST)
             return false;
     }
     return false;
+}
+
+int FileSave::linkFinished(const QByteArray& path)
+{
+    const bool named = !m_temporary.isEmpty();
+    const QByteArray from =
+        named ? m_temporary : "/proc/self/fd/" + QByteArray::number(m_descriptor);
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, path.constData(),
+                 named ? 0 : AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
 }
 
 void FileSave::commitTemporary()
@@ -230,6 +246,16 @@ void FileSave::commitTemporary()
     if (::rename(m_temporary.constData(), m_target.constData()) != 0)
         fail(errno);
     m_temporary.clear();
+}
+
+void FileSave::commitNew()
+{
+    if (::fsync(m_descriptor) != 0)
+        fail(errno);
+    if (const int error = linkFinished(m_target))
+        fail(error);
+    // The file has its name: the temporary one, where there is one, goes.
+    closeAndRemoveTemporary();
 }
 
 void FileSave::commitInPlace()

@@ -17,9 +17,18 @@ struct stat;
 // replaced.
 class FileSave {
 public:
+    enum class Creation {
+        // The file is replaced, or made where there is none.
+        ReplaceOrCreate,
+        // The file is only ever made: a name taken by anything, even on commit(), fails
+        // the save and keeps what has it.
+        NewOnly,
+    };
+
     // Opens the file by name, relative to the current directory.
-    // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError.
-    explicit FileSave(const QString& fileName);
+    // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError
+    // (also for a name taken when only a new file may be made).
+    explicit FileSave(const QString& fileName, Creation creation = Creation::ReplaceOrCreate);
     // Without commit(): the file stays as it was and no temporary file is left.
     ~FileSave();
     FileSave(const FileSave&) = delete;
@@ -44,7 +53,11 @@ private:
     // Gives the unnamed temporary file a name beside the file; false, with errno set,
     // when it cannot.
     bool nameTemporary();
+    // Links the finished temporary file under a name, never replacing what has it; the
+    // error number, 0 if none.
+    int linkFinished(const QByteArray& path);
     void commitTemporary();
+    void commitNew();
     void commitInPlace();
     QByteArray readOldBytes();
     // Writes the bytes from the start and cuts the file to them; the error number, 0 if none.
@@ -52,6 +65,7 @@ private:
     [[noreturn]] void fail(int error);
 
     QString m_fileName;
+    Creation m_creation;
     QByteArray m_target;
     QByteArray m_temporary;
     int m_descriptor = -1;
