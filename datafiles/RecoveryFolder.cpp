@@ -5,6 +5,7 @@
 #include "FileSave.h"
 #include "RecordWriter.h"
 #include "RuntimeError.h"
+#include "SaveCalls.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,11 +63,39 @@ QString recoveryName(const QString& dataFileName, const QDateTime& at, int attem
     return name;
 }
 
+// A recovery file's name: the data file's base name, the time, a number where a file
+// had the name already, and the data file's suffix.
+const QString recoveryPattern = QStringLiteral(R"((.+)-\d{4}-\d\d-\d\d-\d{6}(?:-\d+)?(\.[^.]+)?)");
+
 bool isRecoveryName(const QString& name)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^.+-\d{4}-\d\d-\d\d-\d{6}(-\d+)?(\.[^.]+)?$)"));
+    static const QRegularExpression pattern(u'^' + recoveryPattern + u'$');
     return pattern.match(name).hasMatch();
+}
+
+// A copy of a data file being written in place carries the writing process's number.
+QString inPlaceSuffix()
+{
+    return QStringLiteral(".zapis-%1").arg(::getpid());
+}
+
+struct InPlaceCopy {
+    QString dataFileName;
+    pid_t writer = 0;
+};
+
+std::optional<InPlaceCopy> inPlaceCopy(const QString& name)
+{
+    static const QRegularExpression pattern(u'^' + recoveryPattern + R"(\.zapis-(\d{1,9})$)");
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return InPlaceCopy{match.captured(1) + match.captured(2), match.captured(3).toInt()};
+}
+
+bool hasEnded(pid_t process)
+{
+    return ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
 // Every name in a folder but those of hidden files, or none where it cannot be read.
@@ -97,6 +127,27 @@ QString manyFiles(qsizetype count)
     if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
         return QStringLiteral("są %1 pliki z listami porad, których").arg(count);
     return QStringLiteral("jest %1 plików z listami porad, których").arg(count);
+}
+
+// Makes the folder and each missing one on the way, the user's alone, each on the disk
+// before anything in it. Throws RuntimeError when it cannot.
+void makeFolder(const QByteArray& folder)
+{
+    if (SaveCalls::inUse.mkdir(folder.constData(), 0700) == 0) {
+        FileSave::syncFolder(folder.left(folder.lastIndexOf('/')));
+        return;
+    }
+    if (errno == EEXIST)
+        return;
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (errno == ENOENT && slash > 0) {
+        makeFolder(folder.left(slash));
+        makeFolder(folder);
+        return;
+    }
+    throw RuntimeError(RuntimeError::Kind::PathNotFound,
+                       QStringLiteral("Nie można utworzyć folderu %1: %2.")
+                           .arg(quoted(QFile::decodeName(folder)), FileErrorCause::of(errno)));
 }
 
 } // namespace
@@ -134,17 +185,7 @@ void RecoveryFolder::make() const
         throw RuntimeError(RuntimeError::Kind::PathNotFound,
                            QStringLiteral("Nie można zapisać kopii pliku: nie wiadomo, gdzie jest "
                                           "folder domowy."));
-    // Each missing folder on the way is the user's alone.
-    for (qsizetype slash = m_path.indexOf('/', 1);; slash = m_path.indexOf('/', slash + 1)) {
-        const QByteArray folder = slash < 0 ? m_path : m_path.left(slash);
-        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-            throw RuntimeError(
-                RuntimeError::Kind::PathNotFound,
-                QStringLiteral("Nie można utworzyć folderu %1: %2.")
-                    .arg(quoted(QFile::decodeName(folder)), FileErrorCause::of(errno)));
-        if (slash < 0)
-            break;
-    }
+    makeFolder(m_path);
     const QByteArray naming = m_path + '/' + folderNameFile;
     if (isRegularFile(naming))
         return;
@@ -161,15 +202,38 @@ void RecoveryFolder::make() const
 QString RecoveryFolder::keep(const QString& dataFileName,
                              const std::function<void(RecordWriter&)>& writeRecords)
 {
+    return newFile(dataFileName, QString(), [&](const QString& path) {
+        RecordWriter writer(path, FileSave::Creation::NewOnly);
+        writeRecords(writer);
+        writer.close();
+    });
+}
+
+QString RecoveryFolder::keepBeforeWritingInPlace(const QString& dataFileName,
+                                                 const QByteArray& bytes)
+{
+    return newFile(dataFileName, inPlaceSuffix(), [&](const QString& path) {
+        FileSave save(path, FileSave::Creation::NewOnly);
+        save.write(bytes.constData(), bytes.size());
+        save.commit();
+    });
+}
+
+void RecoveryFolder::writtenInPlace(const QString& copyPath)
+{
+    SaveCalls::inUse.unlink(QFile::encodeName(copyPath).constData());
+}
+
+QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suffix,
+                                const std::function<void(const QString& path)>& write)
+{
     make();
     const QDateTime now = QDateTime::currentDateTime();
     const QString folder = QFile::decodeName(m_path) + u'/';
     for (int attempt = 1;; ++attempt) {
-        const QString path = folder + recoveryName(dataFileName, now, attempt);
+        const QString path = folder + recoveryName(dataFileName, now, attempt) + suffix;
         try {
-            RecordWriter writer(path, FileSave::Creation::NewOnly);
-            writeRecords(writer);
-            writer.close();
+            write(path);
             return path;
         } catch (const RuntimeError&) {
             // Another file took the name: the next one.
@@ -182,6 +246,9 @@ QString RecoveryFolder::keep(const QString& dataFileName,
 
 std::optional<QString> RecoveryFolder::noticeAtStart()
 {
+    QStringList parts;
+    if (const std::optional<QString> interrupted = interruptedWritesNotice())
+        parts << *interrupted;
     if (m_path.isEmpty())
         return std::nullopt;
     const QStringList toldBefore = told();
@@ -191,18 +258,48 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
             isRegularFile(m_path + '/' + QFile::encodeName(name)))
             untold << name;
     }
-    if (untold.isEmpty())
-        return std::nullopt;
     addTold(untold);
     if (untold.size() == 1)
-        return QStringLiteral("W folderze %1 jest plik %2 z listą porad, której nie udało się "
-                              "zapisać w folderze programu %3. Pozostawiono go tam bez zmian.")
-            .arg(quoted(displayPath()), quoted(untold.first()),
-                 quoted(m_programFolder.displayName()));
-    return QStringLiteral("W folderze %1 %2 nie udało się zapisać w folderze programu %3. "
-                          "Pozostawiono je tam bez zmian.")
-        .arg(quoted(displayPath()), manyFiles(untold.size()),
-             quoted(m_programFolder.displayName()));
+        parts << QStringLiteral("W folderze %1 jest plik %2 z listą porad, której nie udało się "
+                                "zapisać w folderze programu %3. Pozostawiono go tam bez zmian.")
+                     .arg(quoted(displayPath()), quoted(untold.first()),
+                          quoted(m_programFolder.displayName()));
+    else if (untold.size() > 1)
+        parts << QStringLiteral("W folderze %1 %2 nie udało się zapisać w folderze programu %3. "
+                                "Pozostawiono je tam bez zmian.")
+                     .arg(quoted(displayPath()), manyFiles(untold.size()),
+                          quoted(m_programFolder.displayName()));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+std::optional<QString> RecoveryFolder::interruptedWritesNotice()
+{
+    if (m_path.isEmpty())
+        return std::nullopt;
+    const QStringList toldBefore = told();
+    QStringList copies;
+    QStringList parts;
+    for (const QString& name : namesIn(m_path)) {
+        const std::optional<InPlaceCopy> copy = inPlaceCopy(name);
+        // A copy whose writer still runs belongs to a write that has not ended yet.
+        if (!copy || !hasEnded(copy->writer) || toldBefore.contains(name))
+            continue;
+        const QByteArray path = m_path + '/' + QFile::encodeName(name);
+        if (!isRegularFile(path))
+            continue;
+        copies << name;
+        parts << QStringLiteral("Zapis pliku %1 w folderze programu %2 został przerwany: plik może "
+                                "zawierać część nowej i część poprzedniej treści. Poprzednia "
+                                "treść jest zachowana w pliku %3.")
+                     .arg(quoted(copy->dataFileName), quoted(m_programFolder.displayName()),
+                          quoted(FolderPath(path).displayName()));
+    }
+    addTold(copies);
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QStringList RecoveryFolder::told() const
@@ -220,6 +317,8 @@ QStringList RecoveryFolder::told() const
 
 void RecoveryFolder::addTold(const QStringList& names) const
 {
+    if (names.isEmpty())
+        return;
     // A line cut short by a crash only means that one file is told of again.
     QFile file(QFile::decodeName(m_path + '/' + toldFile));
     if (!file.open(QIODevice::Append))

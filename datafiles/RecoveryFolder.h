@@ -32,14 +32,29 @@ public:
     QString keep(const QString& dataFileName,
                  const std::function<void(RecordWriter&)>& writeRecords);
 
-    // What a program's start tells the user, if anything: the recovery files of this
-    // program folder that no start has told of yet, how many and where. They count as
-    // told afterwards and stay where they are.
+    // What a program's start tells the user, if anything: the writes in place that were
+    // cut short (interruptedWritesNotice()), and the recovery files of this program
+    // folder that no start has told of yet, how many and where. Each is told once; the
+    // files stay where they are.
     std::optional<QString> noticeAtStart();
+    // The writes in place of this program folder's data files that were cut short, and
+    // where each file's old bytes are kept. Each is told once.
+    std::optional<QString> interruptedWritesNotice();
+
+    // Before a data file is written in place: keeps its bytes in a copy whose name says
+    // that the write has begun, and gives the copy's full path. Throws RuntimeError when
+    // it cannot.
+    QString keepBeforeWritingInPlace(const QString& dataFileName, const QByteArray& bytes);
+    // Once the write in place is complete, or undone: the copy goes.
+    static void writtenInPlace(const QString& copyPath);
 
 private:
     // Makes the subfolder where it is missing. Throws RuntimeError when it cannot.
     void make() const;
+    // Makes a new file in the subfolder, named for the data file and the time with the
+    // suffix after that name, by write (given the file's path); gives the path.
+    QString newFile(const QString& dataFileName, const QString& suffix,
+                    const std::function<void(const QString& path)>& write);
     QStringList told() const;
     void addTold(const QStringList& names) const;
     QString displayPath() const;

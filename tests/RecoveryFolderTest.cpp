@@ -230,6 +230,19 @@ TEST_F(RecoveryFolderTest, StartTellsOfEachFileOnceAndLeavesIt)
     EXPECT_EQ(recoveryFiles(recovery).size(), 3);
 }
 
+// The copy kept before a write in place is no recovery file, and while its writer runs
+// the write has not been cut short.
+TEST_F(RecoveryFolderTest, AWriteInPlaceStillRunningIsNotTold)
+{
+    RecoveryFolder recovery{FolderPath(m_programs.path())};
+    const QString copy = recovery.keepBeforeWritingInPlace("zevodu.dat", "\"stara\"\r\n");
+    EXPECT_EQ(recovery.interruptedWritesNotice(), std::nullopt);
+    EXPECT_EQ(recovery.noticeAtStart(), std::nullopt);
+    EXPECT_EQ(recoveryFiles(recovery), QStringList{QFileInfo(copy).fileName()});
+    RecoveryFolder::writtenInPlace(copy);
+    EXPECT_EQ(recoveryFiles(recovery), QStringList());
+}
+
 // Polish counts files in three forms; what is not a recovery file is not counted.
 TEST_F(RecoveryFolderTest, NoticeCountsInPolish)
 {
