@@ -144,65 +144,76 @@ TEST_F(FileSaveTest, NewFileTakesTheUmaskWhichStaysAsItWas)
 // folder, and not the temporary file of a save still running.
 TEST_F(FileSaveTest, NextSaveRemovesOnlyWhatKilledSavesLeft)
 {
-    m_folder.write(DataFileNames::tips, "\"old\"\r\n");
-    m_folder.write(DataFileNames::settings, "0\r\n");
-    // Killed between naming its temporary file and the rename.
-    const pid_t killed = ::fork();
-    if (killed == 0) {
+    // Where the file system has no unnamed files, the temporary file has its name from
+    // the start: the same one.
+    for (const bool unnamedFiles : {true, false}) {
+        const std::string files = unnamedFiles ? "unnamed files" : "named files only";
+        QDir(m_folder.path()).removeRecursively();
+        QDir().mkpath(m_folder.path());
+        m_folder.write(DataFileNames::tips, "\"old\"\r\n");
+        m_folder.write(DataFileNames::settings, "0\r\n");
+        // Killed between naming its temporary file and the rename.
+        const pid_t killed = ::fork();
+        if (killed == 0) {
+            SaveCallLog log;
+            log.noUnnamedFiles = !unnamedFiles;
+            log.endBeforeFirst = "rename";
+            save(DataFileNames::tips, "new from the killed save");
+            std::_Exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const pid_t running = ::fork();
+        if (running == 0) {
+            ::pause();
+            std::_Exit(0);
+        }
+        const std::unique_ptr<const pid_t, void (*)(const pid_t*)> stopRunning(
+            &running, [](const pid_t* pid) {
+                ::kill(*pid, SIGKILL);
+                ::waitpid(*pid, nullptr, 0);
+            });
+        const QString ended = QString::number(killed);
+        const QString tmp = "zevodu.dat.tmp";
+        const QStringList removed = {tmp + ended + "-0", tmp + ended + "-17"};
+        QStringList kept = {
+            tmp + QString::number(running) + "-0",
+            "zevodu.dat.backup",
+            "zevodu.dat.a1B2c3",
+            tmp + ended,
+            tmp + ended + "-0x",
+            tmp + ended + "-0.bak",
+            tmp + "-" + ended + "-0",
+            "zevodu.ini.tmp" + ended + "-0",
+        };
+        for (const QString& name : removed + kept) {
+            if (name != removed.first())
+                m_folder.write(name, "\"kept\"\r\n");
+        }
+        QDir(m_folder.path()).mkdir(tmp + ended + "-1");
+        QFile::link(m_folder.filePath("zevodu.dat.backup"), m_folder.filePath(tmp + ended + "-2"));
+        kept << tmp + ended + "-1" << tmp + ended + "-2";
+        if (::geteuid() == 0) {
+            m_folder.write(tmp + ended + "-3", "\"someone else's\"\r\n");
+            ASSERT_EQ(::chown(pathOf(tmp + ended + "-3").constData(), 65534, 65534), 0);
+            kept << tmp + ended + "-3";
+        }
+        ASSERT_EQ(m_folder.read(removed.first()), "\"new from the killed save\"\r\n") << files;
+
         SaveCallLog log;
-        log.endBeforeFirst = "rename";
-        save(DataFileNames::tips, "new from the killed save");
-        std::_Exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const pid_t running = ::fork();
-    if (running == 0) {
-        ::pause();
-        std::_Exit(0);
-    }
-    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> stopRunning(
-        &running, [](const pid_t* pid) {
-            ::kill(*pid, SIGKILL);
-            ::waitpid(*pid, nullptr, 0);
-        });
-    const QString ended = QString::number(killed);
-    const QString tmp = "zevodu.dat.tmp";
-    const QStringList removed = {tmp + ended + "-0", tmp + ended + "-17"};
-    QStringList kept = {
-        tmp + QString::number(running) + "-0",
-        "zevodu.dat.backup",
-        "zevodu.dat.a1B2c3",
-        tmp + ended,
-        tmp + ended + "-0x",
-        tmp + ended + "-0.bak",
-        tmp + "-" + ended + "-0",
-        "zevodu.ini.tmp" + ended + "-0",
-    };
-    for (const QString& name : removed + kept) {
-        if (name != removed.first())
-            m_folder.write(name, "\"kept\"\r\n");
-    }
-    QDir(m_folder.path()).mkdir(tmp + ended + "-1");
-    QFile::link(m_folder.filePath("zevodu.dat.backup"), m_folder.filePath(tmp + ended + "-2"));
-    kept << tmp + ended + "-1" << tmp + ended + "-2";
-    if (::geteuid() == 0) {
-        m_folder.write(tmp + ended + "-3", "\"someone else's\"\r\n");
-        ASSERT_EQ(::chown(pathOf(tmp + ended + "-3").constData(), 65534, 65534), 0);
-        kept << tmp + ended + "-3";
-    }
-    ASSERT_EQ(m_folder.read(removed.first()), "\"new from the killed save\"\r\n");
+        log.noUnnamedFiles = !unnamedFiles;
+        save(DataFileNames::tips, "new");
 
-    save(DataFileNames::tips, "new");
-
-    QStringList expected = kept;
-    expected << DataFileNames::tips << DataFileNames::settings;
-    expected.sort();
-    EXPECT_EQ(m_folder.fileNames(), expected);
-    save(DataFileNames::settings, "1");
-    expected.removeAll("zevodu.ini.tmp" + ended + "-0");
-    EXPECT_EQ(m_folder.fileNames(), expected);
+        QStringList expected = kept;
+        expected << DataFileNames::tips << DataFileNames::settings;
+        expected.sort();
+        EXPECT_EQ(m_folder.fileNames(), expected) << files;
+        EXPECT_EQ(m_folder.read(DataFileNames::tips), "\"new\"\r\n") << files;
+        save(DataFileNames::settings, "1");
+        expected.removeAll("zevodu.ini.tmp" + ended + "-0");
+        EXPECT_EQ(m_folder.fileNames(), expected) << files;
+    }
 }
 
 // Where the folder refuses new files the file is written in place. Whatever call of

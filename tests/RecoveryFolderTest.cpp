@@ -3,6 +3,7 @@
 #include "ProgramFolderFixture.h"
 #include "RecordWriter.h"
 #include "RuntimeError.h"
+#include "SaveCallLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -144,28 +145,36 @@ TEST_F(RecoveryFolderTest, NeverTakesTheNameOfAnEarlierFile)
 }
 
 // While the records are written, and after a write that fails half way, no file of
-// the folder has a recovery file's name, nor is any temporary file left.
+// the folder has a recovery file's name, nor is any temporary file left; where the
+// file system has no unnamed files as well.
 TEST_F(RecoveryFolderTest, NothingHalfWrittenEverHasTheFinalName)
 {
-    RecoveryFolder recovery{FolderPath(m_programs.path())};
-    QStringList seenWhileWriting;
-    const QString kept = recovery.keep("zevodu.dat", [&](RecordWriter& writer) {
-        for (int i = 0; i < 20000; ++i)
-            writer.writeText("Porada, która długo się zapisuje");
-        seenWhileWriting = recoveryFiles(recovery);
-    });
-    EXPECT_EQ(seenWhileWriting, QStringList());
-    EXPECT_EQ(recoveryFiles(recovery), QStringList{QFileInfo(kept).fileName()});
-    EXPECT_EQ(QFileInfo(kept).size(), 20000 * 36);
+    const QRegularExpression finalName(R"(^zevodu-\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.dat$)");
+    for (const bool unnamedFiles : {true, false}) {
+        ProgramFolderFixture programs;
+        SaveCallLog log;
+        log.noUnnamedFiles = !unnamedFiles;
+        RecoveryFolder recovery{FolderPath(programs.path())};
+        QStringList seenWhileWriting;
+        const QString kept = recovery.keep("zevodu.dat", [&](RecordWriter& writer) {
+            for (int i = 0; i < 20000; ++i)
+                writer.writeText("Porada, która długo się zapisuje");
+            seenWhileWriting = recoveryFiles(recovery);
+        });
+        EXPECT_EQ(seenWhileWriting.filter(finalName), QStringList()) << unnamedFiles;
+        EXPECT_EQ(recoveryFiles(recovery), QStringList{QFileInfo(kept).fileName()});
+        EXPECT_EQ(QFileInfo(kept).size(), 20000 * 36);
 
-    EXPECT_THROW(recovery.keep("zevodu.dat",
-                               [](RecordWriter& writer) {
-                                   for (int i = 0; i < 20000; ++i)
-                                       writer.writeText("Porada, której zapis się urwie");
-                                   throw RuntimeError(RuntimeError::Kind::DeviceError, "urwane");
-                               }),
-                 RuntimeError);
-    EXPECT_EQ(recoveryFiles(recovery), QStringList{QFileInfo(kept).fileName()});
+        EXPECT_THROW(recovery.keep("zevodu.dat",
+                                   [](RecordWriter& writer) {
+                                       for (int i = 0; i < 20000; ++i)
+                                           writer.writeText("Porada, której zapis się urwie");
+                                       throw RuntimeError(RuntimeError::Kind::DeviceError,
+                                                          "urwane");
+                                   }),
+                     RuntimeError);
+        EXPECT_EQ(recoveryFiles(recovery), QStringList{QFileInfo(kept).fileName()});
+    }
 }
 
 // XDG_STATE_HOME when it is an absolute path, the home folder's .local/state otherwise;

@@ -14,8 +14,8 @@
 
 // Puts its own calls in place of the system's for saves while it lives: each call is
 // recorded in order, and a test may refuse new files in one folder (as a folder the
-// user may not write does), fail every call from a given one on, or end the process
-// before or after a given call as a kill would.
+// user may not write does) or unnamed files, fail every call from a given one on, or end
+// the process before or after a given call as a kill would.
 class SaveCallLog {
 public:
     struct Call {
@@ -62,6 +62,8 @@ public:
 
     // New files in this folder are refused, as by a folder the user may not write.
     QByteArray refusedFolder;
+    // Files without a name are refused, as by a file system that has none.
+    bool noUnnamedFiles = false;
     // Every call from this index on fails with EIO, doing nothing.
     std::optional<qsizetype> failFrom;
     // The process ends at once before, or right after, the call of this index, or
@@ -116,6 +118,10 @@ private:
             return -1;
         if (refused(path, flags)) {
             errno = EACCES;
+            return end(-1);
+        }
+        if (s_log->noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
             return end(-1);
         }
         const int descriptor = ::open(path, flags, mode);
