@@ -67,6 +67,11 @@ RegularFile ProgramFolder::file(const QString& fileName) const
     return RegularFile(fileName);
 }
 
+FolderLock ProgramFolder::lock() const
+{
+    return FolderLock(m_folder);
+}
+
 bool ProgramFolder::stillHolds(const QString& fileName, const FileFingerprint& known) const
 {
     makeCurrent();
