@@ -35,8 +35,7 @@ public:
     bool stillHolds(const QString& fileName, const FileFingerprint& known) const;
 
 private:
-    // On systems with drive letters an absolute path carries its drive, so setting
-    // the directory makes that drive current as well.
+    // Throws RuntimeError: PathNotFound when the folder cannot be made current.
     void makeCurrent() const;
 
     FolderPath m_folder;
