@@ -9,6 +9,9 @@ SAMPLE_SETTINGS=${SAMPLE_SETTINGS:?SAMPLE_SETTINGS must name the sample zevodu.i
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Recovery files and the marks of writes in place go here, never to the machine's
+# own state folder.
+export XDG_STATE_HOME=$WORK/state
 PROGRAM_FOLDER=$WORK/programs
 ELSEWHERE=$WORK/elsewhere
 mkdir -p "$PROGRAM_FOLDER" "$ELSEWHERE"
