@@ -246,11 +246,11 @@ QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suff
 
 std::optional<QString> RecoveryFolder::noticeAtStart()
 {
+    if (m_path.isEmpty())
+        return std::nullopt;
     QStringList parts;
     if (const std::optional<QString> interrupted = interruptedWritesNotice())
         parts << *interrupted;
-    if (m_path.isEmpty())
-        return std::nullopt;
     const QStringList toldBefore = told();
     QStringList untold;
     for (const QString& name : namesIn(m_path)) {
