@@ -63,8 +63,7 @@ constexpr std::array<unsigned char, fromUnicodeSize> fromUnicode = makeFromUnico
 // Tips are mostly ASCII. Decoding widens all bytes at once with Qt's vectorised
 // Latin-1 conversion, then looks up only the bytes of the upper half, found eight at
 // a time; encoding narrows eight characters at a time and looks up only those outside
-// ASCII. A lookup for every character was the largest single cost of loading and
-// saving a long list.
+// ASCII.
 constexpr qsizetype runLength = 8;
 
 // Of eight bytes, the top bit of each that lies in the upper half: byte k at bit 8k + 7.

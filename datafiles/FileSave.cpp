@@ -2,32 +2,30 @@
 #include "FileSave.h"
 
 #include "FileErrorCause.h"
+#include "RecoveryFolder.h"
 #include "RegularFile.h"
 #include "RuntimeError.h"
+#include "SaveCalls.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 
-// The permissions a new file gets.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 int writeAll(int descriptor, const char* data, qsizetype size, off_t offset = -1)
 {
     while (size > 0) {
-        const ssize_t written = offset < 0 ? ::write(descriptor, data, size_t(size))
-                                           : ::pwrite(descriptor, data, size_t(size), offset);
+        const ssize_t written =
+            offset < 0 ? SaveCalls::inUse.write(descriptor, data, size_t(size))
+                       : SaveCalls::inUse.pwrite(descriptor, data, size_t(size), offset);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -50,6 +48,18 @@ bool mayBeReplaced(const QByteArray& path)
     return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
 }
 
+QByteArray folderPart(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : slash == 0 ? "/" : ".";
+}
+
+QByteArray realFolder(const QByteArray& folder)
+{
+    char real[PATH_MAX];
+    return ::realpath(folder.constData(), real) ? QByteArray(real) : folder;
+}
+
 // The file a link names is the one replaced; the link stays. A new file is named by its
 // folder's real path, so that the save lands where it was opened, whatever directory
 // is current when it is committed.
@@ -58,27 +68,66 @@ QByteArray absoluteTarget(const QByteArray& name, bool exists)
     char real[PATH_MAX];
     if (exists)
         return ::realpath(name.constData(), real) ? QByteArray(real) : name;
-    const qsizetype slash = name.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? name.left(slash) : slash == 0 ? "/" : ".";
-    if (!::realpath(folder.constData(), real))
+    if (!::realpath(folderPart(name).constData(), real))
         return name;
-    const QByteArray base = name.mid(slash + 1);
+    const QByteArray base = name.mid(name.lastIndexOf('/') + 1);
     return QByteArray(real) + (real[1] == 0 ? "" : "/") + base;
+}
+
+// The names of our temporary files: the target's name, ".tmp", the saving process and
+// a number. Nothing else in a program folder is named so, so that a temporary file a
+// killed save left behind can be told from any file of the user's.
+QByteArray temporaryName(const QByteArray& target, int attempt)
+{
+    return target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt);
+}
+
+bool isNumber(const QByteArray& digits)
+{
+    if (digits.isEmpty() || digits.size() > 9)
+        return false;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9')
+            return false;
+    }
+    return true;
+}
+
+// The process whose save gave a name in the target's folder to a temporary file; 0
+// when our saves never give that name.
+pid_t temporaryOwner(const QByteArray& name, const QByteArray& targetName)
+{
+    const QByteArray prefix = targetName + ".tmp";
+    if (!name.startsWith(prefix))
+        return 0;
+    const QList<QByteArray> parts = name.mid(prefix.size()).split('-');
+    if (parts.size() != 2 || !isNumber(parts[0]) || !isNumber(parts[1]))
+        return 0;
+    return static_cast<pid_t>(parts[0].toInt());
+}
+
+bool hasEnded(pid_t process)
+{
+    return ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
 
-FileSave::FileSave(const QString& fileName)
+FileSave::FileSave(const QString& fileName, Creation creation)
     : m_fileName(fileName)
+    , m_creation(creation)
 {
     const QByteArray name = RegularFile::systemName(fileName);
     struct stat status {};
     const bool exists = ::stat(name.constData(), &status) == 0;
     if (!exists && errno != ENOENT)
         throw RegularFile::openError(fileName, errno);
+    if (creation == Creation::NewOnly && (exists || ::lstat(name.constData(), &status) == 0))
+        throw RuntimeError::deviceError(fileName, FileErrorCause::of(EEXIST));
     if (exists && !S_ISREG(status.st_mode))
         throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
     m_target = absoluteTarget(name, exists);
+    m_folder = realFolder(folderPart(name));
     try {
         open(exists, status);
     } catch (...) {
@@ -91,16 +140,19 @@ void FileSave::open(bool exists, const struct stat& status)
 {
     if (!openTemporary(exists)) {
         const int folderError = errno;
-        if (!openInPlace())
+        if (m_creation == Creation::NewOnly || !openInPlace())
             throw RuntimeError::accessDenied(m_fileName, RegularFile::folderOf(m_fileName),
                                              FileErrorCause::of(folderError));
         return;
     }
+    // A new file has the mode the system gives new files of this process.
+    if (!exists)
+        return;
     // A replacement that cannot take the file's group would lock its group out: write
     // in place then, where that is allowed.
-    if (exists && !keepOwnerAndGroup(status.st_uid, status.st_gid) && openInPlace())
+    if (!keepOwnerAndGroup(status.st_uid, status.st_gid) && openInPlace())
         return;
-    if (::fchmod(m_descriptor, exists ? status.st_mode & 07777 : newFileMode()) != 0)
+    if (::fchmod(m_descriptor, status.st_mode & 07777) != 0)
         fail(errno);
 }
 
@@ -110,7 +162,7 @@ void FileSave::closeAndRemoveTemporary()
         ::close(m_descriptor);
     m_descriptor = -1;
     if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
+        SaveCalls::inUse.unlink(m_temporary.constData());
     m_temporary.clear();
 }
 
@@ -122,18 +174,25 @@ FileSave::~FileSave()
 bool FileSave::openTemporary(bool fileExists)
 {
     // A file without a name until the save is complete: a save killed half way then
-    // leaves nothing behind. Not every file system has them; a named file serves there.
-    const qsizetype slash = m_target.lastIndexOf('/');
-    const QByteArray directory = slash > 0 ? m_target.left(slash) : slash == 0 ? "/" : ".";
-    m_descriptor = ::open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // leaves nothing behind. Not every file system has them; a file under one of our
+    // temporary names serves there. The replacement of a file is its owner's alone
+    // until it takes the file's mode; a new file gets the mode the system gives it.
+    const mode_t mode = fileExists ? 0600 : 0666;
+    m_descriptor = SaveCalls::inUse.open(folderPart(m_target).constData(),
+                                         O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (m_descriptor >= 0)
         return true;
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-        QByteArray path = m_target + ".XXXXXX";
-        m_descriptor = ::mkostemp(path.data(), O_CLOEXEC);
-        if (m_descriptor >= 0) {
-            m_temporary = path;
-            return true;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray path = temporaryName(m_target, attempt);
+            m_descriptor = SaveCalls::inUse.open(path.constData(),
+                                                 O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+            if (m_descriptor >= 0) {
+                m_temporary = path;
+                return true;
+            }
+            if (errno != EEXIST)
+                break;
         }
     }
     const int error = errno;
@@ -157,7 +216,8 @@ bool FileSave::keepOwnerAndGroup(uid_t owner, gid_t group)
 
 bool FileSave::openInPlace()
 {
-    const int descriptor = ::open(m_target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor =
+        SaveCalls::inUse.open(m_target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
     if (descriptor < 0)
         return false;
     struct stat status {};
@@ -189,6 +249,8 @@ void FileSave::commit()
         fail(m_error);
     if (m_inPlace)
         commitInPlace();
+    else if (m_creation == Creation::NewOnly)
+        commitNew();
     else
         commitTemporary();
 }
@@ -197,24 +259,34 @@ bool FileSave::nameTemporary()
 {
     // Linked under a name of its own first: a rename cannot take a file without one,
     // and linking cannot replace the old file.
-    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(m_descriptor);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray path =
-            m_target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt);
-        if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(),
-                     AT_SYMLINK_FOLLOW) == 0) {
+        const QByteArray path = temporaryName(m_target, attempt);
+        const int error = linkFinished(path);
+        if (error == 0) {
             m_temporary = path;
             return true;
         }
-        if (errno != EEXIST)
+        errno = error;
+        if (error != EEXIST)
             return false;
     }
     return false;
 }
 
+int FileSave::linkFinished(const QByteArray& path)
+{
+    const bool named = !m_temporary.isEmpty();
+    const QByteArray from =
+        named ? m_temporary : "/proc/self/fd/" + QByteArray::number(m_descriptor);
+    if (SaveCalls::inUse.linkat(AT_FDCWD, from.constData(), AT_FDCWD, path.constData(),
+                                named ? 0 : AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
 void FileSave::commitTemporary()
 {
-    if (::fsync(m_descriptor) != 0)
+    if (SaveCalls::inUse.fsync(m_descriptor) != 0)
         fail(errno);
     if (m_temporary.isEmpty() && !nameTemporary())
         fail(errno);
@@ -227,9 +299,57 @@ void FileSave::commitTemporary()
         m_error = ENOENT;
         throw RuntimeError::notRegularFile(m_fileName, RegularFile::folderOf(m_fileName));
     }
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+    if (SaveCalls::inUse.rename(m_temporary.constData(), m_target.constData()) != 0)
         fail(errno);
     m_temporary.clear();
+    syncFolder(folderPart(m_target));
+    removeLeftovers();
+}
+
+void FileSave::commitNew()
+{
+    if (SaveCalls::inUse.fsync(m_descriptor) != 0)
+        fail(errno);
+    if (const int error = linkFinished(m_target))
+        fail(error);
+    // The file has its name: the temporary one, where there is one, goes.
+    closeAndRemoveTemporary();
+    syncFolder(folderPart(m_target));
+}
+
+void FileSave::syncFolder(const QByteArray& folder)
+{
+    // The file is on the disk by now and has its name: where the folder cannot be
+    // synced, the name lasts as long as the system keeps it, and the save stands.
+    const int descriptor =
+        SaveCalls::inUse.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (descriptor < 0)
+        return;
+    SaveCalls::inUse.fsync(descriptor);
+    ::close(descriptor);
+}
+
+void FileSave::removeLeftovers()
+{
+    // A save killed between naming its temporary file and the rename leaves the file
+    // behind, as one does where the file system has no unnamed files. Only our names,
+    // only regular files of this user, and never those of a save still running.
+    const QByteArray folder = folderPart(m_target);
+    const QByteArray targetName = m_target.mid(m_target.lastIndexOf('/') + 1);
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t owner = temporaryOwner(entry->d_name, targetName);
+        if (owner <= 0 || owner == ::getpid() || !hasEnded(owner))
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid())
+            SaveCalls::inUse.unlink(path.constData());
+    }
+    ::closedir(listing);
 }
 
 void FileSave::commitInPlace()
@@ -242,16 +362,36 @@ void FileSave::commitInPlace()
                 static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize)
             fail(ENOSPC);
     }
+    // Cut short, the write would leave the new bytes followed by the old tail. The old
+    // bytes are kept first, in a copy whose name says that the write has begun, so that
+    // the next start can say where they are.
+    const QString name = QFileInfo(m_fileName).fileName();
+    QString copy;
+    try {
+        copy = RecoveryFolder(FolderPath(m_folder)).keepBeforeWritingInPlace(name, old);
+    } catch (const RuntimeError& error) {
+        m_error = EIO;
+        throw RuntimeError(RuntimeError::Kind::DeviceError,
+                           QStringLiteral("Nie zapisano pliku „%1”: nie udało się najpierw "
+                                          "zachować jego poprzedniej treści. %2")
+                               .arg(name, error.message()));
+    }
     const int error = replaceContent(m_newBytes);
-    if (error == 0)
+    if (error == 0) {
+        RecoveryFolder::writtenInPlace(copy);
         return;
+    }
     m_error = error;
     RuntimeError failure = RuntimeError::deviceError(m_fileName, FileErrorCause::of(error));
-    if (replaceContent(old) == 0)
+    if (replaceContent(old) == 0) {
+        RecoveryFolder::writtenInPlace(copy);
         throw failure;
+    }
     throw RuntimeError(RuntimeError::Kind::DeviceError,
                        failure.message() +
-                           QStringLiteral(" Nie udało się przywrócić poprzedniej treści pliku."));
+                           QStringLiteral(" Nie udało się przywrócić poprzedniej treści pliku; "
+                                          "jest ona zachowana w pliku „%1”.")
+                               .arg(copy));
 }
 
 QByteArray FileSave::readOldBytes()
@@ -275,7 +415,8 @@ int FileSave::replaceContent(const QByteArray& bytes)
 {
     if (const int error = writeAll(m_descriptor, bytes.constData(), bytes.size(), 0))
         return error;
-    if (::ftruncate(m_descriptor, bytes.size()) != 0 || ::fsync(m_descriptor) != 0)
+    if (SaveCalls::inUse.ftruncate(m_descriptor, bytes.size()) != 0 ||
+        SaveCalls::inUse.fsync(m_descriptor) != 0)
         return errno;
     return 0;
 }

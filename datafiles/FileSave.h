@@ -12,14 +12,23 @@ struct stat;
 // complete where the file system allows, which takes the file's owner where
 // it may, its group and its permissions, and replaces it only on commit(). Where the
 // folder refuses new files but the file itself may be written, the file is written
-// in place on commit(): after checking the disk has room, and with the old bytes
-// written back if the write fails part way. Anything but a regular file is never
-// replaced.
+// in place on commit(): after checking the disk has room, with the old bytes kept in
+// the recovery folder until the write is complete, and written back if the write fails
+// part way. Anything but a regular file is never replaced.
 class FileSave {
 public:
+    enum class Creation {
+        // The file is replaced, or made where there is none.
+        ReplaceOrCreate,
+        // The file is only ever made: a name taken by anything, even on commit(), fails
+        // the save and keeps what has it.
+        NewOnly,
+    };
+
     // Opens the file by name, relative to the current directory.
-    // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError.
-    explicit FileSave(const QString& fileName);
+    // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError
+    // (also for a name taken when only a new file may be made).
+    explicit FileSave(const QString& fileName, Creation creation = Creation::ReplaceOrCreate);
     // Without commit(): the file stays as it was and no temporary file is left.
     ~FileSave();
     FileSave(const FileSave&) = delete;
@@ -27,11 +36,14 @@ public:
 
     // Throws RuntimeError: DeviceError.
     void write(const char* data, qsizetype size);
-    // Puts the written bytes in place of the file's.
+    // Puts the written bytes in place of the file's, and syncs the folder so that the
+    // new name lasts through a power cut. A replacement then removes what killed saves
+    // of ours left in the folder.
     // Throws RuntimeError: NotRegularFile or DeviceError.
     void commit();
-    // True when the file is written in place, as the folder refuses new files.
-    bool writesInPlace() const { return m_inPlace; }
+
+    // Writes the folder's names to the disk, as far as the system can.
+    static void syncFolder(const QByteArray& folder);
 
 private:
     void open(bool exists, const struct stat& status);
@@ -44,7 +56,12 @@ private:
     // Gives the unnamed temporary file a name beside the file; false, with errno set,
     // when it cannot.
     bool nameTemporary();
+    // Links the finished temporary file under a name, never replacing what has it; the
+    // error number, 0 if none.
+    int linkFinished(const QByteArray& path);
     void commitTemporary();
+    void commitNew();
+    void removeLeftovers();
     void commitInPlace();
     QByteArray readOldBytes();
     // Writes the bytes from the start and cuts the file to them; the error number, 0 if none.
@@ -52,7 +69,10 @@ private:
     [[noreturn]] void fail(int error);
 
     QString m_fileName;
+    Creation m_creation;
     QByteArray m_target;
+    // The real path of the folder the file was opened in, before links.
+    QByteArray m_folder;
     QByteArray m_temporary;
     int m_descriptor = -1;
     bool m_inPlace = false;

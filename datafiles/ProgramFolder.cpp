@@ -75,6 +75,11 @@ bool ProgramFolder::has(const QString& fileName) const
     return ::stat(RegularFile::systemName(fileName).constData(), &status) == 0 || errno != ENOENT;
 }
 
+FolderLock ProgramFolder::lock() const
+{
+    return FolderLock(m_folder);
+}
+
 bool ProgramFolder::stillHolds(const QString& fileName, const FileFingerprint& known) const
 {
     makeCurrent();

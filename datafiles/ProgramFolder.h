@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "FolderLock.h"
 #include "FolderPath.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
@@ -29,11 +30,15 @@ public:
     // True when something by that name is in the folder, even if it cannot be read.
     // Throws RuntimeError: PathNotFound.
     bool has(const QString& fileName) const;
+    // The folder's lock, for a check of a data file and its replacement: no other
+    // program of ours that takes it comes in between. Throws RuntimeError as FolderLock.
+    FolderLock lock() const;
     // True when the data file still holds what known describes: nobody has written
     // it since (or made it, or removed it). Throws RuntimeError: PathNotFound.
     bool stillHolds(const QString& fileName, const FileFingerprint& known) const;
 
 private:
+    // Throws RuntimeError: PathNotFound when the folder cannot be made current.
     void makeCurrent() const;
 
     FolderPath m_folder;

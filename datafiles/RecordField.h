@@ -18,8 +18,8 @@ public:
 
     // The field as a 16-bit integer, whether it was written bare or in quotes; a
     // fraction of zeros ("1.0") is allowed. fileName names the file it came from in
-    // the error (the field does not keep the name: a copy in each of a million fields
-    // costs reading time).
+    // the error (the field does not keep the name, which every field of a long file
+    // would copy).
     // Throws RuntimeError: Overflow outside -32768..32767, InvalidValue if not a whole number.
     qint16 toInt16(const QString& fileName) const;
 

@@ -13,8 +13,8 @@ namespace {
 constexpr qsizetype flushThreshold = 64 * 1024;
 } // namespace
 
-RecordWriter::RecordWriter(const QString& fileName)
-    : m_file(std::make_unique<FileSave>(fileName))
+RecordWriter::RecordWriter(const QString& fileName, FileSave::Creation creation)
+    : m_file(std::make_unique<FileSave>(fileName, creation))
     , m_fileName(fileName)
 {
     m_pending.reserve(2 * flushThreshold);

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "ContentHash.h"
+#include "FileSave.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
-class FileSave;
 class QIODevice;
 
 // Writes records: a text between double quotes with nothing escaped, or a bare
@@ -18,7 +18,8 @@ class RecordWriter {
 public:
     // Opens the file by name, relative to the current directory.
     // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError.
-    explicit RecordWriter(const QString& fileName);
+    explicit RecordWriter(const QString& fileName,
+                          FileSave::Creation creation = FileSave::Creation::ReplaceOrCreate);
     // Writes to an open device owned by the caller; fileName is used in messages only.
     RecordWriter(QIODevice& device, const QString& fileName);
     ~RecordWriter();

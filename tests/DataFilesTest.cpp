@@ -7,6 +7,7 @@
 #include "ProgramFolderFixture.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
+#include "RecoveryFolder.h"
 #include "RuntimeError.h"
 
 #include <QDir>
@@ -293,6 +294,12 @@ void becomeNobody(const std::vector<gid_t>& groups = {})
     CHILD_CHECK(::setresuid(nobody, nobody, nobody) == 0);
 }
 
+ino_t inodeOf(const char* name)
+{
+    struct stat status {};
+    return ::stat(name, &status) == 0 ? status.st_ino : 0;
+}
+
 QByteArray contentOf(const char* name)
 {
     QFile file(name);
@@ -306,6 +313,7 @@ protected:
         DataFilesTest::SetUp();
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         ::chown(QFile::encodeName(m_folder.path()).constData(), nobody, nobody);
+        ::chown(QFile::encodeName(m_folder.statePath()).constData(), nobody, nobody);
     }
 
     // A file of nobody's that nobody may write and read.
@@ -327,12 +335,13 @@ TEST_F(PermissionTest, FolderRefusingNewFilesIsWrittenInPlace)
     writeOwned("zevodu.dat", "\"old tip, a long one\"\r\n");
     writeOwned("zevodu.ini", "0\r\n");
     closeFolder();
+    const ino_t tipsFile = inodeOf("zevodu.dat");
+    const ino_t settingFile = inodeOf("zevodu.ini");
     EXPECT_EXIT(
         {
             becomeNobody();
             {
                 FileSave save(DataFileNames::tips);
-                CHILD_CHECK(save.writesInPlace());
             }
             CHILD_CHECK(contentOf("zevodu.dat") == "\"old tip, a long one\"\r\n");
             RecordWriter tips(DataFileNames::tips);
@@ -343,9 +352,15 @@ TEST_F(PermissionTest, FolderRefusingNewFilesIsWrittenInPlace)
             setting.writeInteger(1);
             setting.close();
             CHILD_CHECK(contentOf("zevodu.ini") == "1\r\n");
+            CHILD_CHECK(inodeOf("zevodu.dat") == tipsFile && inodeOf("zevodu.ini") == settingFile);
             CHILD_CHECK(
                 QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
                 QStringList({"zevodu.dat", "zevodu.ini"}));
+            // The copies of the old bytes went with the complete writes.
+            const RecoveryFolder recovery{FolderPath(QDir::currentPath())};
+            CHILD_CHECK(QDir(QFile::decodeName(recovery.path()))
+                            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
+                        QStringList{"folder-programu.txt"});
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");

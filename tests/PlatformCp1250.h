@@ -13,14 +13,19 @@
 inline QByteArray platformCp1250(const QString& text)
 {
     QStringEncoder platform("windows-1250");
+    const QList<uint> characters = text.normalized(QString::NormalizationForm_C).toUcs4();
     QByteArray bytes;
-    for (const uint character : text.normalized(QString::NormalizationForm_C).toUcs4()) {
-        const QByteArray one =
-            platform.encode(QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1));
-        if (one.size() != 1 || (one == "\x1a" && character != 0x1a))
+    bytes.reserve(characters.size());
+    // Each character through buffers of its own: no string or byte array is made for it.
+    char one[16];
+    for (const uint character : characters) {
+        const auto units = QChar::fromUcs4(char32_t(character));
+        const QStringView view(units.chars, units.size());
+        const qsizetype size = platform.appendToBuffer(one, view) - one;
+        if (size != 1 || (one[0] == '\x1a' && character != 0x1a))
             bytes += '?';
         else
-            bytes += one;
+            bytes += one[0];
     }
     return bytes;
 }

@@ -8,13 +8,20 @@
 ProgramFolderFixture::ProgramFolderFixture()
     : m_savedCurrent(QDir::currentPath())
 {
-    if (!m_folder.isValid())
+    if (!m_folder.isValid() || !m_state.isValid())
         throw std::runtime_error("no temporary folder");
+    if (qEnvironmentVariableIsSet("XDG_STATE_HOME"))
+        m_savedState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_state.path()));
 }
 
 ProgramFolderFixture::~ProgramFolderFixture()
 {
     QDir::setCurrent(m_savedCurrent);
+    if (m_savedState)
+        qputenv("XDG_STATE_HOME", *m_savedState);
+    else
+        qunsetenv("XDG_STATE_HOME");
 }
 
 void ProgramFolderFixture::write(const QString& name, const QByteArray& bytes) const

@@ -3,6 +3,8 @@
 #include "ErrorReportCapture.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
+#include "RecordWriter.h"
+#include "RecoveryFolder.h"
 #include "ScriptedRandom.h"
 #include "Twips.h"
 #include "frmTip.h"
@@ -26,6 +28,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -232,6 +236,34 @@ TEST_F(ViewerWindowTest, StartDoesNotNagWhenTheStoredStateCannotBeWrittenBack)
     // The click could not store "not ticked": the box shows the tick the file holds.
     EXPECT_EQ(control<QCheckBox>("Check1")->checkState(), Qt::Checked);
     EXPECT_EQ(m_folder.read("zevodu.ini"), "\"1\"\r\n");
+}
+
+// A write in place cut short is told at the start, once; recovery files are the
+// editor's to tell of.
+TEST_F(ViewerWindowTest, StartWarnsOfAnInterruptedWriteInPlaceOnce)
+{
+    RecoveryFolder recovery{FolderPath(m_folder.path())};
+    const QString kept = QFileInfo(recovery.keep("zevodu.dat", [](RecordWriter& writer) {
+                             writer.writeText("zachowana");
+                         })).fileName();
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        RecoveryFolder(FolderPath(m_folder.path())).keepBeforeWritingInPlace("zevodu.ini", "1\r\n");
+        std::_Exit(0);
+    }
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+
+    start(threeTips);
+    ASSERT_EQ(m_warnings.size(), 1);
+    EXPECT_TRUE(m_warnings.first().startsWith("Zapis pliku „zevodu.ini” w folderze programu „" +
+                                              m_folder.path() + "” został przerwany"))
+        << m_warnings.first().toStdString();
+    EXPECT_TRUE(m_warnings.first().contains(QFile::decodeName(recovery.path())));
+    EXPECT_EQ(shown(), QStringList({"pierwsza", "1", "z", "3"}));
+    EXPECT_FALSE(m_warnings.first().contains(kept));
+    start(threeTips);
+    EXPECT_EQ(m_warnings, QStringList());
+    EXPECT_TRUE(recovery.noticeAtStart().value_or(QString()).contains(kept));
 }
 
 TEST_F(ViewerWindowTest, EnterAndEscapeEndTheViewerButEnterOnATipButtonClicksIt)

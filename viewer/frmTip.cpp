@@ -5,6 +5,7 @@
 #include "FixedWindow.h"
 #include "PngPicture.h"
 #include "ProgramFolder.h"
+#include "RecoveryFolder.h"
 #include "RuntimeErrorReport.h"
 #include "SeededRandom.h"
 #include "ShowAtStartSetting.h"
@@ -153,6 +154,9 @@ bool frmTip::Form_Load()
     return RuntimeErrorReport::guard([this] {
         m_deck.seedFromTimeOfDay();
         FixedWindow::centreOnScreen(this);
+        if (const auto interrupted =
+                RecoveryFolder(m_programFolder.path()).interruptedWritesNotice())
+            m_warnings->showWarning(this, *interrupted);
         restoreShowAtStart();
         RecordReader tips = m_programFolder.reader(DataFileNames::tips);
         m_deck.load(tips, ShownText::limit);

@@ -9,7 +9,8 @@ SAMPLE_SETTINGS=${SAMPLE_SETTINGS:?SAMPLE_SETTINGS must name the sample zevodu.i
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Where the editor keeps a list it could not save: the test's own, never the user's.
+# Recovery files and the marks of writes in place go here, never to the machine's
+# own state folder.
 export XDG_STATE_HOME=$WORK/state
 PROGRAM_FOLDER=$WORK/programs
 ELSEWHERE=$WORK/elsewhere

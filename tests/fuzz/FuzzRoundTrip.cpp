@@ -1,17 +1,49 @@
 // SPDX-License-Identifier: MIT
-// Any list of texts, written and read back, is the list as the file can hold it:
-// unchanged when every text is free of double quotes and inside the code page. Each
-// text encodes as the platform's converter has it, and the characters said to become
-// "?" are those that do.
+// Any list of texts, saved to a file and read back, is the list as the file can hold
+// it: unchanged when every text is free of double quotes and inside the code page.
+// Each text encodes as the platform's converter has it, and the characters said to
+// become "?" are those that do.
 #include "Cp1250.h"
 #include "FuzzCheck.h"
-#include "MemoryReader.h"
-#include "MemoryWriter.h"
 #include "PlatformCp1250.h"
+#include "RecordReader.h"
+#include "RecordWriter.h"
+#include "SaveCalls.h"
 
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdint>
+
+namespace {
+
+// The file each run saves and reads, through the programs' own save. The syncs are
+// left out: no outcome here depends on them, and they would hold the runs to a few
+// dozen a second.
+const QString& fileName()
+{
+    static QTemporaryDir folder;
+    static const QString name = [] {
+        SaveCalls::inUse.fsync = [](int) { return 0; };
+        return folder.filePath(QStringLiteral("zevodu.dat"));
+    }();
+    return name;
+}
+
+QStringList savedAndReadBack(const QStringList& texts)
+{
+    RecordWriter writer(fileName());
+    for (const QString& text : texts)
+        writer.writeText(text);
+    writer.close();
+    RecordReader reader(fileName());
+    QStringList fields;
+    while (!reader.atEnd())
+        fields << reader.readField().text();
+    return fields;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         texts << text.remove(u'"');
     }
 
-    const QStringList readBack = MemoryReader::allFields(MemoryWriter::texts(texts));
+    const QStringList readBack = savedAndReadBack(texts);
 
     FUZZ_CHECK(readBack.size() == texts.size());
     for (const QString& text : texts) {

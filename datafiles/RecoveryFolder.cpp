@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: MIT
+#include "RecoveryFolder.h"
+
+#include "FileErrorCause.h"
+#include "FileSave.h"
+#include "RecordWriter.h"
+#include "RuntimeError.h"
+#include "SaveCalls.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char folderNameFile[] = "folder-programu.txt";
+// The recovery files some start has told of, one name a line.
+const char toldFile[] = ".powiadomiono";
+
+QString quoted(const QString& name)
+{
+    return QStringLiteral("„%1”").arg(name);
+}
+
+QByteArray withoutTrailingSlashes(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+QByteArray homeFolder()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd* user = ::getpwuid(::getuid());
+    return user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArray();
+}
+
+// The date and time in the name sort as text; a second file in the same second gets
+// a number after them.
+QString recoveryName(const QString& dataFileName, const QDateTime& at, int attempt)
+{
+    const QFileInfo data(dataFileName);
+    QString name =
+        data.completeBaseName() + u'-' + at.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    if (attempt > 1)
+        name += u'-' + QString::number(attempt);
+    if (!data.suffix().isEmpty())
+        name += u'.' + data.suffix();
+    return name;
+}
+
+// A recovery file's name: the data file's base name, the time, a number where a file
+// had the name already, and the data file's suffix.
+const QString recoveryPattern = QStringLiteral(R"((.+)-\d{4}-\d\d-\d\d-\d{6}(?:-\d+)?(\.[^.]+)?)");
+
+bool isRecoveryName(const QString& name)
+{
+    static const QRegularExpression pattern(u'^' + recoveryPattern + u'$');
+    return pattern.match(name).hasMatch();
+}
+
+// A copy of a data file being written in place carries the writing process's number.
+QString inPlaceSuffix()
+{
+    return QStringLiteral(".zapis-%1").arg(::getpid());
+}
+
+struct InPlaceCopy {
+    QString dataFileName;
+    pid_t writer = 0;
+};
+
+std::optional<InPlaceCopy> inPlaceCopy(const QString& name)
+{
+    static const QRegularExpression pattern(u'^' + recoveryPattern + R"(\.zapis-(\d{1,9})$)");
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return InPlaceCopy{match.captured(1) + match.captured(2), match.captured(3).toInt()};
+}
+
+bool hasEnded(pid_t process)
+{
+    return ::kill(process, 0) != 0 && errno == ESRCH;
+}
+
+// Every name in a folder but those of hidden files, or none where it cannot be read.
+QStringList namesIn(const QByteArray& folder)
+{
+    QStringList names;
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_name[0] != '.')
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+bool isRegularFile(const QByteArray& path)
+{
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// "2 pliki", "5 plików", with the verb that goes with the number.
+QString manyFiles(qsizetype count)
+{
+    const qsizetype ones = count % 10;
+    const qsizetype tens = count % 100;
+    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+        return QStringLiteral("są %1 pliki z listami porad, których").arg(count);
+    return QStringLiteral("jest %1 plików z listami porad, których").arg(count);
+}
+
+// Makes the folder and each missing one on the way, the user's alone, each on the disk
+// before anything in it. Throws RuntimeError when it cannot.
+void makeFolder(const QByteArray& folder)
+{
+    if (SaveCalls::inUse.mkdir(folder.constData(), 0700) == 0) {
+        FileSave::syncFolder(folder.left(folder.lastIndexOf('/')));
+        return;
+    }
+    if (errno == EEXIST)
+        return;
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (errno == ENOENT && slash > 0) {
+        makeFolder(folder.left(slash));
+        makeFolder(folder);
+        return;
+    }
+    throw RuntimeError(RuntimeError::Kind::PathNotFound,
+                       QStringLiteral("Nie można utworzyć folderu %1: %2.")
+                           .arg(quoted(QFile::decodeName(folder)), FileErrorCause::of(errno)));
+}
+
+} // namespace
+
+RecoveryFolder::RecoveryFolder(const FolderPath& programFolder)
+    : m_programFolder(programFolder)
+{
+    const QByteArray state = stateFolder();
+    if (state.isEmpty())
+        return;
+    // The same folder reached by another path keeps its files in the same place.
+    char real[PATH_MAX];
+    const QByteArray folder = ::realpath(programFolder.bytes().constData(), real)
+                                  ? QByteArray(real)
+                                  : programFolder.bytes();
+    m_path =
+        state + '/' + QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
+}
+
+QByteArray RecoveryFolder::stateFolder()
+{
+    // A relative path is to be ignored, as the base directory rules have it.
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    if (state.startsWith('/'))
+        return withoutTrailingSlashes(state) + "/zevodu";
+    const QByteArray home = homeFolder();
+    if (home.isEmpty())
+        return QByteArray();
+    return withoutTrailingSlashes(home) + "/.local/state/zevodu";
+}
+
+void RecoveryFolder::make() const
+{
+    if (m_path.isEmpty())
+        throw RuntimeError(RuntimeError::Kind::PathNotFound,
+                           QStringLiteral("Nie można zapisać kopii pliku: nie wiadomo, gdzie jest "
+                                          "folder domowy."));
+    makeFolder(m_path);
+    const QByteArray naming = m_path + '/' + folderNameFile;
+    if (isRegularFile(naming))
+        return;
+    // For the user who looks in: which program folder these files belong to.
+    try {
+        FileSave save(QFile::decodeName(naming), FileSave::Creation::NewOnly);
+        const QByteArray line = m_programFolder.bytes() + '\n';
+        save.write(line.constData(), line.size());
+        save.commit();
+    } catch (const RuntimeError&) {
+    }
+}
+
+QString RecoveryFolder::keep(const QString& dataFileName,
+                             const std::function<void(RecordWriter&)>& writeRecords)
+{
+    return newFile(dataFileName, QString(), [&](const QString& path) {
+        RecordWriter writer(path, FileSave::Creation::NewOnly);
+        writeRecords(writer);
+        writer.close();
+    });
+}
+
+QString RecoveryFolder::keepBeforeWritingInPlace(const QString& dataFileName,
+                                                 const QByteArray& bytes)
+{
+    return newFile(dataFileName, inPlaceSuffix(), [&](const QString& path) {
+        FileSave save(path, FileSave::Creation::NewOnly);
+        save.write(bytes.constData(), bytes.size());
+        save.commit();
+    });
+}
+
+void RecoveryFolder::writtenInPlace(const QString& copyPath)
+{
+    SaveCalls::inUse.unlink(QFile::encodeName(copyPath).constData());
+}
+
+QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suffix,
+                                const std::function<void(const QString& path)>& write)
+{
+    make();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString folder = QFile::decodeName(m_path) + u'/';
+    for (int attempt = 1;; ++attempt) {
+        const QString path = folder + recoveryName(dataFileName, now, attempt) + suffix;
+        try {
+            write(path);
+            return path;
+        } catch (const RuntimeError&) {
+            // Another file took the name: the next one.
+            struct stat status {};
+            if (attempt >= 100 || ::lstat(QFile::encodeName(path).constData(), &status) != 0)
+                throw;
+        }
+    }
+}
+
+std::optional<QString> RecoveryFolder::noticeAtStart()
+{
+    if (m_path.isEmpty())
+        return std::nullopt;
+    QStringList parts;
+    if (const std::optional<QString> interrupted = interruptedWritesNotice())
+        parts << *interrupted;
+    const QStringList toldBefore = told();
+    QStringList untold;
+    for (const QString& name : namesIn(m_path)) {
+        if (isRecoveryName(name) && !toldBefore.contains(name) &&
+            isRegularFile(m_path + '/' + QFile::encodeName(name)))
+            untold << name;
+    }
+    addTold(untold);
+    if (untold.size() == 1)
+        parts << QStringLiteral("W folderze %1 jest plik %2 z listą porad, której nie udało się "
+                                "zapisać w folderze programu %3. Pozostawiono go tam bez zmian.")
+                     .arg(quoted(displayPath()), quoted(untold.first()),
+                          quoted(m_programFolder.displayName()));
+    else if (untold.size() > 1)
+        parts << QStringLiteral("W folderze %1 %2 nie udało się zapisać w folderze programu %3. "
+                                "Pozostawiono je tam bez zmian.")
+                     .arg(quoted(displayPath()), manyFiles(untold.size()),
+                          quoted(m_programFolder.displayName()));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+std::optional<QString> RecoveryFolder::interruptedWritesNotice()
+{
+    if (m_path.isEmpty())
+        return std::nullopt;
+    const QStringList toldBefore = told();
+    QStringList copies;
+    QStringList parts;
+    for (const QString& name : namesIn(m_path)) {
+        const std::optional<InPlaceCopy> copy = inPlaceCopy(name);
+        // A copy whose writer still runs belongs to a write that has not ended yet.
+        if (!copy || !hasEnded(copy->writer) || toldBefore.contains(name))
+            continue;
+        const QByteArray path = m_path + '/' + QFile::encodeName(name);
+        if (!isRegularFile(path))
+            continue;
+        copies << name;
+        parts << QStringLiteral("Zapis pliku %1 w folderze programu %2 został przerwany: plik może "
+                                "zawierać część nowej i część poprzedniej treści. Poprzednia "
+                                "treść jest zachowana w pliku %3.")
+                     .arg(quoted(copy->dataFileName), quoted(m_programFolder.displayName()),
+                          quoted(FolderPath(path).displayName()));
+    }
+    addTold(copies);
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QStringList RecoveryFolder::told() const
+{
+    QFile file(QFile::decodeName(m_path + '/' + toldFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            names << QFile::decodeName(line);
+    }
+    return names;
+}
+
+void RecoveryFolder::addTold(const QStringList& names) const
+{
+    if (names.isEmpty())
+        return;
+    // A line cut short by a crash only means that one file is told of again.
+    QFile file(QFile::decodeName(m_path + '/' + toldFile));
+    if (!file.open(QIODevice::Append))
+        return;
+    QByteArray lines;
+    for (const QString& name : names)
+        lines += QFile::encodeName(name) + '\n';
+    file.write(lines);
+}
+
+QString RecoveryFolder::displayPath() const
+{
+    return FolderPath(m_path).displayName();
+}
