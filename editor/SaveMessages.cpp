@@ -51,11 +51,15 @@ QString SaveMessages::failedSave(const QString& failure)
     return QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.").arg(failure);
 }
 
-QString SaveMessages::leftUnsaved(const QString& cause, const std::optional<QString>& keptIn)
+QString SaveMessages::leftUnsaved(const QString& cause, const std::optional<QString>& keptIn,
+                                  const QString& keepFailure)
 {
     QString line = QStringLiteral("Nie zapisano porad: %1. Plik „%2” pozostał bez zmian.")
                        .arg(cause, DataFileNames::tips);
     if (keptIn)
-        line += QStringLiteral(" Listę porad z edytora zapisano w pliku „%1”.").arg(*keptIn);
+        line += QStringLiteral(" Listę porad z edytora zachowano w pliku „%1”.").arg(*keptIn);
+    else if (!keepFailure.isEmpty())
+        line += QStringLiteral(" Nie udało się też zachować listy porad z edytora: %1")
+                    .arg(keepFailure);
     return line;
 }

@@ -24,6 +24,7 @@ public:
     static QString failedSave(const QString& failure);
     // The line on standard error when the list did not replace the file where nobody
     // could be asked: why, that the file is as it was, and where the list was kept
-    // instead, if it was.
-    static QString leftUnsaved(const QString& cause, const std::optional<QString>& keptIn);
+    // instead, or why it could not be.
+    static QString leftUnsaved(const QString& cause, const std::optional<QString>& keptIn,
+                               const QString& keepFailure = QString());
 };

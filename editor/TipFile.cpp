@@ -2,6 +2,8 @@
 #include "TipFile.h"
 
 #include "DataFileNames.h"
+#include "FolderLock.h"
+#include "RecoveryFolder.h"
 #include "RuntimeError.h"
 #include "SaveMessages.h"
 #include "TipList.h"
@@ -59,6 +61,9 @@ SavePolicy::FileNow TipFile::fileNow() const
 
 SavePolicy::Verdict TipFile::saveIfAllowed(const QStringList& tips, SavePolicy::Road road)
 {
+    // Another editor of ours cannot save between the look at the file and its
+    // replacement.
+    const FolderLock lock = m_folder.lock();
     const SavePolicy::Verdict verdict = SavePolicy::decide(road, fileNow(), !m_loadProblem);
     if (verdict.answer == SavePolicy::Answer::Replace)
         write(tips);
@@ -67,6 +72,7 @@ SavePolicy::Verdict TipFile::saveIfAllowed(const QStringList& tips, SavePolicy::
 
 void TipFile::replace(const QStringList& tips)
 {
+    const FolderLock lock = m_folder.lock();
     write(tips);
 }
 
@@ -81,14 +87,33 @@ std::optional<QString> TipFile::saveUnattended(const QStringList& tips)
     } catch (const RuntimeError& error) {
         cause = SaveMessages::cause(error.message());
     }
-    return SaveMessages::leftUnsaved(cause, std::nullopt);
+    // Nobody can choose between the file and the list: both are kept.
+    try {
+        const QString keptIn = RecoveryFolder(m_folder.path())
+                                   .keep(DataFileNames::tips, [&tips](RecordWriter& writer) {
+                                       writeTips(writer, tips);
+                                   });
+        return SaveMessages::leftUnsaved(cause, keptIn);
+    } catch (const RuntimeError& error) {
+        return SaveMessages::leftUnsaved(cause, std::nullopt, error.message());
+    }
+}
+
+std::optional<QString> TipFile::noticeAtStart() const
+{
+    return RecoveryFolder(m_folder.path()).noticeAtStart();
+}
+
+void TipFile::writeTips(RecordWriter& writer, const QStringList& tips)
+{
+    for (const QString& tip : tips)
+        writer.writeText(tip);
 }
 
 void TipFile::write(const QStringList& tips)
 {
     RecordWriter writer = m_folder.writer(DataFileNames::tips);
-    for (const QString& tip : tips)
-        writer.writeText(tip);
+    writeTips(writer, tips);
     writer.close();
     m_known = FileFingerprint::of(writer);
     m_loadProblem.reset();

@@ -40,15 +40,20 @@ public:
     // Throws RuntimeError; the old file is then left as it was.
     void replace(const QStringList& tips);
     // The save where nobody can be asked: where the list may not replace the file, or
-    // replacing it fails, the file is left as it is and the list kept beside it.
-    // Returns the line for standard error when the file was not replaced.
+    // replacing it fails, the file is left as it is and the list kept in a recovery
+    // file of the user's own. Returns the line for standard error when the file was not
+    // replaced, which names that recovery file.
     std::optional<QString> saveUnattended(const QStringList& tips);
+    // What the start tells of lists kept in recovery files since the last start, and
+    // of a write in place that was cut short; each is told once.
+    std::optional<QString> noticeAtStart() const;
 
     // Whether the file still holds what the editor last read or wrote. Throws
     // RuntimeError: PathNotFound.
     SavePolicy::FileNow fileNow() const;
 
 private:
+    static void writeTips(RecordWriter& writer, const QStringList& tips);
     void write(const QStringList& tips);
 
     ProgramFolder m_folder;

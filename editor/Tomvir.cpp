@@ -203,10 +203,14 @@ bool Tomvir::Form_Load()
         FixedWindow::centreOnScreen(this);
         const std::optional<QString> problem = m_file.load(m_tips);
         List1->layOutInBatchesUntilUsed();
+        QStringList notices;
         if (problem)
-            m_dialogs->showProblem(
-                this,
-                QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1").arg(*problem));
+            notices
+                << QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1").arg(*problem);
+        if (const std::optional<QString> kept = m_file.noticeAtStart())
+            notices << *kept;
+        if (!notices.isEmpty())
+            m_dialogs->showProblem(this, notices.join(QStringLiteral("\n\n")));
     });
 }
 

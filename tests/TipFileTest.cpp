@@ -6,6 +6,8 @@
 #include "TipList.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -223,6 +225,76 @@ TEST_F(TipFileTest, TextAfterAClosingQuoteIsAProblemNamingItsLine)
             EXPECT_EQ(problem, std::nullopt) << c.file.constData();
         }
     }
+}
+
+// The files in the state folder that hold a kept list, by name.
+QStringList keptFiles(const ProgramFolderFixture& folder)
+{
+    QStringList kept;
+    QDirIterator found(folder.statePath(), {"zevodu-*.dat"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext())
+        kept << found.next();
+    kept.sort();
+    return kept;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Where nobody can choose, neither the file nor the list is lost: the file stays, and
+// the list goes whole, in the file's own format, to a new file of the user's own,
+// which the next start tells of once.
+TEST_F(TipFileTest, WhereNobodyCanBeAskedTheFileStaysAndTheListIsKeptBesideIt)
+{
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    m_editor.start();
+    m_editor.add("Zażółć");
+    m_folder.write("zevodu.dat", "\"inny edytor\"\r\n");
+    const std::optional<QString> first = m_editor.saveWithoutAsking();
+    const std::optional<QString> second = m_editor.saveWithoutAsking();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n");
+    const QStringList kept = keptFiles(m_folder);
+    ASSERT_EQ(kept.size(), 2);
+    for (const QString& path : kept)
+        EXPECT_EQ(bytesOf(path), "\"a\"\r\n\"Za\xbf\xf3\xb3\xe6\"\r\n") << path.toStdString();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->contains("zmienił się od chwili wczytania")) << first->toStdString();
+    EXPECT_TRUE(first->contains("„zevodu.dat” pozostał bez zmian")) << first->toStdString();
+    // Each line names its own file: the second did not take the first one's place.
+    EXPECT_NE(first->contains(kept.at(0)), second->contains(kept.at(0)));
+    EXPECT_NE(first->contains(kept.at(1)), second->contains(kept.at(1)));
+
+    Editor next(m_folder.path());
+    next.start();
+    const std::optional<QString> notice = next.file.noticeAtStart();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_TRUE(notice->contains("2")) << notice->toStdString();
+    EXPECT_EQ(next.file.noticeAtStart(), std::nullopt);
+    EXPECT_EQ(keptFiles(m_folder), kept);
+}
+
+// With the file gone there is nothing to replace and nothing to ask about: the list is
+// all there is, and it is written on every road.
+TEST_F(TipFileTest, AFileRemovedSinceTheStartIsWrittenWithoutAsking)
+{
+    // Read whole, or not (text after its closing quote).
+    for (const QByteArray& atStart : {QByteArray("\"a\"\r\n"), QByteArray("\"a\" dopisek\r\n")}) {
+        for (const auto road : {SavePolicy::Road::Attended, SavePolicy::Road::Unattended}) {
+            m_folder.write("zevodu.dat", atStart);
+            Editor editor(m_folder.path());
+            editor.start();
+            editor.add("b");
+            ASSERT_TRUE(QFile::remove(m_folder.filePath("zevodu.dat")));
+            const SavePolicy::Verdict verdict = editor.file.saveIfAllowed(editor.tips(), road);
+            EXPECT_EQ(verdict.answer, SavePolicy::Answer::Replace) << atStart.constData();
+            EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n") << atStart.constData();
+        }
+    }
+    EXPECT_EQ(keptFiles(m_folder), QStringList());
 }
 
 } // namespace

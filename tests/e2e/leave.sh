@@ -63,6 +63,31 @@ type_text "$(wait_window "Dodaj Tomvir")" 'nie dodana'
 kill -TERM $editor
 expect_saved "SIGTERM with the dialog open" 0
 
+# The tip file removed since the start: nothing is left to replace, the list is written.
+start_with_added_tip
+rm "$PROGRAM_FOLDER/zevodu.dat"
+kill -TERM $editor
+expect_saved "SIGTERM after zevodu.dat was removed" 0
+
+# Another writer since the start, then a signal: nobody can choose, so both stay. The
+# other writer's bytes in zevodu.dat, the editor's list in a new file of the user's
+# state folder, which standard error names.
+start_with_added_tip env --default-signal=INT
+printf '"inny edytor"\r\n' >"$WORK/other.dat"
+cp "$WORK/other.dat" "$PROGRAM_FOLDER/zevodu.dat"
+kill -TERM $editor
+wait_exit $editor
+[[ $exit_status == 1 ]] || fail "second writer: status $exit_status: $(cat "$WORK/stderr")"
+cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/other.dat" ||
+  fail "second writer: zevodu.dat holds: $(od -c "$PROGRAM_FOLDER/zevodu.dat" | tail -3)"
+mapfile -t kept < <(find "$XDG_STATE_HOME/zevodu" -name 'zevodu-*.dat')
+[[ ${#kept[@]} == 1 ]] || fail "second writer: kept files: ${kept[*]}"
+cmp -s "${kept[0]}" "$WORK/expected.dat" ||
+  fail "second writer: the kept file holds: $(od -c "${kept[0]}" | tail -4)"
+grep -qF "${kept[0]}" "$WORK/stderr" || fail "second writer: standard error: $(cat "$WORK/stderr")"
+echo "second writer: both kept, the list in ${kept[0]}" >&2
+rm -r "$XDG_STATE_HOME/zevodu"
+
 # A tip file that could not be read: SIGTERM while the start's message is up.
 rm -f "$PROGRAM_FOLDER/zevodu.dat"
 mkdir "$PROGRAM_FOLDER/zevodu.dat"
@@ -75,8 +100,12 @@ wait_exit $editor
 [[ -d "$PROGRAM_FOLDER/zevodu.dat" ]] || fail "unreadable file: the folder was replaced"
 grep -q 'plik „zevodu.dat” nie został wczytany w całości' "$WORK/stderr" ||
   fail "unreadable file: standard error holds: $(cat "$WORK/stderr")"
+[[ -n $(find "$XDG_STATE_HOME/zevodu" -name 'zevodu-*.dat') ]] ||
+  fail "unreadable file: the editor's list was not kept beside it"
 echo "unreadable file: kept, status $exit_status" >&2
 rmdir "$PROGRAM_FOLDER/zevodu.dat"
+# The next start would tell of the kept list first.
+rm -r "$XDG_STATE_HOME/zevodu"
 
 # The session manager asks for a save before a shutdown: the tip is in the file by the
 # time the editor reports the save done, the user was not asked and the shutdown not
