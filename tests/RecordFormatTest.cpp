@@ -39,6 +39,7 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
     const ReaderCase cases[] = {
         {"comma inside quotes", "\"a, b\"\r\n", {"a, b"}},
         {"quote ends the text", "\"say \"hi\" now\"\r\n", {"say "}},
+        {"a doubled quote is no escape: it ends the text", "\"a\"\"b\"\r\n\"c\"", {"a", "c"}},
         {"empty text", "\"\"\r\n", {""}},
         {"last record without line end", "\"one\"\r\n\"two\"", {"one", "two"}},
         {"unclosed quote runs to the end", "\"open", {"open"}},
