@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Any list of texts, written and read back, is the list as the file can hold it:
-// unchanged when every text is free of double quotes and inside the code page. Each
+// unchanged when every text is free of double quotes and inside the code page, unless
+// the bytes written happen to be UTF-8, which reads back as UTF-8. Each
 // text encodes as the platform's converter has it, and the characters said to become
 // "?" are those that do.
 #include "Cp1250.h"
@@ -8,6 +9,7 @@
 #include "MemoryReader.h"
 #include "MemoryWriter.h"
 #include "PlatformCp1250.h"
+#include "TextEncoding.h"
 
 #include <QSet>
 #include <QStringList>
@@ -27,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         texts << text.remove(u'"');
     }
 
-    const QStringList readBack = MemoryReader::allFields(MemoryWriter::texts(texts));
+    MemoryReader memory(MemoryWriter::texts(texts));
+    QStringList readBack;
+    while (!memory.reader().atEnd())
+        readBack << memory.reader().readField().text();
+    const bool readAsUtf8 = memory.reader().readsUtf8();
 
     FUZZ_CHECK(readBack.size() == texts.size());
     for (const QString& text : texts) {
@@ -43,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(encoded.count('?') == composed.count(uint('?')) + lostCount);
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        FUZZ_CHECK(readBack.at(i) == Cp1250::storedForm(texts.at(i)));
-        if (!utf8)
+        const QByteArray encoded = Cp1250::encode(texts.at(i));
+        FUZZ_CHECK(readBack.at(i) ==
+                   (readAsUtf8 ? TextEncoding::decodeUtf8(encoded.constData(), encoded.size())
+                               : Cp1250::storedForm(texts.at(i))));
+        if (!utf8 && !readAsUtf8)
             FUZZ_CHECK(readBack.at(i) == texts.at(i));
     }
     return 0;
