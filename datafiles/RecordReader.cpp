@@ -108,6 +108,8 @@ qint64 RecordReader::readSome(char* data, qint64 size)
         throw RuntimeError::deviceError(m_fileName, FileErrorCause::of(EIO));
     // Every byte read counts, the byte order mark's too.
     m_bytesRead.add(data, got);
+    if (got == 0 && m_file && !m_stampAtEnd)
+        m_stampAtEnd = m_file->stamp();
     return got;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ContentHash.h"
+#include "FileStamp.h"
 #include "RecordField.h"
 #include "TextEncoding.h"
 
@@ -46,6 +47,9 @@ public:
     std::optional<qint64> firstLineWithSkippedText() const { return m_firstLineWithSkippedText; }
     // Every byte taken from the file so far, as a hash; once at its end, the file's.
     const ContentHash& bytesRead() const { return m_bytesRead; }
+    // The file's stamp, taken from the file read as its end was: nothing before that,
+    // or when reading from a device.
+    const std::optional<FileStamp>& stampAtEnd() const { return m_stampAtEnd; }
     // True when the file is read as UTF-8; it is settled by the first field outside
     // ASCII.
     bool readsUtf8() const { return m_encoding.isUtf8(); }
@@ -86,5 +90,6 @@ private:
     bool m_afterCr = false;
     std::optional<qint64> m_firstLineWithSkippedText;
     ContentHash m_bytesRead;
+    std::optional<FileStamp> m_stampAtEnd;
     TextEncoding m_encoding;
 };
