@@ -161,7 +161,8 @@ void RecordReader::settleEncoding()
 QString RecordReader::decode(const char* bytes, qsizetype size, qsizetype keepAtMost) const
 {
     QString text = m_encoding.decode(bytes, size);
-    text.truncate(keepAtMost);
+    if (text.size() > keepAtMost)
+        text.truncate(keepAtMost);
     return text;
 }
 

@@ -182,9 +182,7 @@ void TextEncoding::finish()
         m_broken = true;
 }
 
-QString TextEncoding::decode(const char* bytes, qsizetype size) const
+QString TextEncoding::decodeAsUtf8(const char* bytes, qsizetype size) const
 {
-    if (m_state != State::Utf8)
-        return Cp1250::decode(bytes, size);
     return m_broken ? decodeUtf8(bytes, size) : fromValidUtf8(QByteArrayView(bytes, size));
 }

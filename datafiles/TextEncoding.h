@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Cp1250.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -42,12 +44,16 @@ public:
     // True when bytes after the settling ones are not UTF-8: the file is not.
     bool isBroken() const { return m_broken; }
     // Part of the file, by the encoding settled so far (ASCII reads the same either way).
-    QString decode(const char* bytes, qsizetype size) const;
+    QString decode(const char* bytes, qsizetype size) const
+    {
+        return m_state == State::Utf8 ? decodeAsUtf8(bytes, size) : Cp1250::decode(bytes, size);
+    }
 
 private:
     enum class State { Ascii, Settling, Utf8, Windows1250 };
 
     static bool isUtf8Text(QByteArrayView text);
+    QString decodeAsUtf8(const char* bytes, qsizetype size) const;
 
     // False at the first byte that cannot stand where it does; the state is then
     // left as it was at that byte.
