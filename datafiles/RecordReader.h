@@ -50,8 +50,8 @@ public:
     // The file's stamp, taken from the file read as its end was: nothing before that,
     // or when reading from a device.
     const std::optional<FileStamp>& stampAtEnd() const { return m_stampAtEnd; }
-    // True when the file is read as UTF-8; it is settled by the first field outside
-    // ASCII.
+    // True when the file is read as UTF-8, as settled once the first byte outside ASCII
+    // is read.
     bool readsUtf8() const { return m_encoding.isUtf8(); }
     // True when bytes read after that settling are not UTF-8, so the file is not: they
     // are read as Windows-1250 characters, one each, and the fields before them as UTF-8.

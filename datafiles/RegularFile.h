@@ -23,8 +23,8 @@ public:
     qint64 read(char* data, qint64 size);
     // At most size bytes from the start, fewer when the file is shorter.
     QByteArray readAtMost(qint64 size);
-    // The open file's stamp now, racy when it changed about or after the time it was
-    // opened; nothing when the system cannot tell.
+    // The open file's stamp now, which proves nothing when the file changed within a
+    // clock step before it was opened, or since; nothing when the system cannot tell.
     std::optional<FileStamp> stamp() const { return FileStamp::of(m_descriptor, m_openedAt); }
 
     // The file's name for the system: its bytes.
