@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
 #include <QtGlobal>
+#include <array>
 #include <cstddef>
 
 // A hash of a stream of bytes that does not depend on the pieces the bytes came in:
@@ -17,9 +17,12 @@ public:
     qint64 size() const { return m_size; }
 
 private:
-    static constexpr qsizetype blockSize = 64 * 1024;
+    // Hashed a block at a time, wherever the pieces end; small, so that little of
+    // each piece waits in the block.
+    static constexpr qsizetype blockSize = 4 * 1024;
 
-    QByteArray m_block;
+    std::array<char, blockSize> m_block;
+    qsizetype m_blockFill = 0;
     size_t m_hash = 0;
     qint64 m_size = 0;
 };

@@ -10,7 +10,9 @@
 
 FileFingerprint FileFingerprint::of(const RecordReader& reader)
 {
-    return of(reader.bytesRead());
+    FileFingerprint print = of(reader.bytesRead());
+    print.m_stamp = reader.stampAtEnd();
+    return print;
 }
 
 FileFingerprint FileFingerprint::of(const RecordWriter& writer)
@@ -20,6 +22,11 @@ FileFingerprint FileFingerprint::of(const RecordWriter& writer)
 
 bool FileFingerprint::describes(const QString& fileName) const
 {
+    if (m_stamp) {
+        const std::optional<FileStamp> now = FileStamp::ofName(RegularFile::systemName(fileName));
+        if (now && m_stamp->stillDescribes(*now))
+            return true;
+    }
     return ofFile(fileName) == *this;
 }
 

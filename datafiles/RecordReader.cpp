@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "RecordReader.h"
 
-#include "Cp1250.h"
 #include "FileErrorCause.h"
 #include "RegularFile.h"
 #include "RuntimeError.h"
+#include "TextEncoding.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -18,8 +18,17 @@
 namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
-constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
-constexpr qsizetype byteOrderMarkSize = 3;
+constexpr const char* byteOrderMark = TextEncoding::byteOrderMark;
+constexpr qsizetype byteOrderMarkSize = TextEncoding::byteOrderMarkSize;
+
+// Bytes enough for the first characters of a field in either encoding: a UTF-8
+// character of up to three bytes is one unit of text, one of four is two, and the
+// last kept bytes may be the start of a character.
+qsizetype bytesForCharacters(qsizetype characters)
+{
+    return characters >= (RecordReader::keepAll - 1) / 3 ? RecordReader::keepAll
+                                                         : 3 * characters + 1;
+}
 
 bool isLineEnd(char c)
 {
@@ -99,6 +108,8 @@ qint64 RecordReader::readSome(char* data, qint64 size)
         throw RuntimeError::deviceError(m_fileName, FileErrorCause::of(EIO));
     // Every byte read counts, the byte order mark's too.
     m_bytesRead.add(data, got);
+    if (got == 0 && m_file && !m_stampAtEnd)
+        m_stampAtEnd = m_file->stamp();
     return got;
 }
 
@@ -120,12 +131,39 @@ bool RecordReader::refill()
         m_pos = 0;
         if (got == 0) {
             m_atEnd = true;
+            m_encoding.finish();
             return false;
         }
         if (m_atStart)
             skipByteOrderMark();
+        m_encoding.add(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
+        settleEncoding();
     }
     return true;
+}
+
+void RecordReader::settleEncoding()
+{
+    // However few bytes a read brings, the encoding is settled before any byte outside
+    // ASCII is decoded.
+    while (m_encoding.isSettling() && !m_atEnd) {
+        const qsizetype size = m_buffer.size();
+        m_buffer.resize(size + chunkSize);
+        const qint64 got = readSome(m_buffer.data() + size, chunkSize);
+        m_buffer.resize(size + got);
+        m_atEnd = got == 0;
+        m_encoding.add(m_buffer.constData() + size, got);
+    }
+    if (m_atEnd)
+        m_encoding.finish();
+}
+
+QString RecordReader::decode(const char* bytes, qsizetype size, qsizetype keepAtMost) const
+{
+    QString text = m_encoding.decode(bytes, size);
+    if (text.size() > keepAtMost)
+        text.truncate(keepAtMost);
+    return text;
 }
 
 void RecordReader::skipByteOrderMark()
@@ -179,23 +217,24 @@ QString RecordReader::takeQuotedText(qsizetype keepAtMost)
         if (const void* quote = std::memchr(start, '"', m_buffer.size() - m_pos)) {
             const qsizetype length = static_cast<const char*>(quote) - start;
             m_pos += length + 1;
-            return Cp1250::decode(start, std::min(length, keepAtMost));
+            return decode(start, std::min(length, bytesForCharacters(keepAtMost)), keepAtMost);
         }
     }
+    const qsizetype keptBytes = bytesForCharacters(keepAtMost);
     QByteArray bytes;
     while (fill()) {
         const char* start = m_buffer.constData() + m_pos;
         const qsizetype left = m_buffer.size() - m_pos;
         const void* quote = std::memchr(start, '"', left);
         const qsizetype length = quote ? static_cast<const char*>(quote) - start : left;
-        bytes.append(start, std::min(length, keepAtMost - bytes.size()));
+        bytes.append(start, std::min(length, keptBytes - bytes.size()));
         m_pos += length;
         if (quote) {
             ++m_pos;
             break;
         }
     }
-    return Cp1250::decode(bytes);
+    return decode(bytes.constData(), bytes.size(), keepAtMost);
 }
 
 qsizetype RecordReader::lengthToSeparator() const
@@ -208,7 +247,7 @@ qsizetype RecordReader::lengthToSeparator() const
     return length;
 }
 
-QByteArray RecordReader::takeUntilSeparator(qsizetype keepAtMost)
+QByteArray RecordReader::takeUntilSeparator(qsizetype keptBytes)
 {
     QByteArray bytes;
     // Whether a character other than a space lies past the kept part: then the kept
@@ -217,7 +256,7 @@ QByteArray RecordReader::takeUntilSeparator(qsizetype keepAtMost)
     while (fill()) {
         const char* start = m_buffer.constData() + m_pos;
         const qsizetype length = lengthToSeparator();
-        const qsizetype kept = std::min(length, keepAtMost - bytes.size());
+        const qsizetype kept = std::min(length, keptBytes - bytes.size());
         bytes.append(start, kept);
         moreAfterKept = moreAfterKept ||
                         std::any_of(start + kept, start + length, [](char c) { return c != ' '; });
@@ -291,7 +330,7 @@ RecordField RecordReader::readField(qsizetype keepAtMost)
         consumeSeparator();
         return RecordField(std::move(text), true);
     }
-    QByteArray bytes = takeUntilSeparator(keepAtMost);
+    const QByteArray bytes = takeUntilSeparator(bytesForCharacters(keepAtMost));
     consumeSeparator();
-    return RecordField(Cp1250::decode(bytes), false);
+    return RecordField(decode(bytes.constData(), bytes.size(), keepAtMost), false);
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "ContentHash.h"
+#include "FileStamp.h"
 #include "RecordField.h"
+#include "TextEncoding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +19,8 @@ class RegularFile;
 // a bare one to the next comma or line end (CR LF, lone CR or lone LF) with trailing
 // spaces dropped. A UTF-8 byte order mark at the start is skipped; spaces that run to
 // the end of the file are its end. Reads the device in chunks, only as far as the
-// fields asked for.
+// fields asked for. The text is Windows-1250, or UTF-8 where the file's bytes are, as
+// TextEncoding settles it while reading.
 class RecordReader {
 public:
     static constexpr qsizetype keepAll = std::numeric_limits<qsizetype>::max();
@@ -44,6 +47,15 @@ public:
     std::optional<qint64> firstLineWithSkippedText() const { return m_firstLineWithSkippedText; }
     // Every byte taken from the file so far, as a hash; once at its end, the file's.
     const ContentHash& bytesRead() const { return m_bytesRead; }
+    // The file's stamp, taken from the file read as its end was: nothing before that,
+    // or when reading from a device.
+    const std::optional<FileStamp>& stampAtEnd() const { return m_stampAtEnd; }
+    // True when the file is read as UTF-8, as settled once the first byte outside ASCII
+    // is read.
+    bool readsUtf8() const { return m_encoding.isUtf8(); }
+    // True when bytes read after that settling are not UTF-8, so the file is not: they
+    // are read as Windows-1250 characters, one each, and the fields before them as UTF-8.
+    bool foundNonUtf8() const { return m_encoding.isBroken(); }
 
 private:
     qint64 readSome(char* data, qint64 size);
@@ -51,13 +63,16 @@ private:
     bool fill();
     bool refill();
     void skipByteOrderMark();
+    void settleEncoding();
+    // The field's text from its kept bytes, cut to its first keepAtMost characters.
+    QString decode(const char* bytes, qsizetype size, qsizetype keepAtMost) const;
     void leaveChunk();
     int peek();
     void skipSpaces();
     // The text up to the next double quote, which is consumed, or to the end.
     QString takeQuotedText(qsizetype keepAtMost);
     qsizetype lengthToSeparator() const;
-    QByteArray takeUntilSeparator(qsizetype keepAtMost);
+    QByteArray takeUntilSeparator(qsizetype keptBytes);
     void skipToSeparator();
     void noteSkippedText(qsizetype length);
     void consumeSeparator();
@@ -75,4 +90,6 @@ private:
     bool m_afterCr = false;
     std::optional<qint64> m_firstLineWithSkippedText;
     ContentHash m_bytesRead;
+    std::optional<FileStamp> m_stampAtEnd;
+    TextEncoding m_encoding;
 };

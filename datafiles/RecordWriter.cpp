@@ -57,7 +57,8 @@ void RecordWriter::flush()
         m_file->write(m_pending.constData(), m_pending.size());
     else if (m_device->write(m_pending) != m_pending.size())
         throw RuntimeError::deviceError(m_fileName, FileErrorCause::of(EIO));
-    m_pending.clear();
+    // Emptied, not cleared: the buffer keeps its room for the next records.
+    m_pending.truncate(0);
 }
 
 void RecordWriter::close()

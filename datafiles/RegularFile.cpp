@@ -13,6 +13,7 @@
 
 RegularFile::RegularFile(const QString& fileName)
     : m_fileName(fileName)
+    , m_openedAt(FileStamp::now())
 {
     const QByteArray name = systemName(fileName);
     // Checked before opening, as opening a pipe for reading waits for a writer; and

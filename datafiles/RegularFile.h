@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "FileStamp.h"
 #include "RuntimeError.h"
 
 #include <QByteArray>
@@ -22,6 +23,9 @@ public:
     qint64 read(char* data, qint64 size);
     // At most size bytes from the start, fewer when the file is shorter.
     QByteArray readAtMost(qint64 size);
+    // The open file's stamp now, which proves nothing when the file changed within a
+    // clock step before it was opened, or since; nothing when the system cannot tell.
+    std::optional<FileStamp> stamp() const { return FileStamp::of(m_descriptor, m_openedAt); }
 
     // The file's name for the system: its bytes.
     static QByteArray systemName(const QString& fileName);
@@ -34,4 +38,5 @@ public:
 private:
     int m_descriptor = -1;
     QString m_fileName;
+    timespec m_openedAt{};
 };

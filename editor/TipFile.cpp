@@ -24,12 +24,7 @@ std::optional<QString> TipFile::load(TipList& list)
     QStringList tips;
     try {
         RecordReader reader = m_folder.reader(DataFileNames::tips);
-        while (!reader.atEnd()) {
-            RecordField field = reader.readField();
-            // Only a bare field can hold a straight quote; a quoted one ends at it.
-            tips << (field.isQuoted() ? std::move(field).text()
-                                      : TipText::withTypographicQuotes(field.text()));
-        }
+        read(reader, tips);
         // The bytes the list came from: a second reading of the file could already
         // find another editor's save there.
         m_known = FileFingerprint::of(reader);
@@ -49,6 +44,16 @@ std::optional<QString> TipFile::load(TipList& list)
     }
     list.start(tips);
     return m_loadProblem;
+}
+
+void TipFile::read(RecordReader& reader, QStringList& tips)
+{
+    while (!reader.atEnd()) {
+        RecordField field = reader.readField();
+        // Only a bare field can hold a straight quote; a quoted one ends at it.
+        tips << (field.isQuoted() ? std::move(field).text()
+                                  : TipText::withTypographicQuotes(field.text()));
+    }
 }
 
 SavePolicy::FileNow TipFile::fileNow() const

@@ -29,6 +29,12 @@ public:
     // An error that is not the file's (no memory) is thrown, after the tips read so
     // far are put in the list and the file counts as not read in full.
     std::optional<QString> load(TipList& tips);
+    // Appends the tips of the reader as load() takes them. Throws RuntimeError; the
+    // tips read so far stay.
+    static void read(RecordReader& reader, QStringList& tips);
+    // Writes the tips as records.
+    static void writeTips(RecordWriter& writer, const QStringList& tips);
+
     // What kept the start from reading the file in full, until the list replaces it.
     const std::optional<QString>& loadProblem() const { return m_loadProblem; }
 
@@ -53,7 +59,6 @@ public:
     SavePolicy::FileNow fileNow() const;
 
 private:
-    static void writeTips(RecordWriter& writer, const QStringList& tips);
     void write(const QStringList& tips);
 
     ProgramFolder m_folder;

@@ -21,7 +21,7 @@ TEST(ContentHash, TheSameBytesInAnyPiecesHashTheSame)
     for (int i = 0; i < 200000; ++i)
         bytes.append(char(i * 7 % 251));
     const ContentHash whole = hashedInPieces(bytes, bytes.size());
-    for (qsizetype piece : {1, 7, 4096, 65535, 65536, 65537, 100000}) {
+    for (qsizetype piece : {1, 7, 4095, 4096, 4097, 65535, 65536, 65537, 100000}) {
         const ContentHash pieces = hashedInPieces(bytes, piece);
         EXPECT_EQ(pieces.value(), whole.value()) << piece;
         EXPECT_EQ(pieces.size(), bytes.size()) << piece;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DataFileNames.h"
 #include "FileErrorCause.h"
+#include "FileFingerprint.h"
 #include "FileSave.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolder.h"
@@ -14,10 +15,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -212,6 +217,92 @@ TEST_F(DataFilesTest, SaveFailsWhenTheNameIsTakenBeforeTheEnd)
 
 // Each error number the programs meet has its own Polish cause; one the table does
 // not know is named by its number. Never the system's English text.
+// The names of the files opened in a folder, as the kernel's watch on it reports them.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& folder)
+        : m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(), IN_OPEN),
+                  0);
+    }
+    ~OpenWatch() { ::close(m_descriptor); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    // The files opened since the last call.
+    QStringList opened()
+    {
+        QStringList names;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(m_descriptor, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                names << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_descriptor;
+};
+
+FileFingerprint readToTheEnd(RecordReader&& reader)
+{
+    while (!reader.atEnd())
+        reader.readField();
+    return FileFingerprint::of(reader);
+}
+
+void writeAt(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Before a save the file is compared with what was read: by its stamp when that can
+// tell, else by reading it again. It cannot tell after a change within the coarsest
+// step of a file system's clock (two seconds) of the reading, or during it.
+TEST_F(DataFilesTest, AFileIsReadAgainBeforeASaveOnlyWhenItsStampCannotTell)
+{
+    const ProgramFolder folder(path("."));
+    OpenWatch watch(m_folder.path());
+    m_folder.write("fresh.dat", "\"a\"\r\n");
+    const FileFingerprint fresh = readToTheEnd(folder.reader("fresh.dat"));
+    watch.opened();
+    EXPECT_TRUE(folder.stillHolds("fresh.dat", fresh));
+    EXPECT_EQ(watch.opened(), QStringList{"fresh.dat"});
+
+    m_folder.write("old.dat", "\"a\"\r\n");
+    // Written while it is read, after the first chunk: the stamp at the end shows the
+    // write, the bytes read do not.
+    m_folder.write("during.dat", "\"" + QByteArray(100000, 'a') + "\"\r\n");
+    RecordReader during = folder.reader("during.dat");
+    during.readField(10);
+    writeAt(path("during.dat"), 1, "b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+
+    const FileFingerprint old = readToTheEnd(folder.reader("old.dat"));
+    watch.opened();
+    EXPECT_TRUE(folder.stillHolds("old.dat", old));
+    EXPECT_EQ(watch.opened(), QStringList());
+    // Written again, and its modification time put back, as a copy that keeps times
+    // does: the change time still moves.
+    struct stat before {};
+    ASSERT_EQ(::stat("old.dat", &before), 0);
+    writeAt(path("old.dat"), 1, "b");
+    const timespec times[] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "old.dat", times, 0), 0);
+    EXPECT_FALSE(folder.stillHolds("old.dat", old));
+    EXPECT_EQ(watch.opened(), QStringList{"old.dat"});
+
+    EXPECT_FALSE(folder.stillHolds("during.dat", readToTheEnd(std::move(during))));
+}
+
 TEST(FileErrorCause, NamesEveryCauseInPolish)
 {
     const std::pair<int, const char*> causes[] = {

@@ -8,6 +8,7 @@
 #include "RecordReader.h"
 #include "RuntimeError.h"
 #include "ShortReadDevice.h"
+#include "TextEncoding.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -39,6 +40,7 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
     const ReaderCase cases[] = {
         {"comma inside quotes", "\"a, b\"\r\n", {"a, b"}},
         {"quote ends the text", "\"say \"hi\" now\"\r\n", {"say "}},
+        {"a doubled quote is no escape: it ends the text", "\"a\"\"b\"\r\n\"c\"", {"a", "c"}},
         {"empty text", "\"\"\r\n", {""}},
         {"last record without line end", "\"one\"\r\n\"two\"", {"one", "two"}},
         {"unclosed quote runs to the end", "\"open", {"open"}},
@@ -61,8 +63,10 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
         {"byte order mark alone", "\xEF\xBB\xBF", {}},
         {"half a byte order mark is text", "\xEF\xBB", {"\u010F\u00BB"}},
         {"byte order mark only at the start",
-         "\"a\"\r\n\xEF\xBB\xBF\r\n",
-         {"a", "\u010F\u00BB\u017C"}},
+         "\"a\"\r\n\xEF\xBB\xBF\r\n\xBF",
+         {"a", "\u010F\u00BB\u017C", "\u017C"}},
+        {"UTF-8", "\"\xC5\xBC\xC3\xB3\xC5\x82w\"\r\nx", {"\u017C\u00F3\u0142w", "x"}},
+        {"UTF-8 after a byte order mark", "\xEF\xBB\xBF\xE2\x82\xAC", {"\u20AC"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readAll(c.bytes), c.fields) << c.name;
@@ -86,8 +90,17 @@ TEST(RecordReader, ReadsFieldsAsTheFormatSays)
 TEST(RecordReader, KeptPartIsTheStartOfTheWholeField)
 {
     const QByteArray inputs[] = {
-        "\"abcdef\"\r\n", "abcdef\r\n",      "ab   \r\n", "ab   cd\r\n",
-        "  ab  c  ,x",    "\"ab\" junk\r\n", "\"abc",     "a",
+        "\"abcdef\"\r\n",
+        "abcdef\r\n",
+        "ab   \r\n",
+        "ab   cd\r\n",
+        "  ab  c  ,x",
+        "\"ab\" junk\r\n",
+        "\"abc",
+        "a",
+        // UTF-8: characters of two, three and four bytes (the last two units of text).
+        "\"\xE2\x82\xAC\xF0\x9F\x98\x80\xC5\xBC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\"",
+        "\xE2\x82\xAC\xE2\x82\xAC \xE2\x82\xAC  \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\r\n",
     };
     for (const QByteArray& input : inputs) {
         for (qsizetype keep = 0; keep <= 8; ++keep) {
@@ -193,6 +206,67 @@ TEST(RecordReader, FindsTheFirstLineWithTextAfterAClosingQuote)
     while (!memory.reader().atEnd())
         memory.reader().readField();
     EXPECT_EQ(memory.reader().firstLineWithSkippedText(), 25001);
+}
+
+// Which encoding the reader settles on, and what it makes of bytes after that which
+// do not fit it: the same in one read and in reads of one to seven bytes, which cut
+// the characters at every place.
+TEST(RecordReader, ReadsAFileSavedAsUtf8AsUtf8)
+{
+    const QString polish = QStringLiteral("Zażółć gęślą jaźń, „cudzysłów” — €");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList fields;
+        bool utf8;
+        bool foundNonUtf8;
+    };
+    const QByteArray utf8Tip = "\"" + polish.toUtf8() + "\"\r\n";
+    const QByteArray longUtf8 = utf8Tip.repeated(TextEncoding::settlingLength / utf8Tip.size() + 1);
+    const QStringList longFields(longUtf8.count('\n'), polish);
+    const Case cases[] = {
+        {"UTF-8", utf8Tip + "\"a\"", {polish, "a"}, true, false},
+        {"UTF-8 after a byte order mark", "\xEF\xBB\xBF" + utf8Tip, {polish}, true, false},
+        {"Windows-1250", "\"" + Cp1250::encode(polish) + "\"", {polish}, false, false},
+        {"Windows-1250 after a byte order mark", "\xEF\xBB\xBF\xB9", {"ą"}, false, false},
+        {"ASCII", "\"abc\"\r\n", {"abc"}, false, false},
+        {"a byte order mark past the start is text",
+         "\xEF\xBB\xBF\xEF\xBB\xBF\r\n\xEF\xBB\xBF"
+         "a",
+         {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFFa")},
+         true,
+         false},
+        {"not UTF-8 soon after the first letter outside ASCII",
+         utf8Tip + "\"\xB9\"",
+         {Cp1250::decode(polish.toUtf8()), "ą"},
+         false,
+         false},
+        {"a character cut off by the end", "\"\xC5\xBC\"\r\n\xC5", {"ĹĽ", "Ĺ"}, false, false},
+        {"not UTF-8 long after the first letter outside ASCII", longUtf8 + "\"\xB9\xC5\xBC\xC5\"",
+         longFields + QStringList{"ążĹ"}, true, true},
+        {"a character cut off by the end, long after", longUtf8 + "\xC5",
+         longFields + QStringList{"Ĺ"}, true, true},
+    };
+    for (const auto& c : cases) {
+        const auto readAllOf = [&](RecordReader& reader, const char* how) {
+            QStringList fields;
+            while (!reader.atEnd())
+                fields << reader.readField().text();
+            EXPECT_EQ(fields, c.fields) << c.name << how;
+            EXPECT_EQ(reader.readsUtf8(), c.utf8) << c.name << how;
+            EXPECT_EQ(reader.foundNonUtf8(), c.foundNonUtf8) << c.name << how;
+        };
+        readAllOf(MemoryReader(c.bytes).reader(), "");
+        ShortReadDevice device(c.bytes, "\x00\x03\x01\x06\x02\x05\x04");
+        RecordReader inPieces(device, "zevodu.dat");
+        readAllOf(inPieces, " in short reads");
+    }
+    // A letter cut between the reader's chunks of 64 KB, after a long part in ASCII.
+    QByteArray bytes = "\"" + QByteArray(64 * 1024 - 2, 'a') + "\xC5\xBC\"";
+    MemoryReader memory(bytes);
+    EXPECT_EQ(memory.reader().readField().text(), QString(64 * 1024 - 2, u'a') + u'ż');
+    EXPECT_TRUE(memory.reader().readsUtf8());
+    EXPECT_FALSE(memory.reader().foundNonUtf8());
 }
 
 TEST(RecordReader, ReadingAtTheEndFails)

@@ -329,6 +329,12 @@ TEST_F(ViewerWindowTest, MarkupInATipIsShownAsPlainText)
     EXPECT_EQ(tip->textFormat(), Qt::PlainText);
 }
 
+TEST_F(ViewerWindowTest, ATipFileSavedAsUtf8ShowsItsLetters)
+{
+    start(QStringLiteral("\"Żółw zażółcił gęślą jaźń\"\r\n\"druga\"\r\n").toUtf8());
+    EXPECT_EQ(shown(), QStringList({"Żółw zażółcił gęślą jaźń", "1", "z", "2"}));
+}
+
 TEST_F(ViewerWindowTest, MissingTipFileIsAReportedError)
 {
     start(QByteArray(), "1\r\n");

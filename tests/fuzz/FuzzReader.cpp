@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Arbitrary bytes as the tip file and as the setting file: the code page keeps every
-// byte, reading always ends within the input, the deck keeps at most 100 tips, and
-// the editor's load and save reach a fixed point after one round.
+// byte, reading always ends within the input, the fields are those of the bytes read
+// as Windows-1250 and their text is UTF-8 when the whole file is, the deck keeps at
+// most 100 tips, and the editor's load and save reach a fixed point after one round.
 #include "Cp1250.h"
 #include "FuzzCheck.h"
 #include "MemoryReader.h"
@@ -9,7 +10,9 @@
 #include "RandomSource.h"
 #include "RecordReader.h"
 #include "RuntimeError.h"
+#include "TextEncoding.h"
 #include "TipDeck.h"
+#include "TipFile.h"
 #include "TipText.h"
 
 #include <QStringList>
@@ -26,6 +29,8 @@ public:
 struct Fields {
     QStringList texts;
     bool complete = true;
+    bool utf8 = false;
+    bool foundNonUtf8 = false;
 };
 
 Fields readFields(const QByteArray& bytes)
@@ -43,7 +48,37 @@ Fields readFields(const QByteArray& bytes)
         FUZZ_CHECK(error.kind() == RuntimeError::Kind::ReadPastEnd);
         fields.complete = false;
     }
+    fields.utf8 = reader.readsUtf8();
+    fields.foundNonUtf8 = reader.foundNonUtf8();
     return fields;
+}
+
+// The fields of the bytes as Windows-1250 text: a line holding one byte that no UTF-8
+// character begins with, put before them, settles the reader on Windows-1250 and
+// leaves every field where it was.
+QStringList windows1250Fields(const QByteArray& bytes)
+{
+    const QByteArray mark(TextEncoding::byteOrderMark, TextEncoding::byteOrderMarkSize);
+    QStringList texts =
+        readFields("\xFF\n" + (bytes.startsWith(mark) ? bytes.mid(mark.size()) : bytes)).texts;
+    FUZZ_CHECK(!texts.isEmpty() && texts.first() == Cp1250::decode("\xFF"));
+    texts.removeFirst();
+    return texts;
+}
+
+void checkEncoding(const QByteArray& bytes, const Fields& fields)
+{
+    FUZZ_CHECK((fields.utf8 && !fields.foundNonUtf8) == TextEncoding::isUtf8(bytes));
+    FUZZ_CHECK(!fields.foundNonUtf8 || fields.utf8);
+    const QStringList plain = windows1250Fields(bytes);
+    FUZZ_CHECK(plain.size() == fields.texts.size());
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QByteArray fieldBytes = Cp1250::encode(plain.at(i));
+        FUZZ_CHECK(fields.texts.at(i) ==
+                   (fields.utf8
+                        ? TextEncoding::decodeUtf8(fieldBytes.constData(), fieldBytes.size())
+                        : plain.at(i)));
+    }
 }
 
 void checkSetting(const QByteArray& bytes)
@@ -83,13 +118,13 @@ void checkDeck(const QByteArray& bytes, const Fields& fields)
 QByteArray loadAndSave(const QByteArray& bytes)
 {
     MemoryReader memory(bytes);
-    TipList list;
+    QStringList tips;
     try {
-        list.load(memory.reader());
+        TipFile::read(memory.reader(), tips);
     } catch (const RuntimeError&) {
     }
     MemoryWriter saved;
-    list.save(saved.writer());
+    TipFile::writeTips(saved.writer(), tips);
     return saved.closed();
 }
 
@@ -101,15 +136,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(Cp1250::encode(Cp1250::decode(bytes)) == bytes);
 
     const Fields fields = readFields(bytes);
+    checkEncoding(bytes, fields);
     checkSetting(bytes);
     checkDeck(bytes, fields);
 
-    // No tip is lost or cut: a straight quote from a bare field comes back typographic.
-    QStringList expected;
-    for (const QString& text : fields.texts)
-        expected << TipText::withTypographicQuotes(text);
+    // No tip is lost or cut: a straight quote from a bare field comes back typographic,
+    // a character the code page lacks as "?". A save whose bytes happen to be UTF-8
+    // reads back as UTF-8, by the rule.
     const QByteArray saved = loadAndSave(bytes);
-    FUZZ_CHECK(readFields(saved).texts == expected);
-    FUZZ_CHECK(loadAndSave(saved) == saved);
+    const Fields again = readFields(saved);
+    if (!again.utf8) {
+        QStringList expected;
+        for (const QString& text : fields.texts)
+            expected << Cp1250::storedForm(TipText::withTypographicQuotes(text));
+        FUZZ_CHECK(again.texts == expected);
+        FUZZ_CHECK(loadAndSave(saved) == saved);
+    }
     return 0;
 }

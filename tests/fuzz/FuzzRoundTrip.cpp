@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Any list of texts, saved to a file and read back, is the list as the file can hold
-// it: unchanged when every text is free of double quotes and inside the code page.
-// Each text encodes as the platform's converter has it, and the characters said to
-// become "?" are those that do.
+// it: unchanged when every text is free of double quotes and inside the code page,
+// unless the bytes written happen to be UTF-8, which reads back as UTF-8. Each text
+// encodes as the platform's converter has it, and the characters said to become "?"
+// are those that do.
 #include "Cp1250.h"
 #include "FuzzCheck.h"
 #include "PlatformCp1250.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
 #include "SaveCalls.h"
+#include "TextEncoding.h"
 
 #include <QSet>
 #include <QStringList>
@@ -30,7 +32,12 @@ const QString& fileName()
     return name;
 }
 
-QStringList savedAndReadBack(const QStringList& texts)
+struct ReadBack {
+    QStringList fields;
+    bool utf8;
+};
+
+ReadBack savedAndReadBack(const QStringList& texts)
 {
     RecordWriter writer(fileName());
     for (const QString& text : texts)
@@ -40,7 +47,7 @@ QStringList savedAndReadBack(const QStringList& texts)
     QStringList fields;
     while (!reader.atEnd())
         fields << reader.readField().text();
-    return fields;
+    return {fields, reader.readsUtf8()};
 }
 
 } // namespace
@@ -59,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         texts << text.remove(u'"');
     }
 
-    const QStringList readBack = savedAndReadBack(texts);
+    const auto [readBack, readAsUtf8] = savedAndReadBack(texts);
 
     FUZZ_CHECK(readBack.size() == texts.size());
     for (const QString& text : texts) {
@@ -75,8 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(encoded.count('?') == composed.count(uint('?')) + lostCount);
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        FUZZ_CHECK(readBack.at(i) == Cp1250::storedForm(texts.at(i)));
-        if (!utf8)
+        const QByteArray encoded = Cp1250::encode(texts.at(i));
+        FUZZ_CHECK(readBack.at(i) ==
+                   (readAsUtf8 ? TextEncoding::decodeUtf8(encoded.constData(), encoded.size())
+                               : Cp1250::storedForm(texts.at(i))));
+        if (!utf8 && !readAsUtf8)
             FUZZ_CHECK(readBack.at(i) == texts.at(i));
     }
     return 0;

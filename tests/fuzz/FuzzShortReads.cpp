@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reader fed a few bytes at a time (one to seven, so that a read ends at every
 // place) reads the same as from one whole buffer: the same fields, cut the same way,
-// the same end and the same line of skipped text.
+// the same end, the same line of skipped text and the same encoding.
 #include "FuzzCheck.h"
 #include "MemoryReader.h"
 #include "RecordReader.h"
@@ -18,11 +18,14 @@ struct Reading {
     QList<bool> quoted;
     bool complete = true;
     std::optional<qint64> skippedLine;
+    bool utf8 = false;
+    bool foundNonUtf8 = false;
 
     bool operator==(const Reading& other) const
     {
         return texts == other.texts && quoted == other.quoted && complete == other.complete &&
-               skippedLine == other.skippedLine;
+               skippedLine == other.skippedLine && utf8 == other.utf8 &&
+               foundNonUtf8 == other.foundNonUtf8;
     }
 };
 
@@ -43,6 +46,8 @@ Reading readAll(RecordReader& reader, qsizetype keep)
         FUZZ_CHECK(error.kind() == RuntimeError::Kind::ReadPastEnd);
     }
     reading.skippedLine = reader.firstLineWithSkippedText();
+    reading.utf8 = reader.readsUtf8();
+    reading.foundNonUtf8 = reader.foundNonUtf8();
     return reading;
 }
 
@@ -74,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(got.texts.at(i) == expected.texts.at(i).left(keep));
     FUZZ_CHECK(got.quoted == expected.quoted);
     FUZZ_CHECK(got.skippedLine == expected.skippedLine);
+    FUZZ_CHECK(got.utf8 == expected.utf8 && got.foundNonUtf8 == expected.foundNonUtf8);
     return 0;
 }

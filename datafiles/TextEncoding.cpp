@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+#include "TextEncoding.h"
+
+#include "Cp1250.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint64_t topBits = 0x8080808080808080u;
+
+bool eightInAscii(const unsigned char* bytes)
+{
+    return (qFromUnaligned<std::uint64_t>(bytes) & topBits) == 0;
+}
+
+// Where the first byte outside ASCII lies, or size when there is none.
+qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i + 8 <= size && eightInAscii(bytes + i))
+        i += 8;
+    while (i < size && bytes[i] < 0x80)
+        ++i;
+    return i;
+}
+
+QByteArrayView withoutByteOrderMark(QByteArrayView file)
+{
+    const QByteArrayView mark(TextEncoding::byteOrderMark, TextEncoding::byteOrderMarkSize);
+    return file.startsWith(mark) ? file.sliced(mark.size()) : file;
+}
+
+// Qt's conversion takes a byte order mark at the start for no part of the text; here
+// it is, as only the file's own mark is not.
+QString fromValidUtf8(QByteArrayView bytes)
+{
+    const QByteArrayView mark(TextEncoding::byteOrderMark, TextEncoding::byteOrderMarkSize);
+    if (!bytes.startsWith(mark))
+        return QString::fromUtf8(bytes);
+    return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(mark.size()));
+}
+
+// The character of the valid UTF-8 sequence of length bytes.
+char32_t character(const unsigned char* bytes, qsizetype length)
+{
+    constexpr unsigned char leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t value = bytes[0] & leadMask[length];
+    for (qsizetype k = 1; k < length; ++k)
+        value = value << 6 | (bytes[k] & 0x3F);
+    return value;
+}
+
+} // namespace
+
+bool TextEncoding::isUtf8(QByteArrayView file)
+{
+    return isUtf8Text(withoutByteOrderMark(file));
+}
+
+bool TextEncoding::isUtf8Text(QByteArrayView text)
+{
+    TextEncoding encoding;
+    encoding.add(text.data(), text.size());
+    encoding.finish();
+    return encoding.isUtf8() && !encoding.isBroken();
+}
+
+QString TextEncoding::decode(QByteArrayView file)
+{
+    const QByteArrayView text = withoutByteOrderMark(file);
+    return isUtf8Text(text) ? fromValidUtf8(text) : Cp1250::decode(text.data(), text.size());
+}
+
+QString TextEncoding::decodeUtf8(const char* bytes, qsizetype size)
+{
+    QString text;
+    text.reserve(size);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    while (i < size) {
+        TextEncoding sequence;
+        qsizetype length = 0;
+        while (i + length < size && sequence.take(in[i + length])) {
+            ++length;
+            if (sequence.m_wanted == 0)
+                break;
+        }
+        if (length > 0 && sequence.m_wanted == 0) {
+            const char32_t c = character(in + i, length);
+            text.append(QStringView(QChar::fromUcs4(c)));
+            i += length;
+        } else {
+            text.append(Cp1250::decode(bytes + i, 1));
+            ++i;
+        }
+    }
+    return text;
+}
+
+bool TextEncoding::take(unsigned char byte)
+{
+    if (m_wanted > 0) {
+        if (byte < m_low || byte > m_high)
+            return false;
+        --m_wanted;
+        m_low = 0x80;
+        m_high = 0xBF;
+        return true;
+    }
+    if (byte < 0x80)
+        return true;
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        m_wanted = 1;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        m_wanted = 2;
+        m_low = byte == 0xE0 ? 0xA0 : 0x80;
+        m_high = byte == 0xED ? 0x9F : 0xBF;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        m_wanted = 3;
+        m_low = byte == 0xF0 ? 0x90 : 0x80;
+        m_high = byte == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size) {
+        if (m_wanted == 0) {
+            i += firstOutsideAscii(bytes + i, size - i);
+            if (i == size)
+                break;
+        }
+        if (!take(bytes[i]))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+void TextEncoding::add(const char* bytes, qsizetype size)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    if (m_state == State::Ascii) {
+        const qsizetype ascii = firstOutsideAscii(in, size);
+        if (ascii == size)
+            return;
+        m_state = State::Settling;
+        in += ascii;
+        size -= ascii;
+    }
+    if (m_state == State::Settling) {
+        const qsizetype part = std::min(size, m_settlingLeft);
+        if (!validate(in, part)) {
+            m_state = State::Windows1250;
+            return;
+        }
+        m_settlingLeft -= part;
+        if (m_settlingLeft > 0)
+            return;
+        m_state = State::Utf8;
+        in += part;
+        size -= part;
+    }
+    if (m_state == State::Utf8 && !m_broken && !validate(in, size))
+        m_broken = true;
+}
+
+void TextEncoding::finish()
+{
+    // A character cut off by the end is no valid UTF-8.
+    if (m_state == State::Settling)
+        m_state = m_wanted == 0 ? State::Utf8 : State::Windows1250;
+    else if (m_state == State::Utf8 && m_wanted > 0)
+        m_broken = true;
+}
+
+QString TextEncoding::decodeAsUtf8(const char* bytes, qsizetype size) const
+{
+    return m_broken ? decodeUtf8(bytes, size) : fromValidUtf8(QByteArrayView(bytes, size));
+}
