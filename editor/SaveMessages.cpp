@@ -51,6 +51,25 @@ QString SaveMessages::failedSave(const QString& failure)
     return QStringLiteral("Nie zapisano porad.\n%1\n\nPlik pozostał bez zmian.").arg(failure);
 }
 
+QString SaveMessages::storedInWindows1250(const QString& unstorable)
+{
+    QString text = QStringLiteral("Plik „%1” jest zapisany w kodowaniu UTF-8. Edytor zapisze go "
+                                  "w kodowaniu Windows-1250, jak zawsze zapisuje listę porad.")
+                       .arg(DataFileNames::tips);
+    if (!unstorable.isEmpty())
+        text += QStringLiteral(" Tych znaków nie da się w nim zapisać, zostaną zapisane jako "
+                               "„?”:\n%1")
+                    .arg(unstorable);
+    return text;
+}
+
+QString SaveMessages::partlyUtf8()
+{
+    return QStringLiteral("Plik „%1” zaczyna się jak tekst w kodowaniu UTF-8, ale dalej nim nie "
+                          "jest: część jego liter może być odczytana błędnie.")
+        .arg(DataFileNames::tips);
+}
+
 QString SaveMessages::leftUnsaved(const QString& cause, const std::optional<QString>& keptIn,
                                   const QString& keepFailure)
 {

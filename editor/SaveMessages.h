@@ -22,6 +22,11 @@ public:
                                    const std::optional<QString>& loadProblem);
     // After a failed save that the user is told of in a window.
     static QString failedSave(const QString& failure);
+    // A tip file read as UTF-8 is saved in Windows-1250 all the same: which of its
+    // characters become "?" then (none when empty).
+    static QString storedInWindows1250(const QString& unstorable);
+    // A tip file that began as UTF-8 and turned out not to be.
+    static QString partlyUtf8();
     // The line on standard error when the list did not replace the file where nobody
     // could be asked: why, that the file is as it was, and where the list was kept
     // instead, or why it could not be.

@@ -21,6 +21,7 @@ std::optional<QString> TipFile::load(TipList& list)
     // whole is a load problem, which every save asks about first.
     m_known = FileFingerprint();
     m_loadProblem.reset();
+    m_encodingNotice.reset();
     QStringList tips;
     try {
         RecordReader reader = m_folder.reader(DataFileNames::tips);
@@ -28,8 +29,13 @@ std::optional<QString> TipFile::load(TipList& list)
         // The bytes the list came from: a second reading of the file could already
         // find another editor's save there.
         m_known = FileFingerprint::of(reader);
+        if (reader.readsUtf8())
+            m_encodingNotice =
+                SaveMessages::storedInWindows1250(TipText::unstorable(tips.join(u'\n')));
         // The format cannot hold text after a closing quote: a save would drop it.
-        if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
+        if (reader.foundNonUtf8())
+            m_loadProblem = SaveMessages::partlyUtf8();
+        else if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
             m_loadProblem = QStringLiteral("Wiersz %1 pliku „%2” ma po cudzysłowie zamykającym "
                                            "tekst, którego edytor nie zachowa.")
                                 .arg(*line)

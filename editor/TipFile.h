@@ -35,6 +35,8 @@ public:
     // Writes the tips as records.
     static void writeTips(RecordWriter& writer, const QStringList& tips);
 
+    // What the start tells of a file that was not in the code page the editor saves in.
+    const std::optional<QString>& encodingNotice() const { return m_encodingNotice; }
     // What kept the start from reading the file in full, until the list replaces it.
     const std::optional<QString>& loadProblem() const { return m_loadProblem; }
 
@@ -64,4 +66,5 @@ private:
     ProgramFolder m_folder;
     FileFingerprint m_known;
     std::optional<QString> m_loadProblem;
+    std::optional<QString> m_encodingNotice;
 };

@@ -207,6 +207,8 @@ bool Tomvir::Form_Load()
         if (problem)
             notices
                 << QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1").arg(*problem);
+        if (const std::optional<QString>& encoding = m_file.encodingNotice())
+            notices << *encoding;
         if (const std::optional<QString> kept = m_file.noticeAtStart())
             notices << *kept;
         if (!notices.isEmpty())

@@ -869,3 +869,22 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
 }
 
 } // namespace
+
+namespace {
+
+// A tip file a text editor saved as UTF-8: read with the right letters, said once at
+// start, and saved in Windows-1250 as always, the characters it lacks as "?".
+TEST_F(EditorWindowTest, ATipFileSavedAsUtf8IsToldOfAndSavedInWindows1250)
+{
+    start(QString("\"Żółw idzie\"\r\n\"Znak 語\"\r\n").toUtf8());
+    EXPECT_EQ(tips(), QStringList({"Żółw idzie", "Znak 語"}));
+    ASSERT_EQ(m_dialogs->asked.size(), 1);
+    EXPECT_TRUE(m_dialogs->asked[0].contains("UTF-8")) << m_dialogs->asked[0].toStdString();
+    EXPECT_TRUE(m_dialogs->asked[0].contains("Windows-1250"));
+    EXPECT_TRUE(m_dialogs->asked[0].endsWith("語")) << m_dialogs->asked[0].toStdString();
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"\xaf\xf3\xb3w idzie\"\r\n\"Znak ?\"\r\n");
+    EXPECT_EQ(m_dialogs->asked.size(), 1);
+}
+
+} // namespace
