@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "TextTips.h"
+
+#include "RecordReader.h"
+#include "RuntimeError.h"
+#include "TextEncoding.h"
+#include "TipFile.h"
+#include "TipText.h"
+
+#include <QBuffer>
+#include <algorithm>
+
+namespace {
+
+// The line that separates two entries of a fortune file.
+const QString fortuneSeparator = QStringLiteral("%");
+
+QStringList linesOf(const QString& text)
+{
+    QString unified = text;
+    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    unified.replace(u'\r', u'\n');
+    return unified.split(u'\n');
+}
+
+} // namespace
+
+TextTips::Read TextTips::read(const QByteArray& file)
+{
+    QStringList tips;
+    if (isTipFile(file, tips))
+        return {tips, Form::TipFile};
+    tips.clear();
+    const QStringList lines = linesOf(TextEncoding::decode(file));
+    if (std::any_of(lines.begin(), lines.end(),
+                    [](const QString& line) { return line.trimmed() == fortuneSeparator; }))
+        return {fortunes(lines), Form::Fortune};
+    for (const QString& line : lines) {
+        const QString tip = line.trimmed();
+        if (!tip.isEmpty())
+            tips << tip;
+    }
+    return {tips, Form::Lines};
+}
+
+bool TextTips::isTipFile(const QByteArray& file, QStringList& tips)
+{
+    // A tip file holds quoted records only: a line that a quote does not open, or text
+    // after a closing quote, makes it some other text.
+    QByteArray bytes = file;
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    RecordReader reader(device, QStringLiteral("import"));
+    try {
+        while (!reader.atEnd()) {
+            const RecordField field = reader.readField();
+            if (!field.isQuoted())
+                return false;
+            tips << field.text();
+        }
+    } catch (const RuntimeError&) {
+        return false;
+    }
+    return !tips.isEmpty() && !reader.firstLineWithSkippedText() && !reader.foundNonUtf8();
+}
+
+QStringList TextTips::fortunes(const QStringList& lines)
+{
+    QStringList tips;
+    QStringList entry;
+    const auto endEntry = [&] {
+        if (!entry.isEmpty())
+            tips << entry.join(u' ');
+        entry.clear();
+    };
+    for (const QString& line : lines) {
+        if (line.trimmed() == fortuneSeparator)
+            endEntry();
+        else if (const QString words = line.trimmed(); !words.isEmpty())
+            entry << words;
+    }
+    endEntry();
+    return tips;
+}
+
+QByteArray TextTips::write(const QStringList& tips, Form form)
+{
+    QString text;
+    for (const QString& tip : tips) {
+        if (form == Form::Fortune) {
+            if (!text.isEmpty())
+                text += fortuneSeparator + u'\n';
+            text += TipText::forEditing(tip) + u'\n';
+        } else {
+            text += TipText::onOneLine(tip) + u'\n';
+        }
+    }
+    return text.toUtf8();
+}
+
+bool TextTips::anyLineBreak(const QStringList& tips)
+{
+    for (const QString& tip : tips) {
+        if (tip.contains(u'\n') || tip.contains(u'\r'))
+            return true;
+    }
+    return false;
+}

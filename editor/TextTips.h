@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Tips from a text file and to one. A file is read in its own encoding (UTF-8 where
+// its bytes are, else Windows-1250) and in its own form: a tip file like "zevodu.dat"
+// (quoted records), a fortune file (entries between lines holding only "%"), or plain
+// text with one tip a line. Tips are written as UTF-8 text.
+class TextTips {
+public:
+    enum class Form {
+        TipFile,
+        // Entries between lines holding only "%" (spaces around it aside), each entry's
+        // lines joined with spaces: the file's wraps are no line breaks.
+        Fortune,
+        // Every line that is not empty a tip.
+        Lines,
+    };
+
+    struct Read {
+        QStringList tips;
+        Form form;
+    };
+
+    // The tips of a file's bytes: a tip file's as they stand, the lines of the others
+    // without the spaces around them.
+    static Read read(const QByteArray& file);
+    // The tips as a text file of that form (Fortune or Lines), each line ended by LF.
+    // One tip a line cannot hold a line break: it becomes a space.
+    static QByteArray write(const QStringList& tips, Form form);
+    // True when a tip holds a line break, which one tip a line does not keep.
+    static bool anyLineBreak(const QStringList& tips);
+
+private:
+    static bool isTipFile(const QByteArray& file, QStringList& tips);
+    static QStringList fortunes(const QStringList& lines);
+};

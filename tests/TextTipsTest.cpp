@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include "TextTips.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Form = TextTips::Form;
+
+TEST(TextTipsTest, ReadsEachFormInEitherEncoding)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        Form form;
+        QStringList tips;
+    };
+    const Case cases[] = {
+        {"lines, UTF-8",
+         QString("Żółw idzie\n\n   Kot i pies  \n").toUtf8(),
+         Form::Lines,
+         {"Żółw idzie", "Kot i pies"}},
+        {"lines, Windows-1250",
+         "\xaf\xf3\xb3w idzie\r\nKot\r\n",
+         Form::Lines,
+         {"Żółw idzie", "Kot"}},
+        {"lines, UTF-8 with a byte order mark",
+         "\xEF\xBB\xBF" + QString("Żółw\n").toUtf8(),
+         Form::Lines,
+         {"Żółw"}},
+        {"a quotation is no record",
+         "\"Cytat\" - autor\nDruga\n",
+         Form::Lines,
+         {"\"Cytat\" - autor", "Druga"}},
+        {"fortune",
+         QString("Pierwsza linia\nciąg  dalszy\n%\nDruga\n\t\t-- Autor\n%\n").toUtf8(),
+         Form::Fortune,
+         {"Pierwsza linia ciąg  dalszy", "Druga -- Autor"}},
+        {"fortune, empty entries", "%\n%\n\nA\n\n%\n", Form::Fortune, {"A"}},
+        {"tip file, Windows-1250",
+         "\"a, b\"\r\n\"\xaf\xf3\xb3w\"\r\n\"\"\r\n",
+         Form::TipFile,
+         {"a, b", "Żółw", ""}},
+        {"tip file, UTF-8",
+         "\xEF\xBB\xBF" + QString("\"Żółw\"\r\n\"b\"\r\n").toUtf8(),
+         Form::TipFile,
+         {"Żółw", "b"}},
+        {"empty", "", Form::Lines, {}},
+    };
+    for (const Case& c : cases) {
+        const TextTips::Read read = TextTips::read(c.file);
+        EXPECT_EQ(read.form, c.form) << c.name;
+        EXPECT_EQ(read.tips, c.tips) << c.name;
+    }
+}
+
+TEST(TextTipsTest, WritesOneTipALineOrAFortuneFileThatReadsBackTheSame)
+{
+    const QStringList tips = {"Żółw idzie, powoli", "Kot  i \"pies\"", "100%", "語"};
+    EXPECT_EQ(TextTips::write(tips, Form::Lines),
+              QString("Żółw idzie, powoli\nKot  i \"pies\"\n100%\n語\n").toUtf8());
+    for (const Form form : {Form::Lines, Form::Fortune})
+        EXPECT_EQ(TextTips::read(TextTips::write(tips, form)).tips, tips) << int(form);
+    EXPECT_EQ(TextTips::read(TextTips::write(tips, Form::Fortune)).form, Form::Fortune);
+
+    const QStringList broken = {"pierwszy wiersz\r\ndrugi", "jeden"};
+    EXPECT_TRUE(TextTips::anyLineBreak(broken));
+    EXPECT_FALSE(TextTips::anyLineBreak(tips));
+    EXPECT_EQ(TextTips::write(broken, Form::Lines), "pierwszy wiersz drugi\njeden\n");
+    EXPECT_EQ(TextTips::write(broken, Form::Fortune), "pierwszy wiersz\ndrugi\n%\njeden\n");
+}
+
+QString withoutSpaces(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+
+// Every saying of Debian's Polish fortune files comes in whole: one tip an entry, with
+// every character of it.
+TEST(TextTipsTest, PolishFortuneFilesComeInWithEveryTipWhole)
+{
+    const QDir fortunes(QStringLiteral("/usr/share/games/fortunes/pl"));
+    const QStringList names = fortunes.entryList({"*"}, QDir::Files);
+    if (names.isEmpty())
+        GTEST_SKIP() << "fortunes-pl is not installed";
+    int files = 0;
+    for (const QString& name : names) {
+        if (name.endsWith(".dat") || name.endsWith(".u8"))
+            continue;
+        QFile file(fortunes.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = file.readAll();
+        // Each entry's characters but its spaces, from one line of "%" to the next.
+        QStringList entries{QString()};
+        for (const QString& line : QString::fromUtf8(bytes).split(u'\n')) {
+            if (withoutSpaces(line) == "%")
+                entries << QString();
+            else
+                entries.last() += withoutSpaces(line);
+        }
+        entries.removeAll(QString());
+        const TextTips::Read read = TextTips::read(bytes);
+        EXPECT_EQ(read.form, Form::Fortune) << name.toStdString();
+        ASSERT_EQ(read.tips.size(), entries.size()) << name.toStdString();
+        for (int i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(withoutSpaces(read.tips.at(i)), entries.at(i))
+                << name.toStdString() << " " << i;
+        ++files;
+    }
+    EXPECT_GT(files, 50);
+}
+
+} // namespace
