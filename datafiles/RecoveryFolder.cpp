@@ -3,6 +3,7 @@
 
 #include "FileErrorCause.h"
 #include "FileSave.h"
+#include "PolishCount.h"
 #include "RecordWriter.h"
 #include "RuntimeError.h"
 #include "SaveCalls.h"
@@ -122,9 +123,7 @@ bool isRegularFile(const QByteArray& path)
 // "2 pliki", "5 plików", with the verb that goes with the number.
 QString manyFiles(qsizetype count)
 {
-    const qsizetype ones = count % 10;
-    const qsizetype tens = count % 100;
-    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+    if (PolishCount::isFew(count))
         return QStringLiteral("są %1 pliki z listami porad, których").arg(count);
     return QStringLiteral("jest %1 plików z listami porad, których").arg(count);
 }

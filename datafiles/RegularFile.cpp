@@ -62,6 +62,15 @@ QByteArray RegularFile::readAtMost(qint64 size)
     return bytes;
 }
 
+QByteArray RegularFile::readAll()
+{
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    while (const qint64 got = read(chunk, sizeof chunk))
+        bytes.append(chunk, got);
+    return bytes;
+}
+
 QByteArray RegularFile::systemName(const QString& fileName)
 {
     return QFile::encodeName(fileName);

@@ -23,6 +23,8 @@ public:
     qint64 read(char* data, qint64 size);
     // At most size bytes from the start, fewer when the file is shorter.
     QByteArray readAtMost(qint64 size);
+    // Every byte of the file. Throws RuntimeError: DeviceError.
+    QByteArray readAll();
     // The open file's stamp now, which proves nothing when the file changed within a
     // clock step before it was opened, or since; nothing when the system cannot tell.
     std::optional<FileStamp> stamp() const { return FileStamp::of(m_descriptor, m_openedAt); }

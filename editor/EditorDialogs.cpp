@@ -5,6 +5,7 @@
 #include "TipEditDialog.h"
 #include "TipText.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -96,6 +97,37 @@ bool EditorDialogs::acceptUnstorable(QWidget* parent, const QString& characters)
                          .arg(characters),
                      {{QStringLiteral("&Zapisz ze znakami „?”"), QMessageBox::AcceptRole, true},
                       {QStringLiteral("&Wróć do tekstu"), QMessageBox::RejectRole, false}},
+                     false);
+}
+
+std::optional<QString> EditorDialogs::askImportFile(QWidget* parent)
+{
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Importuj porady"), QString(),
+        QStringLiteral("Pliki tekstowe (*.txt *.dat);;Wszystkie pliki (*)"));
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+std::optional<EditorDialogs::ExportFile> EditorDialogs::askExportFile(QWidget* parent)
+{
+    const QString lines = QStringLiteral("Jedna porada w wierszu, UTF-8 (*.txt)");
+    const QString fortune = QStringLiteral("Plik fortune, UTF-8 (*)");
+    QString chosen = lines;
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Eksportuj porady"), QStringLiteral("porady.txt"),
+        lines + QStringLiteral(";;") + fortune, &chosen);
+    if (path.isEmpty())
+        return std::nullopt;
+    return ExportFile{path, chosen == fortune ? TextTips::Form::Fortune : TextTips::Form::Lines};
+}
+
+bool EditorDialogs::acceptLineBreaksAsSpaces(QWidget* parent)
+{
+    return ask<bool>(parent,
+                     QStringLiteral("Niektóre porady mają podział wiersza. W pliku z jedną poradą "
+                                    "w wierszu zostanie on zapisany jako spacja."),
+                     {{QStringLiteral("&Zapisz ze spacjami"), QMessageBox::AcceptRole, true},
+                      {QStringLiteral("&Wróć"), QMessageBox::RejectRole, false}},
                      false);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "TextTips.h"
+
 #include <QString>
 #include <optional>
 
@@ -21,6 +23,17 @@ public:
     // go back to the text.
     virtual bool acceptUnstorable(QWidget* parent, const QString& characters);
     virtual void showAbout(QWidget* parent, const QString& text);
+    // The text file to bring tips in from; nothing on Cancel.
+    virtual std::optional<QString> askImportFile(QWidget* parent);
+    struct ExportFile {
+        QString path;
+        TextTips::Form form;
+    };
+    // The file to write the tips to, and its form; nothing on Cancel.
+    virtual std::optional<ExportFile> askExportFile(QWidget* parent);
+    // True to write the tips one a line although their line breaks become spaces; false
+    // to go back.
+    virtual bool acceptLineBreaksAsSpaces(QWidget* parent);
     // A problem the user should know of, with OK.
     virtual void showProblem(QWidget* parent, const QString& text);
     // Before leaving over a file that should not simply be replaced:

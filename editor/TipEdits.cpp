@@ -9,20 +9,20 @@
 
 namespace {
 
-class InsertTip : public QUndoCommand {
+class InsertTips : public QUndoCommand {
 public:
-    InsertTip(TipList& tips, int row, QString text)
+    InsertTips(TipList& tips, int row, QStringList texts)
         : m_tips(tips)
         , m_row(row)
-        , m_text(std::move(text))
+        , m_texts(std::move(texts))
     {}
-    void redo() override { m_tips.insert(m_row, m_text); }
-    void undo() override { m_tips.remove(m_row); }
+    void redo() override { m_tips.insert(m_row, m_texts); }
+    void undo() override { m_tips.remove(m_row, int(m_texts.size())); }
 
 private:
     TipList& m_tips;
     int m_row;
-    QString m_text;
+    QStringList m_texts;
 };
 
 class RemoveTip : public QUndoCommand {
@@ -33,7 +33,7 @@ public:
         , m_text(tips.text(row))
     {}
     void redo() override { m_tips.remove(m_row); }
-    void undo() override { m_tips.insert(m_row, m_text); }
+    void undo() override { m_tips.insert(m_row, {m_text}); }
 
 private:
     TipList& m_tips;
@@ -99,7 +99,16 @@ TipEdits::TipEdits(TipList& tips)
 
 void TipEdits::add(const QString& typed)
 {
-    m_stack.push(new InsertTip(m_tips, m_tips.count(), TipText::storedForm(typed)));
+    m_stack.push(new InsertTips(m_tips, m_tips.count(), {TipText::storedForm(typed)}));
+}
+
+void TipEdits::insert(int row, const QStringList& texts)
+{
+    QStringList stored;
+    stored.reserve(texts.size());
+    for (const QString& text : texts)
+        stored << TipText::storedKeepingLines(text);
+    m_stack.push(new InsertTips(m_tips, row, std::move(stored)));
 }
 
 void TipEdits::correct(int row, const QString& corrected)

@@ -17,6 +17,9 @@ public:
 
     // Appends a typed tip, stored as the file will hold it.
     void add(const QString& typed);
+    // Puts tips brought in from elsewhere before the tip in that row, in one change,
+    // each stored as the file will hold it, its line breaks kept.
+    void insert(int row, const QStringList& texts);
     // Replaces a tip with the user's correction of it. Nothing happens when it is
     // unchanged; where it changed, only the changed part is stored anew, so line
     // breaks and long texts the user did not touch stay as they were.

@@ -29,16 +29,18 @@ void TipList::select(int row)
     m_selection.setCurrentIndex(m_model.index(row), QItemSelectionModel::ClearAndSelect);
 }
 
-void TipList::insert(int row, const QString& text)
+void TipList::insert(int row, const QStringList& texts)
 {
-    m_model.insertRows(row, 1);
-    m_model.setData(m_model.index(row), text);
+    m_model.insertRows(row, int(texts.size()));
+    for (int i = 0; i < texts.size(); ++i)
+        m_model.setData(m_model.index(row + i), texts.at(i));
 }
 
-void TipList::remove(int row)
+void TipList::remove(int row, int count)
 {
-    const bool wasSelected = row == selected();
-    m_model.removeRows(row, 1);
+    const int selectedRow = selected();
+    const bool wasSelected = selectedRow >= row && selectedRow < row + count;
+    m_model.removeRows(row, count);
     // The model moves the current row to a neighbour; after a removal none is selected.
     if (wasSelected)
         m_selection.clear();

@@ -35,9 +35,10 @@ public:
 
     // The row operations the user's changes (TipEdits) are made of, taking texts as
     // they are stored.
-    void insert(int row, const QString& text);
-    // Removes the tip in that row; when it was the selected one, none is selected.
-    void remove(int row);
+    // Puts the tips before the tip in that row, the first of them in that row.
+    void insert(int row, const QStringList& texts);
+    // Removes count tips from that row on; when one of them was selected, none is.
+    void remove(int row, int count = 1);
     void setText(int row, const QString& text);
     void setTexts(const QStringList& texts);
     // Moves the tip in row from so that it ends up in row to; a selected tip stays selected.

@@ -48,6 +48,13 @@ QString TipText::storedForm(const QString& typed)
     return Cp1250::storedForm(withTypographicQuotes(onOneLine(typed)));
 }
 
+QString TipText::storedKeepingLines(const QString& text)
+{
+    QString kept = text;
+    kept.replace(u'\t', u' ');
+    return Cp1250::storedForm(withTypographicQuotes(kept));
+}
+
 QString TipText::corrected(const QString& old, const QString& typedAsIs)
 {
     // A letter pasted as a base letter and a combining mark must meet its mark before
@@ -66,9 +73,8 @@ QString TipText::corrected(const QString& old, const QString& typedAsIs)
     if (end > 0 && typed.at(typed.size() - end).isLowSurrogate())
         --end;
     // Typed where the tip's lines are shown as lines, a line break is meant as one.
-    QString changed = typed.mid(start, typed.size() - start - end);
-    changed.replace(u'\t', u' ');
-    return old.left(start) + Cp1250::storedForm(withTypographicQuotes(changed)) + old.right(end);
+    const QString changed = typed.mid(start, typed.size() - start - end);
+    return old.left(start) + storedKeepingLines(changed) + old.right(end);
 }
 
 QString TipText::unstorable(const QString& typed)

@@ -10,6 +10,8 @@ public:
     // A typed tip as the file can hold it: straight double quotes become „ and ” in
     // turn, line breaks and tabs spaces, and characters outside Windows-1250 "?".
     static QString storedForm(const QString& typed);
+    // The same for a text whose line breaks are meant as breaks: they stay.
+    static QString storedKeepingLines(const QString& text);
     // The stored form of a correction: what the user typed between the unchanged start
     // and end of the old text, stored as a typed tip is but for its line breaks, which
     // stay; the rest stays as it was.

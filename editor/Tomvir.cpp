@@ -2,8 +2,11 @@
 #include "Tomvir.h"
 
 #include "AboutText.h"
+#include "FileSave.h"
 #include "FindBar.h"
 #include "FixedWindow.h"
+#include "PolishCount.h"
+#include "RegularFile.h"
 #include "RuntimeErrorReport.h"
 #include "SaveMessages.h"
 #include "ShownText.h"
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -152,6 +156,8 @@ void Tomvir::createActions()
                    {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, window, &Tomvir::redo);
     addSeparator();
     makeAction(QStringLiteral("Znajdź…"), {Qt::CTRL | Qt::Key_F}, window, &Tomvir::find);
+    makeAction(QStringLiteral("Importuj…"), {Qt::CTRL | Qt::Key_I}, window, &Tomvir::importTips);
+    makeAction(QStringLiteral("Eksportuj…"), {Qt::CTRL | Qt::Key_E}, window, &Tomvir::exportTips);
     addSeparator();
     makeAction(QStringLiteral("Zapisz"), {Qt::CTRL | Qt::Key_S}, window, &Tomvir::saveNow);
     List1->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -247,22 +253,100 @@ void Tomvir::addTip()
             return;
         m_edits.add(*typed);
         List1->scrollToBottom();
-        tellOfViewerLimit(m_tips.count() - 1);
+        tell({viewerLimitNotice(m_tips.count() - 1)});
     });
 }
 
-void Tomvir::tellOfViewerLimit(int row)
+QString Tomvir::viewerLimitNotice(int row)
 {
     if (!TipModel::beyondViewer(row) || m_toldOfViewerLimit)
-        return;
+        return QString();
     m_toldOfViewerLimit = true;
-    m_notice->setText(QStringLiteral("Porada nr %1 nie pojawi się w przeglądarce porad, która "
-                                     "pokazuje tylko pierwsze %2. Aby przenieść poradę wyżej, "
-                                     "zaznacz ją i naciśnij Ctrl+↑ albo przeciągnij ją myszą.")
-                          .arg(row + 1)
-                          .arg(ViewerLimit::tips));
+    return QStringLiteral("Porada nr %1 nie pojawi się w przeglądarce porad, która pokazuje tylko "
+                          "pierwsze %2. Aby przenieść poradę wyżej, zaznacz ją i naciśnij Ctrl+↑ "
+                          "albo przeciągnij ją myszą.")
+        .arg(row + 1)
+        .arg(ViewerLimit::tips);
+}
+
+void Tomvir::tell(const QStringList& sentences)
+{
+    QStringList said = sentences;
+    said.removeAll(QString());
+    const QString text = said.join(u' ');
+    if (text.isEmpty())
+        return;
+    m_notice->setText(text);
     m_notice->show();
     m_notice->raise();
+}
+
+void Tomvir::importTips()
+{
+    RuntimeErrorReport::guard([this] {
+        if (const std::optional<QString> path = m_dialogs->askImportFile(this))
+            importFile(*path);
+    });
+}
+
+void Tomvir::importFile(const QString& path)
+{
+    RuntimeErrorReport::guard([this, path] {
+        const QString name = QFileInfo(path).fileName();
+        QStringList tips;
+        try {
+            tips = TextTips::read(RegularFile(path).readAll()).tips;
+        } catch (const RuntimeError& error) {
+            m_dialogs->showProblem(
+                this, QStringLiteral("Nie udało się zaimportować porad.\n%1").arg(error.message()));
+            return;
+        }
+        if (tips.isEmpty()) {
+            tell({QStringLiteral("W pliku „%1” nie ma porad.").arg(name)});
+            return;
+        }
+        const QString unstorable = TipText::unstorable(tips.join(u'\n'));
+        if (!unstorable.isEmpty() && !m_dialogs->acceptUnstorable(this, unstorable))
+            return;
+        const int row = m_tips.selected() >= 0 ? m_tips.selected() + 1 : m_tips.count();
+        m_edits.insert(row, tips);
+        m_tips.select(row);
+        List1->scrollTo(List1->currentIndex());
+        const qsizetype count = tips.size();
+        tell({QStringLiteral("Zaimportowano %1 %2 z pliku „%3”.")
+                  .arg(count)
+                  .arg(count == 1                  ? QStringLiteral("poradę")
+                       : PolishCount::isFew(count) ? QStringLiteral("porady")
+                                                   : QStringLiteral("porad"))
+                  .arg(name),
+              viewerLimitNotice(row + int(count) - 1)});
+    });
+}
+
+void Tomvir::exportTips()
+{
+    RuntimeErrorReport::guard([this] {
+        const std::optional<EditorDialogs::ExportFile> file = m_dialogs->askExportFile(this);
+        if (!file)
+            return;
+        const QStringList tips = m_tips.texts();
+        if (file->form == TextTips::Form::Lines && TextTips::anyLineBreak(tips) &&
+            !m_dialogs->acceptLineBreaksAsSpaces(this))
+            return;
+        try {
+            const QByteArray bytes = TextTips::write(tips, file->form);
+            FileSave save(file->path);
+            save.write(bytes.constData(), bytes.size());
+            save.commit();
+        } catch (const RuntimeError& error) {
+            m_dialogs->showProblem(
+                this,
+                QStringLiteral("Nie udało się wyeksportować porad.\n%1").arg(error.message()));
+            return;
+        }
+        tell({QStringLiteral("Zapisano listę porad w pliku „%1”.")
+                  .arg(QFileInfo(file->path).fileName())});
+    });
 }
 
 void Tomvir::editTip(const QModelIndex& index)

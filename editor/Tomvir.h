@@ -65,6 +65,12 @@ private slots:
     void find();
     // Greys the actions that cannot act now.
     void updateActions();
+    // Ctrl+I: tips from a text file the user picks, after the selected tip.
+    void importTips();
+    // The tips of that text file, after the selected tip, as one change.
+    void importFile(const QString& path);
+    // Ctrl+E: the tips to a text file the user picks.
+    void exportTips();
     // Ctrl+S: writes the list now and stays.
     void saveNow();
 
@@ -81,9 +87,12 @@ private:
     // offers to quit without saving too. Save when the list was saved, else the choice.
     // Throws RuntimeError when the save fails.
     EditorDialogs::QuitChoice saveOrAsk(bool leaving);
-    // Once in a run, when a tip lands where the viewer never shows it, says so and how
-    // to move it up, without a box to answer.
-    void tellOfViewerLimit(int row);
+    // Once in a run, when a tip lands where the viewer never shows it: what to say of
+    // it and how to move it up; else nothing.
+    QString viewerLimitNotice(int row);
+    // Says the sentences that are not empty over the text under the list, without a
+    // box to answer, until another tip is selected.
+    void tell(const QStringList& sentences);
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();
 

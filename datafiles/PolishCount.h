@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QtGlobal>
+
+// Which form of a Polish noun goes with a number.
+class PolishCount {
+public:
+    // True for a number ending in 2, 3 or 4 but not in 12, 13 or 14: "2 pliki",
+    // "24 porady", where the rest but 1 take "5 plików", "12 porad".
+    static constexpr bool isFew(qsizetype count)
+    {
+        const qsizetype ones = count % 10;
+        const qsizetype tens = count % 100;
+        return ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
+    }
+};
