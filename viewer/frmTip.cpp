@@ -75,7 +75,10 @@ frmTip::frmTip(const FolderPath& programFolder, std::unique_ptr<RandomSource> ra
     , m_deck(*m_random, std::move(timeOfDay))
 {
     setObjectName(QStringLiteral("frmTip"));
-    FixedWindow::setUp(this, Qt::Dialog, QStringLiteral("Tomvir ..."),
+    // A window of its own, not a dialog: window managers mark a dialog as transient for
+    // a hidden leader, and some taskbars and window switchers leave such windows out.
+    // QDialog still gives OK its Enter and Esc.
+    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Tomvir ..."),
                        QStringLiteral(":/zevodu.png"), 5415, 3420);
     createControls();
 }
