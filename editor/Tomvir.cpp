@@ -4,6 +4,7 @@
 #include "AboutText.h"
 #include "Cp1250.h"
 #include "DataFileNames.h"
+#include "EditorIcon.h"
 #include "FixedWindow.h"
 #include "RuntimeErrorReport.h"
 #include "ShownText.h"
@@ -44,8 +45,7 @@ Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> d
     , m_edits(m_tips)
 {
     setObjectName(QStringLiteral("Tomvir"));
-    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Zavuvar Tomvir"),
-                       QStringLiteral(":/zavuvar.png"), 4680, 3435);
+    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Zavuvar Tomvir"), editorIcon, 4680, 3435);
     createControls();
     createShortcuts();
 }

@@ -7,7 +7,9 @@
 #include "RuntimeErrorReport.h"
 #include "SeededRandom.h"
 #include "ShowAtStartSetting.h"
+#include "TipPicture.h"
 #include "Twips.h"
+#include "ViewerIcon.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -78,8 +80,7 @@ frmTip::frmTip(const FolderPath& programFolder, std::unique_ptr<RandomSource> ra
     // A window of its own, not a dialog: window managers mark a dialog as transient for
     // a hidden leader, and some taskbars and window switchers leave such windows out.
     // QDialog still gives OK its Enter and Esc.
-    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Tomvir ..."),
-                       QStringLiteral(":/zevodu.png"), 5415, 3420);
+    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Tomvir ..."), viewerIcon, 5415, 3420);
     createControls();
 }
 
@@ -93,7 +94,7 @@ void frmTip::createControls()
     paintBlackOnWhite(Picture1);
     Picture1->setFocusPolicy(Qt::TabFocus);
     auto* picture = new QLabel(Picture1);
-    picture->setPixmap(scaledPngPicture(QStringLiteral(":/picture.png"), twipsScale()));
+    picture->setPixmap(scaledPicture(tipPicture, twipsScale()));
     picture->setGeometry(Picture1->contentsRect());
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
