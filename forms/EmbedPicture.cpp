@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Build tool: writes a PNG's pixels as C++ source defining "const EmbeddedPicture name"
-// and a header declaring it (for the name tipPicture, TipPicture.h and TipPicture.cpp), in the format a screen's pixmap takes them (an
-// opaque picture as RGB32, one with transparency premultiplied), so that showing it
-// converts nothing.
+// and a header declaring it (for the name tipPicture, TipPicture.h and TipPicture.cpp),
+// in the format a screen's pixmap takes them (an opaque picture as RGB32, one with
+// transparency premultiplied), so that showing it converts nothing.
 // Usage: embedpicture PICTURE.png OUTPUT-FOLDER NAME DOUBLE-SIZE-PATH
 #include <QDir>
 #include <QFile>
@@ -15,8 +15,8 @@ namespace {
 bool write(const QString& path, const QByteArray& text)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() &&
-           file.flush();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(text) == text.size() && file.flush();
 }
 
 } // namespace
@@ -24,7 +24,8 @@ bool write(const QString& path, const QByteArray& text)
 int main(int argc, char** argv)
 {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: embedpicture PICTURE.png OUTPUT-FOLDER NAME DOUBLE-SIZE-PATH\n");
+        std::fprintf(stderr,
+                     "usage: embedpicture PICTURE.png OUTPUT-FOLDER NAME DOUBLE-SIZE-PATH\n");
         return 2;
     }
     const QString png = QString::fromLocal8Bit(argv[1]);
@@ -39,8 +40,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool opaque = !image.hasAlphaChannel();
-    image = image.convertToFormat(opaque ? QImage::Format_RGB32
-                                         : QImage::Format_ARGB32_Premultiplied);
+    image =
+        image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
 
     QByteArray header = "// Made by embedpicture from " + QFileInfo(png).fileName().toUtf8() +
                         ": do not edit.\n#pragma once\n\n#include \"EmbeddedPicture.h\"\n\n"
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
     QByteArray source;
     source.reserve(image.width() * image.height() * 4 * 5 + 1000);
     source += "// Made by embedpicture from " + QFileInfo(png).fileName().toUtf8() +
-              ": do not edit.\n#include \"" + fileName.toUtf8() + ".h\"\n\nnamespace {\nalignas(16) const uchar bits[] = {";
+              ": do not edit.\n#include \"" + fileName.toUtf8() +
+              ".h\"\n\nnamespace {\nalignas(16) const uchar bits[] = {";
     int written = 0;
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
