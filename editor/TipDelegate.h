@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCache>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 // Draws a tip on its one line of the list, its line breaks as spaces. A line shows a
 // few dozen characters, so only the start of a very long tip is handed to the text
-// layout.
+// layout. A row is drawn once as the style draws it and kept: the list is drawn again
+// whenever it or its window gains or loses the focus, and cutting each tip to its row
+// again is most of the work of drawing it.
 class TipDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -13,4 +17,14 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    struct Drawn {
+        QByteArray key;
+        QPixmap pixmap;
+    };
+    // By row, a screenful or two: rows that scroll away are drawn anew.
+    mutable QCache<int, Drawn> m_drawn{64};
 };
