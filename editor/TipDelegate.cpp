@@ -68,10 +68,12 @@ void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
     QStyle* style = view->style();
     const qreal ratio = painter->device()->devicePixelRatioF();
-    const QByteArray key = drawnFrom(row, under, ratio, style);
+    // By row as well: each row is drawn for itself, tips that read the same included.
+    const QByteArray key =
+        QByteArray::number(index.row()) + ' ' + drawnFrom(row, under, ratio, style);
     QPixmap pixmap;
-    if (const Drawn* drawn = m_drawn.object(index.row()); drawn && drawn->key == key) {
-        pixmap = drawn->pixmap;
+    if (const QPixmap* drawn = m_drawn.object(key)) {
+        pixmap = *drawn;
     } else {
         pixmap = QPixmap((QSizeF(row.rect.size()) * ratio).toSize());
         pixmap.setDevicePixelRatio(ratio);
@@ -84,7 +86,7 @@ void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         onPixmap.translate(-row.rect.topLeft());
         style->drawControl(QStyle::CE_ItemViewItem, &row, &onPixmap, view);
         onPixmap.end();
-        m_drawn.insert(index.row(), new Drawn{key, pixmap});
+        m_drawn.insert(key, new QPixmap(pixmap));
     }
     painter->drawPixmap(row.rect.topLeft(), pixmap);
 }

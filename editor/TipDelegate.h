@@ -21,10 +21,7 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    struct Drawn {
-        QByteArray key;
-        QPixmap pixmap;
-    };
-    // By row, a screenful or two: rows that scroll away are drawn anew.
-    mutable QCache<int, Drawn> m_drawn{64};
+    // By all a row is drawn from, for a few screenfuls of rows, each as it looks with the
+    // focus and without.
+    mutable QCache<QByteArray, QPixmap> m_drawn{64};
 };
