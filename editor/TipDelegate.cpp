@@ -5,10 +5,10 @@
 #include "TipList.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QDataStream>
 #include <QIODevice>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -52,10 +52,13 @@ void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     initStyleOption(&row, index);
     const auto* view = qobject_cast<const QAbstractItemView*>(row.widget);
     const QTransform& transform = painter->worldTransform();
-    // A row is kept only where it is drawn straight onto the list, over a plain
-    // background: there a copy is the same, pixel for pixel.
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    // A row is kept only where it is drawn straight onto the list, whole pixels onto
+    // whole pixels, over a plain background: there a copy is the same, pixel for pixel.
     if (!view || transform.type() > QTransform::TxTranslate ||
         transform.dx() != int(transform.dx()) || transform.dy() != int(transform.dy()) ||
+        ratio != std::floor(ratio) || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
         row.backgroundBrush.style() != Qt::NoBrush) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -67,7 +70,6 @@ void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         return;
     }
     QStyle* style = view->style();
-    const qreal ratio = painter->device()->devicePixelRatioF();
     // By row as well: each row is drawn for itself, tips that read the same included.
     const QByteArray key =
         QByteArray::number(index.row()) + ' ' + drawnFrom(row, under, ratio, style);
