@@ -13,7 +13,7 @@ sizes=(10000 100000 1000000)
 
 for tips in "${sizes[@]}"; do
   seq 0 $((tips - 1)) | sed 's/.*/Porada numer &: zażółć gęślą jaźń, i tak dalej./' >"$WORK/tips-$tips.txt"
-  "$root/build-bench/data/makesample" "$WORK/tips-$tips.txt" "$WORK/tips-$tips.dat"
+  "$build/data/makesample" "$WORK/tips-$tips.txt" "$WORK/tips-$tips.dat"
 done
 
 for ((i = 0; i < runs; i++)); do

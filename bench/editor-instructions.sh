@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 tips=${TIPS:-100000}
 seq 0 $((tips - 1)) | sed 's/.*/Porada numer &: zażółć gęślą jaźń, i tak dalej./' >"$WORK/tips.txt"
-"$root/build-bench/data/makesample" "$WORK/tips.txt" "$WORK/tips.dat"
+"$build/data/makesample" "$WORK/tips.txt" "$WORK/tips.dat"
 cp "$WORK/tips.dat" "$PROGRAM_FOLDER/zevodu.dat"
 # A list changed within the last two seconds, the coarsest step of a file system's
 # clock, is read again before the save; a user's list is older.

@@ -4,14 +4,26 @@
 # instructions.
 # Run after: cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZEVODU_BENCH=ON
 #            cmake --build build-bench
+# BUILD=folder takes the programs from another such build (an older one, to compare);
+# WM=openbox runs them under that window manager; PROFILES=folder keeps each callgrind
+# profile there, named after the program.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export BIN_DIR=$root/build-bench/bin
-export SAMPLE_TIPS=$root/build-bench/data/zevodu.dat
+build=$(cd "${BUILD:-$root/build-bench}" && pwd)
+export BIN_DIR=$build/bin
+export SAMPLE_TIPS=$build/data/zevodu.dat
 export SAMPLE_SETTINGS=$root/data/zevodu.ini
 source "$root/tests/e2e/common.sh"
 start_display
+case "${WM:-}" in
+  "") ;;
+  openbox)
+    source "$root/tests/e2e/desktop.sh"
+    start_window_manager
+    ;;
+  *) fail "WM may be empty or openbox, not $WM" ;;
+esac
 install_programs zevodu zavuvar
-cp "$root/build-bench/bench/floor" "$PROGRAM_FOLDER/"
+cp "$build/bench/floor" "$PROGRAM_FOLDER/"
 cp "$SAMPLE_TIPS" "$SAMPLE_SETTINGS" "$PROGRAM_FOLDER/"
 
 now_ms() { date +%s.%N; }
@@ -83,6 +95,9 @@ instructions() {
   wait $pid
   # A forked helper (D-Bus autolaunch) reports too; the program's own count comes last.
   grep 'Collected' "$WORK/valgrind.log" | tail -1 | awk '{print $NF}'
+  if [[ -n "${PROFILES:-}" ]]; then
+    cp "$WORK/callgrind.out" "$PROFILES/$1${4:+$4}.callgrind"
+  fi
 }
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCache>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 // Draws a tip on its one line of the list, its line breaks as spaces. A line shows a
 // few dozen characters, so only the start of a very long tip is handed to the text
-// layout. A tip the viewer never shows is drawn muted.
+// layout. A tip the viewer never shows is drawn muted. A row is drawn once as the
+// style draws it and kept: the list is drawn again whenever it or its window gains or
+// loses the focus, and cutting each tip to its row again is most of the work of
+// drawing it.
 class TipDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -13,7 +18,14 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    // By all a row is drawn from, for a few screenfuls of rows, each as it looks with the
+    // focus and without.
+    mutable QCache<QByteArray, QPixmap> m_drawn{64};
 };

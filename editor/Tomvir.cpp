@@ -2,6 +2,7 @@
 #include "Tomvir.h"
 
 #include "AboutText.h"
+#include "EditorIcon.h"
 #include "FileSave.h"
 #include "FindBar.h"
 #include "FixedWindow.h"
@@ -46,8 +47,7 @@ Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> d
     , m_edits(m_tips)
 {
     setObjectName(QStringLiteral("Tomvir"));
-    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Zavuvar Tomvir"),
-                       QStringLiteral(":/zavuvar.png"), 4680, 3435);
+    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Zavuvar Tomvir"), editorIcon, 4680, 3435);
     createControls();
     createActions();
 }

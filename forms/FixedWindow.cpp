@@ -108,10 +108,10 @@ private:
 } // namespace
 
 void FixedWindow::setUp(QWidget* window, Qt::WindowType kind, const QString& caption,
-                        const QString& iconPath, int widthTwips, int heightTwips)
+                        const EmbeddedPicture& icon, int widthTwips, int heightTwips)
 {
     window->setWindowTitle(caption);
-    window->setWindowIcon(pngIcon(iconPath));
+    window->setWindowIcon(windowIcon(icon));
     window->setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(twips(0, 0, widthTwips, heightTwips).size());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class EmbeddedPicture;
 class QWidget;
 
 // A top-level window of fixed size: caption, icon, a border without minimise and
@@ -14,7 +15,7 @@ public:
     // kind is Qt::Dialog or Qt::Window. A plain window is reported to screen readers
     // as a frame with its caption (a dialog is one already).
     static void setUp(QWidget* window, Qt::WindowType kind, const QString& caption,
-                      const QString& iconPath, int widthTwips, int heightTwips);
+                      const EmbeddedPicture& icon, int widthTwips, int heightTwips);
     // Puts the outer window (frame included) at the centre of its screen. Before the
     // window is shown its frame is not known: the window is centred as well as can
     // be, then once more, frame included, as soon as the frame is known.

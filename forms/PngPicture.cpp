@@ -16,46 +16,34 @@ QImage readPng(const QString& path)
     return reader.read();
 }
 
-QString doubleSizePath(const QString& path)
-{
-    QString twice = path;
-    const qsizetype dot = twice.lastIndexOf(u'.');
-    return twice.insert(dot < 0 ? twice.size() : dot, QStringLiteral("@2x"));
-}
-
 } // namespace
 
-QPixmap pngPicture(const QString& path)
-{
-    return pngPicture(path, qApp->devicePixelRatio());
-}
-
-QPixmap pngPicture(const QString& path, qreal devicePixelRatio)
+QPixmap picture(const EmbeddedPicture& art, qreal devicePixelRatio)
 {
     if (devicePixelRatio > 1) {
-        const QString twice = doubleSizePath(path);
+        const QString twice = art.doubleSizePath();
         if (QFile::exists(twice)) {
             QPixmap pixmap = QPixmap::fromImage(readPng(twice));
             pixmap.setDevicePixelRatio(2);
             return pixmap;
         }
     }
-    return QPixmap::fromImage(readPng(path));
+    return QPixmap::fromImage(art.image());
 }
 
-QPixmap scaledPngPicture(const QString& path, double layoutScale)
+QPixmap scaledPicture(const EmbeddedPicture& art, double layoutScale)
 {
     const qreal ratio = qApp->devicePixelRatio();
     if (layoutScale <= 1)
-        return pngPicture(path, ratio);
-    const QPixmap art = pngPicture(path, ratio * layoutScale);
-    const QSize shown = (art.deviceIndependentSize() * layoutScale * ratio).toSize();
-    QPixmap scaled = art.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return picture(art, ratio);
+    const QPixmap drawn = picture(art, ratio * layoutScale);
+    const QSize shown = (drawn.deviceIndependentSize() * layoutScale * ratio).toSize();
+    QPixmap scaled = drawn.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     return scaled;
 }
 
-QIcon pngIcon(const QString& path)
+QIcon windowIcon(const EmbeddedPicture& art)
 {
-    return QIcon(pngPicture(path));
+    return QIcon(picture(art, qApp->devicePixelRatio()));
 }

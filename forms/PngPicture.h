@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "EmbeddedPicture.h"
+
 #include <QIcon>
 #include <QPixmap>
-#include <QString>
 
-// A PNG picture such as ":/picture.png". Above a device pixel ratio of 1 the art drawn
-// at twice the size beside it (":/picture@2x.png") is taken where there is one.
-QPixmap pngPicture(const QString& path);
-QPixmap pngPicture(const QString& path, qreal devicePixelRatio);
+// The picture for a screen of that device pixel ratio: above 1 the art drawn at twice
+// the size (a PNG) where there is some, else the pixels the program carries.
+QPixmap picture(const EmbeddedPicture& art, qreal devicePixelRatio);
 
 // The picture drawn larger by the layout's scale (twipsScale()), so that it keeps its
 // place among controls that grew with the font; as sharp as the art allows.
-QPixmap scaledPngPicture(const QString& path, double layoutScale);
+QPixmap scaledPicture(const EmbeddedPicture& art, double layoutScale);
 
-// A window icon from the PNG picture, at the screen's ratio as pngPicture takes it.
-QIcon pngIcon(const QString& path);
+// A window icon from the picture, at the screen's ratio.
+QIcon windowIcon(const EmbeddedPicture& art);

@@ -15,9 +15,13 @@ constexpr double twipsPerPixel = 15.0;
 // font must still fit, so the scale is at least as large as their text grew.
 double textGrowth(const QFont& font)
 {
-    const QString captions = QStringLiteral("Dodaj poradę Usuń poradę Następny Poprzedni Pokazuj");
     QFont base(QStringLiteral("Sans Serif"));
     base.setPointSizeF(basePointSize);
+    // The plain set-up's own font has not grown. Measuring it would read the whole font
+    // database before the window can be shown, for nothing.
+    if (font == base)
+        return 1.0;
+    const QString captions = QStringLiteral("Dodaj poradę Usuń poradę Następny Poprzedni Pokazuj");
     return QFontMetricsF(font).horizontalAdvance(captions) /
            QFontMetricsF(base).horizontalAdvance(captions);
 }

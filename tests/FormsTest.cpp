@@ -2,6 +2,7 @@
 #include "AccessibleFrame.h"
 #include "Application.h"
 #include "ApplicationLook.h"
+#include "EmbeddedPicture.h"
 #include "FixedWindow.h"
 #include "PlainMessageBox.h"
 #include "PngPicture.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTranslator>
 #include <QWidget>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
@@ -49,33 +51,50 @@ TEST(TwipsTest, FifteenTwipsAPixelScaledByTheApplicationFontNeverBelowOne)
     EXPECT_EQ(twips(4080, 600, 1215, 375), QRect(272, 40, 81, 25));
 }
 
-TEST(PngPictureTest, TakesTheDoubleSizeArtAboveRatioOneWhereThereIsSome)
+// A picture's pixels as the programs carry them: 4 × 4 opaque red.
+const std::array<quint32, 16> redPixels = [] {
+    std::array<quint32, 16> pixels{};
+    pixels.fill(0xffff0000);
+    return pixels;
+}();
+const EmbeddedPicture redIcon(4, 4, QImage::Format_RGB32,
+                              reinterpret_cast<const uchar*>(redPixels.data()), ":/none@2x.png");
+
+TEST(PictureTest, TheCarriedPixelsUncopiedOrTheDoubleSizeArtAboveRatioOneWhereThereIsSome)
 {
     QTemporaryDir folder;
-    const auto write = [&folder](const QString& name, int side) {
-        QImage image(side, side, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        ASSERT_TRUE(image.save(folder.filePath(name), "png"));
-    };
-    write("both.png", 4);
-    write("both@2x.png", 8);
-    write("single.png", 4);
+    QImage twice(8, 8, QImage::Format_ARGB32);
+    twice.fill(Qt::blue);
+    ASSERT_TRUE(twice.save(folder.filePath("both@2x.png"), "png"));
+    const QByteArray both = folder.filePath("both@2x.png").toUtf8();
+    const QByteArray single = folder.filePath("single@2x.png").toUtf8();
+    const auto* bits = reinterpret_cast<const uchar*>(redPixels.data());
     struct Case {
-        const char* name;
+        const char* twicePath;
         qreal ratio;
         QSize pixels;
         qreal pixmapRatio;
+        QColor colour;
     };
     const Case cases[] = {
-        {"both.png", 1.0, {4, 4}, 1.0},   {"both.png", 1.5, {8, 8}, 2.0},
-        {"both.png", 2.0, {8, 8}, 2.0},   {"single.png", 2.0, {4, 4}, 1.0},
-        {"single.png", 1.0, {4, 4}, 1.0},
+        {both.constData(), 1.0, {4, 4}, 1.0, Qt::red},
+        {both.constData(), 1.5, {8, 8}, 2.0, Qt::blue},
+        {both.constData(), 2.0, {8, 8}, 2.0, Qt::blue},
+        {single.constData(), 2.0, {4, 4}, 1.0, Qt::red},
+        {single.constData(), 1.0, {4, 4}, 1.0, Qt::red},
     };
     for (const Case& c : cases) {
-        const QPixmap pixmap = pngPicture(folder.filePath(c.name), c.ratio);
-        EXPECT_EQ(pixmap.size(), c.pixels) << c.name << " " << c.ratio;
-        EXPECT_EQ(pixmap.devicePixelRatio(), c.pixmapRatio) << c.name << " " << c.ratio;
-        EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(4, 4)) << c.name << " " << c.ratio;
+        const EmbeddedPicture art(4, 4, QImage::Format_RGB32, bits, c.twicePath);
+        const QPixmap pixmap = picture(art, c.ratio);
+        const QImage shown = pixmap.toImage();
+        EXPECT_EQ(pixmap.size(), c.pixels) << c.twicePath << " " << c.ratio;
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.pixmapRatio) << c.twicePath << " " << c.ratio;
+        EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(4, 4)) << c.twicePath << " " << c.ratio;
+        EXPECT_EQ(shown.pixelColor(0, 0), c.colour) << c.twicePath << " " << c.ratio;
+        // Shown straight from the program's own pixels: nothing decoded or converted.
+        if (c.colour == Qt::red) {
+            EXPECT_EQ(shown.constBits(), bits) << c.twicePath << " " << c.ratio;
+        }
     }
 }
 
@@ -136,7 +155,7 @@ TEST(ApplicationTest, SetUpNamesTheProgramAndPutsQtsTextsInPolish)
 TEST(FixedWindowTest, SetUpFixesCaptionSizeAndBorderAndNamesAPlainWindowAFrame)
 {
     QWidget window;
-    FixedWindow::setUp(&window, Qt::Window, "Zavuvar Tomvir", ":/none.png", 4680, 3435);
+    FixedWindow::setUp(&window, Qt::Window, "Zavuvar Tomvir", redIcon, 4680, 3435);
     EXPECT_EQ(window.windowTitle(), "Zavuvar Tomvir");
     EXPECT_EQ(window.minimumSize(), QSize(312, 229));
     EXPECT_EQ(window.maximumSize(), QSize(312, 229));
@@ -148,7 +167,7 @@ TEST(FixedWindowTest, SetUpFixesCaptionSizeAndBorderAndNamesAPlainWindowAFrame)
     EXPECT_EQ(frame->text(QAccessible::Name), "Zavuvar Tomvir");
 
     QDialog dialog;
-    FixedWindow::setUp(&dialog, Qt::Dialog, "Tomvir ...", ":/none.png", 5415, 3420);
+    FixedWindow::setUp(&dialog, Qt::Dialog, "Tomvir ...", redIcon, 5415, 3420);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->role(), QAccessible::Dialog);
     QWidget unmarked;
     unmarked.setWindowTitle("bez");
@@ -161,7 +180,7 @@ TEST(FixedWindowTest, AWindowLargerThanTheScreenKeepsItsTopLeftOnTheScreen)
 {
     QWidget window;
     const QRect area = window.screen()->geometry();
-    FixedWindow::setUp(&window, Qt::Window, "Wielkie", ":/none.png", (area.width() + 200) * 15,
+    FixedWindow::setUp(&window, Qt::Window, "Wielkie", redIcon, (area.width() + 200) * 15,
                        (area.height() + 100) * 15);
     FixedWindow::centreOnScreen(&window);
     window.show();

@@ -6,7 +6,9 @@
 #include "RecordWriter.h"
 #include "RecoveryFolder.h"
 #include "ScriptedRandom.h"
+#include "TipPicture.h"
 #include "Twips.h"
+#include "ViewerIcon.h"
 #include "frmTip.h"
 
 #include "Cp1250.h"
@@ -319,6 +321,19 @@ TEST_F(ViewerWindowTest, ShowsItsPictureAndIcon)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixmap().size(), QSize(249, 180));
     EXPECT_FALSE(m_window->windowIcon().isNull());
+    // The pixels carried in the program are the art's, one for one, as a pixmap takes
+    // them (the icon's transparency premultiplied).
+    struct Art {
+        const EmbeddedPicture& carried;
+        const char* png;
+    };
+    for (const Art& art : {Art{tipPicture, "picture.png"}, Art{viewerIcon, "zevodu.png"}}) {
+        const QImage drawn(QStringLiteral(ZEVODU_VIEWER_ART "/") + art.png);
+        ASSERT_FALSE(drawn.isNull()) << art.png;
+        EXPECT_EQ(art.carried.image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << art.png;
+    }
 }
 
 TEST_F(ViewerWindowTest, MarkupInATipIsShownAsPlainText)

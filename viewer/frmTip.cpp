@@ -10,7 +10,9 @@
 #include "SeededRandom.h"
 #include "ShowAtStartSetting.h"
 #include "ShownText.h"
+#include "TipPicture.h"
 #include "Twips.h"
+#include "ViewerIcon.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -78,8 +80,10 @@ frmTip::frmTip(const FolderPath& programFolder, std::unique_ptr<RandomSource> ra
     , m_deck(*m_random, std::move(timeOfDay))
 {
     setObjectName(QStringLiteral("frmTip"));
-    FixedWindow::setUp(this, Qt::Dialog, QStringLiteral("Tomvir ..."),
-                       QStringLiteral(":/zevodu.png"), 5415, 3420);
+    // A window of its own, not a dialog: window managers mark a dialog as transient for
+    // a hidden leader, and some taskbars and window switchers leave such windows out.
+    // QDialog still gives OK its Enter and Esc.
+    FixedWindow::setUp(this, Qt::Window, QStringLiteral("Tomvir ..."), viewerIcon, 5415, 3420);
     createControls();
 }
 
@@ -93,7 +97,7 @@ void frmTip::createControls()
     paintBlackOnWhite(Picture1);
     Picture1->setFocusPolicy(Qt::TabFocus);
     auto* picture = new QLabel(Picture1);
-    picture->setPixmap(scaledPngPicture(QStringLiteral(":/picture.png"), twipsScale()));
+    picture->setPixmap(scaledPicture(tipPicture, twipsScale()));
     picture->setGeometry(Picture1->contentsRect());
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

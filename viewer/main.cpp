@@ -14,6 +14,8 @@ int main(int argc, char** argv)
     frmTip window(ProgramFolder::running());
     // A failed start has been reported, and the report ended the program.
     window.Form_Load();
-    window.exec();
-    return 0;
+    // Shown, not run modally: a modal window is marked so for the window manager. Closed
+    // by OK, Esc or its close box, the last window ends the program.
+    window.show();
+    return QApplication::exec();
 }

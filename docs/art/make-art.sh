@@ -40,8 +40,9 @@ render() {
 
 mkdir -p "$out/packaging/icons" "$out/viewer/resources" "$out/editor/resources"
 cut picture "$work/picture.svg"
-# The picture with a palette: the viewer decodes it at every start, and a palette of
-# its few colours decodes in a fraction of the work of full colour (bench/README.md).
+# The picture with a palette of its few colours. The viewer carries its pixels at this
+# size (embed_picture in forms/CMakeLists.txt) and decodes the twice-size one when needed,
+# which a palette makes a fraction of the work of full colour (bench/README.md).
 render "$work/picture.svg" 249 180 PNG8:$out/viewer/resources/picture.png
 render "$work/picture.svg" 498 360 PNG8:$out/viewer/resources/picture@2x.png
 

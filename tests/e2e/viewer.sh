@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real viewer, started from another current directory under a window manager:
-# its window shown centred where it stays (also at twice the size), the show-at-start
-# box stored through the keyboard, Esc, the window manager's close, and the error report.
+# a normal top-level window of fixed size, shown centred where it stays (also at twice
+# the size), the show-at-start box stored through the keyboard, Esc, the window manager's
+# close, and the error report.
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/desktop.sh"
 start_display
@@ -10,6 +11,27 @@ start_window_manager
 install_programs zevodu
 cp "$SAMPLE_TIPS" "$PROGRAM_FOLDER/"
 printf '0\r\n' >"$PROGRAM_FOLDER/zevodu.ini"
+
+# expect_plain_fixed_window WINDOW: a normal top-level window, as taskbars and window
+# switchers list it (neither modal nor transient for another window), with a fixed size
+# and neither a minimise nor a maximise button or function.
+expect_plain_fixed_window() {
+  local props motif
+  props=$(x xprop -id "$1" _NET_WM_STATE WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS WM_NORMAL_HINTS)
+  grep -q '_NET_WM_STATE_MODAL' <<<"$props" && fail "the viewer is marked modal: $props"
+  grep -q '^WM_TRANSIENT_FOR:  not found' <<<"$props" || fail "the viewer is transient: $props"
+  grep -qx '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL' <<<"$props" ||
+    fail "the viewer is not a normal window: $props"
+  # Flags, functions, decorations: minimise and maximise are 8 and 16 among the
+  # functions, 32 and 64 among the decorations.
+  motif=($(sed -n 's/^_MOTIF_WM_HINTS.* = //p' <<<"$props" | tr -d ','))
+  ((${#motif[@]} >= 3 && (motif[0] & 3) == 3 && (motif[1] & 0x18) == 0 && (motif[2] & 0x60) == 0)) ||
+    fail "the viewer offers minimise or maximise: $props"
+  local minimum maximum
+  minimum=$(sed -n 's/.*program specified minimum size: //p' <<<"$props")
+  maximum=$(sed -n 's/.*program specified maximum size: //p' <<<"$props")
+  [[ -n "$minimum" && "$minimum" == "$maximum" ]] || fail "the viewer's size is not fixed: $props"
+}
 
 cd "$ELSEWHERE"
 watch_placements
@@ -20,6 +42,7 @@ window=$(wait_window "Tomvir ...")
 [[ $(read_number "$window" 25x17+336+208) == 16 ]] || fail "count is not 16"
 expect_centred "$window"
 expect_shown_in_place "$window"
+expect_plain_fixed_window "$window"
 
 # From OK, five tabs reach the box: Picture1, the three tip buttons, Check1.
 press "$window" Tab Tab Tab Tab Tab space
