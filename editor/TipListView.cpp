@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QUrl>
 
 TipListView::TipListView(QWidget* parent)
     : QListView(parent)
@@ -107,8 +108,47 @@ int TipListView::draggedRow(const QDropEvent* event) const
     return stream.status() == QDataStream::Ok ? row : -1;
 }
 
+namespace {
+
+// The local file a drag from a file manager carries, or nothing.
+QString droppedFile(const QMimeData* data)
+{
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+}
+
+} // namespace
+
+void TipListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Only tips move within the list; a file from elsewhere comes in as a copy.
+    if (event->source() != this && !droppedFile(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QListView::dragEnterEvent(event);
+}
+
+void TipListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->source() != this && !droppedFile(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QListView::dragMoveEvent(event);
+}
+
 void TipListView::dropEvent(QDropEvent* event)
 {
+    if (const QString file = droppedFile(event->mimeData());
+        event->source() != this && !file.isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit fileDropped(file);
+        return;
+    }
     // The move is the list's to make, so that it can be undone; the view's own drop
     // handling would write the tip over a row, or remove the dragged row afterwards.
     const int from = draggedRow(event);

@@ -23,8 +23,12 @@ public:
 signals:
     // A tip was dragged from one row and dropped so that it belongs in row to.
     void tipDropped(int from, int to);
+    // A file was dropped onto the list from another program, to bring its tips in.
+    void fileDropped(const QString& path);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;

@@ -115,6 +115,7 @@ void Tomvir::createControls()
     connect(&m_tips.model(), &QAbstractItemModel::dataChanged, this, &Tomvir::showSelectedTip);
     connect(List1, &QAbstractItemView::doubleClicked, this, &Tomvir::editTip);
     connect(List1, &TipListView::tipDropped, this, &Tomvir::moveDroppedTip);
+    connect(List1, &TipListView::fileDropped, this, &Tomvir::importFile);
 }
 
 QAction* Tomvir::makeAction(const QString& text, const QList<QKeySequence>& keys,

@@ -9,6 +9,7 @@
 #include "Tomvir.h"
 #include "Twips.h"
 
+#include <QAction>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,6 +53,22 @@ public:
         return answer;
     }
     void showProblem(QWidget*, const QString& text) override { asked << "problem: " + text; }
+    std::optional<QString> importFile;
+    std::optional<ExportFile> exportFile;
+    std::optional<QString> askImportFile(QWidget*) override
+    {
+        asked << "import";
+        return importFile;
+    }
+    std::optional<ExportFile> askExportFile(QWidget*) override
+    {
+        asked << "export";
+        return exportFile;
+    }
+    bool acceptLineBreaksAsSpaces(QWidget*) override
+    {
+        return answer("line breaks as spaces") == QuitChoice::Save;
+    }
     bool acceptUnstorable(QWidget*, const QString& characters) override
     {
         return answer("unstorable: " + characters) == QuitChoice::Save;
@@ -885,6 +903,112 @@ TEST_F(EditorWindowTest, ATipFileSavedAsUtf8IsToldOfAndSavedInWindows1250)
     EXPECT_TRUE(m_window->close());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"\xaf\xf3\xb3w idzie\"\r\n\"Znak ?\"\r\n");
     EXPECT_EQ(m_dialogs->asked.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Tips come in after the selected one, as one change, the first of them selected; the
+// characters the file cannot hold are named first, with the way back.
+TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
+{
+    start("\"pierwsza\"\r\n\"druga\"\r\n");
+    m_folder.write("sayings.txt", QString("Żółw idzie\n\nZnak 語\n").toUtf8());
+    m_dialogs->importFile = m_folder.filePath("sayings.txt");
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Stay};
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs->asked, QStringList({"import", "unstorable: 語"}));
+    EXPECT_EQ(tips(), QStringList({"pierwsza", "druga"}));
+
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(tips(), QStringList({"pierwsza", "Żółw idzie", "Znak ?", "druga"}));
+    EXPECT_EQ(m_window->tips().selected(), 1);
+    auto* notice = control<QLabel>("Notice");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains("2 porady")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("„sayings.txt”")) << notice->text().toStdString();
+
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tips(), QStringList({"pierwsza", "druga"}));
+}
+
+// A text file dropped onto the list from a file manager comes in as by Ctrl+I.
+TEST_F(EditorWindowTest, AFileDroppedOntoTheListIsImported)
+{
+    start("\"pierwsza\"\r\n");
+    m_folder.write("fortunes", "Jedna\nmysl\n%\nDruga\n");
+    auto* list = control<QListView>("List1");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(m_folder.filePath("fortunes"))});
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    EXPECT_EQ(tips(), QStringList({"pierwsza", "Jedna mysl", "Druga"}));
+}
+
+TEST_F(EditorWindowTest, ExportWritesTheListAsTheUserChoseAndSaysSoFirstForLineBreaks)
+{
+    start("\"pierwsza\r\nz dwoma wierszami\"\r\n\"\xbf\xf3\xb3w\"\r\n");
+    const QString path = m_folder.filePath("out.txt");
+    m_dialogs->exportFile = EditorDialogs::ExportFile{path, TextTips::Form::Lines};
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Stay, EditorDialogs::QuitChoice::Save};
+    QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(m_folder.read("out.txt"), "<missing>");
+    QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(m_folder.read("out.txt"), QString("pierwsza z dwoma wierszami\nżółw\n").toUtf8());
+
+    m_dialogs->exportFile = EditorDialogs::ExportFile{path, TextTips::Form::Fortune};
+    QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(m_folder.read("out.txt"), QString("pierwsza\nz dwoma wierszami\n%\nżółw\n").toUtf8());
+    EXPECT_EQ(m_dialogs->asked, QStringList({"export", "line breaks as spaces", "export",
+                                             "line breaks as spaces", "export"}));
+    EXPECT_EQ(m_folder.fileNames(), QStringList({"out.txt", "zevodu.dat"}));
+}
+
+// Every action is in the list's context menu with its keys, greyed where it cannot act.
+TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
+{
+    start("\"a\"\r\n\"b\"\r\n");
+    auto* list = control<QListView>("List1");
+    EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const auto action = [list](const QString& text) -> QAction* {
+        for (QAction* candidate : list->actions())
+            if (candidate->text() == text)
+                return candidate;
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    };
+    const std::pair<QString, QKeySequence> keys[] = {
+        {"Popraw…", QKeySequence(Qt::Key_Return)},
+        {"Przenieś wyżej", QKeySequence(Qt::CTRL | Qt::Key_Up)},
+        {"Przenieś niżej", QKeySequence(Qt::CTRL | Qt::Key_Down)},
+        {"Usuń", QKeySequence(Qt::Key_Delete)},
+        {"Cofnij", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"Ponów", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        {"Znajdź…", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"Importuj…", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"Eksportuj…", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"Zapisz", QKeySequence(Qt::CTRL | Qt::Key_S)},
+    };
+    for (const auto& [text, key] : keys) {
+        if (QAction* found = action(text))
+            EXPECT_EQ(found->shortcut(), key) << text.toStdString();
+    }
+    const auto enabled = [&](const QString& text) { return action(text)->isEnabled(); };
+    // The first tip selected: it cannot go up, and nothing is there to undo.
+    EXPECT_TRUE(enabled("Popraw…") && enabled("Usuń") && enabled("Przenieś niżej"));
+    EXPECT_FALSE(enabled("Przenieś wyżej") || enabled("Cofnij") || enabled("Ponów"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_FALSE(enabled("Popraw…") || enabled("Usuń") || enabled("Przenieś niżej"));
+    EXPECT_TRUE(enabled("Cofnij") && enabled("Znajdź…") && enabled("Zapisz"));
+    action("Cofnij")->trigger();
+    EXPECT_EQ(tips(), QStringList({"a", "b"}));
+    EXPECT_TRUE(enabled("Ponów"));
 }
 
 } // namespace
