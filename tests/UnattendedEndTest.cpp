@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "UnattendedEnd.h"
+#include "EditorProgram.h"
 #include "ErrorReportCapture.h"
 #include "ExitSave.h"
 #include "ProgramFolderFixture.h"
 #include "RuntimeErrorReport.h"
+#include "SaveCalls.h"
 #include "TerminationSignals.h"
 #include "Tomvir.h"
 
@@ -22,6 +24,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <xcb/xproto.h>
 
 namespace {
@@ -230,6 +233,49 @@ TEST_F(UnattendedEndTest, OnlyTheWindowsOwnDestructionEndsTheProgram)
     EXPECT_TRUE(m_end->hasEnded());
     EXPECT_EQ(m_end->exitStatus(), 0);
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
+}
+
+// Whatever escapes the save where nobody can be asked ends in the report on standard
+// error and the status that says the list was not saved, never in a crash.
+TEST_F(UnattendedEndTest, AnyFailureOfTheUnattendedSaveIsSaidAndTheProgramEnds)
+{
+    m_folder.write("zevodu.dat", twoTips);
+    start();
+    m_window->edits().add(QStringLiteral("dopisana: żółw"));
+    SaveCalls::inUse.write = [](int, const void*, size_t) -> ssize_t {
+        throw std::logic_error("zepsuty zapis");
+    };
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    const int status = QApplication::exec();
+    SaveCalls::inUse = SaveCalls::system;
+    const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(said.contains("Nie zapisano porad: zepsuty zapis.")) << said.toStdString();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), twoTips);
+}
+
+} // namespace
+
+namespace {
+
+// The editor as its main() runs it: a terminal's SIGTERM, with a tip just added, saves
+// that tip and ends the program with status 0.
+TEST(EditorProgramTest, SigtermWithAnAddedTipSavesItAndEnds)
+{
+    ProgramFolderFixture folder;
+    folder.write("zevodu.dat", twoTips);
+    QObject steps;
+    QTimer::singleShot(5000, &steps, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(0, &steps, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<Tomvir*>(widget))
+                window->edits().add(QStringLiteral("dopisana: żółw"));
+        }
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(EditorProgram::run(folder.path()), 0);
+    EXPECT_EQ(folder.read("zevodu.dat"), threeTips);
 }
 
 } // namespace
