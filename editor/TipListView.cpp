@@ -25,9 +25,10 @@ TipListView::TipListView(QWidget* parent)
 
 void TipListView::layOutInBatchesUntilUsed()
 {
-    // Laying out every row of a long list held the window back, though it shows only
-    // a handful. Keys, clicks and changes need every row placed (End, or scrolling to
-    // a new tip, would go astray otherwise), so the first of them lays out the rest.
+    // A long list shows only a handful of its rows at first: laying out every row before
+    // the window shows would hold it back. Keys, clicks and changes need every row placed
+    // (End, or scrolling to a new tip, would go astray otherwise), so the first of them
+    // lays out the rest.
     setLayoutMode(QListView::Batched);
     setBatchSize(5000);
     for (QObject* part : parts())

@@ -82,8 +82,8 @@ private:
     std::optional<QMargins> m_announced;
 };
 
-// The window system can still resize a window of fixed size (seen with a resize asked
-// of its platform window); the size is put back at once.
+// The window system can still resize a window of fixed size; the size is put back at
+// once.
 class KeepSize : public QObject {
 public:
     explicit KeepSize(QWidget* window)

@@ -19,9 +19,8 @@ namespace {
 // soon must not hold up the start.
 constexpr int patienceMs = 50;
 
-// The calls used, from the libxcb that Qt's X11 platform plugin has loaded. Linked into
-// the programs, libxcb would come before Qt in every symbol look-up at start, which
-// cost more than this whole question.
+// The calls used, from the libxcb that Qt's X11 platform plugin has loaded: linked into
+// the programs, libxcb would come before Qt in every symbol look-up at start.
 struct Xcb {
     decltype(&xcb_parse_display) parseDisplay;
     decltype(&xcb_get_setup) getSetup;

@@ -49,7 +49,7 @@ QRect twips(int left, int top, int width, int height)
 {
     const double factor = twipsScale() / twipsPerPixel;
     // Whole pixels, cut as the unscaled figures always were; the nudge keeps a product
-    // that is whole on paper (3420 at 12 pt: 304) from falling to the pixel below.
+    // that is whole on paper from falling to the pixel below.
     const auto pixels = [factor](int value) { return static_cast<int>(value * factor + 1e-6); };
     return {pixels(left), pixels(top), pixels(width), pixels(height)};
 }

@@ -56,15 +56,26 @@ private:
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<ViewerWarnings> m_warnings;
     TipDeck m_deck;
+    // "OK": ends the viewer; Enter and Esc too.
     QPushButton* cmdOK = nullptr;
+    // "&Następny": the next tip.
     QPushButton* cmdNextTip = nullptr;
+    // "&Poprzedni": the previous tip.
     QPushButton* Command1 = nullptr;
+    // "&Losowa": a tip drawn at random.
     QPushButton* Command2 = nullptr;
+    // "Pokazuj Tomvir": the show-at-start box, kept in "zevodu.ini".
     QCheckBox* Check1 = nullptr;
+    // The white panel with the picture, the heading and the tip.
     QFrame* Picture1 = nullptr;
+    // The heading "Czy wiesz że ...".
     QLabel* Label1 = nullptr;
+    // The tip on show.
     QLabel* Tipsy = nullptr;
+    // The number of the tip on show.
     QLabel* Label3 = nullptr;
+    // The word "z" between the number and the count.
     QLabel* Label4 = nullptr;
+    // How many tips there are.
     QLabel* Label5 = nullptr;
 };
