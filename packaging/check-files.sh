@@ -19,7 +19,7 @@ size() { identify -format '%wx%h' "$1"; }
 
 cd "$source_dir"
 declare -A expected=([viewer/resources/picture.png]=249x180 [viewer/resources/zevodu.png]=32x32
-  [editor/resources/zavuvar.png]=32x32)
+  [editor/window/resources/zavuvar.png]=32x32)
 for program in zevodu zavuvar; do
   for s in 16 48 128 256; do
     expected[packaging/icons/$program-$s.png]=${s}x$s
@@ -33,7 +33,7 @@ for file in "${!expected[@]}"; do
     [[ $(size "$double") == "$((2 * w))x$((2 * h))" ]] || fail "$double is $(size "$double"), not twice $file"
   fi
 done
-for file in viewer/resources/*.png editor/resources/*.png packaging/icons/*.png; do
+for file in viewer/resources/*.png editor/window/resources/*.png packaging/icons/*.png; do
   # Byte 24 of a PNG is its bit depth; 16 bits cost the start-up millions of instructions.
   [[ $(od -An -tu1 -j24 -N1 "$file" | tr -d ' ') == 8 ]] || fail "$file is not 8-bit"
   if LC_ALL=C grep -aqE 'tEXt|zTXt|iTXt|tIME|eXIf|iCCP' "$file"; then
@@ -43,7 +43,7 @@ done
 
 # The committed art is what the one source gives now.
 docs/art/make-art.sh "$work/art" >/dev/null
-for file in viewer/resources/*.png editor/resources/*.png packaging/icons/*.png; do
+for file in viewer/resources/*.png editor/window/resources/*.png packaging/icons/*.png; do
   [[ -e "$work/art/$file" ]] || { fail "the art script no longer makes $file"; continue; }
   differing=$(compare -metric AE -fuzz 4% "$file" "$work/art/$file" null: 2>&1 || true)
   [[ $differing == 0 ]] || fail "$file differs from docs/art/art.svg in $differing pixels: rerun docs/art/make-art.sh"

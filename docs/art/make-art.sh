@@ -38,7 +38,7 @@ render() {
   convert "$work/raw.png" -strip -define png:exclude-chunks=all -depth 8 "$4"
 }
 
-mkdir -p "$out/packaging/icons" "$out/viewer/resources" "$out/editor/resources"
+mkdir -p "$out/packaging/icons" "$out/viewer/resources" "$out/editor/window/resources"
 cut picture "$work/picture.svg"
 # The picture with a palette of its few colours. The viewer carries its pixels at this
 # size (embed_picture in forms/CMakeLists.txt) and decodes the twice-size one when needed,
@@ -48,7 +48,7 @@ render "$work/picture.svg" 498 360 PNG8:$out/viewer/resources/picture@2x.png
 
 for program in zevodu zavuvar; do
   folder=viewer
-  [[ $program == zavuvar ]] && folder=editor
+  [[ $program == zavuvar ]] && folder=editor/window
   cut "$program" "$out/packaging/icons/$program.svg"
   render "$out/packaging/icons/$program.svg" 32 32 "PNG32:$out/$folder/resources/$program.png"
   render "$out/packaging/icons/$program.svg" 64 64 "PNG32:$out/$folder/resources/$program@2x.png"

@@ -4,7 +4,6 @@
 #include "RecordReader.h"
 #include "RuntimeError.h"
 #include "TextEncoding.h"
-#include "TipFile.h"
 #include "TipText.h"
 
 #include <QBuffer>
