@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The editor's start and save on large tip files, and the viewer's load of a small
-// and a huge file, in process on the offscreen platform.
+// The editor's start and save on large tip files, the viewer's load of a small and a
+// huge file, and finding in the editor's list of a million tips (the time from a key
+// typed into the find field to the list showing what it found: the count set, the list
+// laid out and painted), in process on the offscreen platform.
 #include "BenchFiles.h"
 #include "DataFileNames.h"
 #include "ProgramFolder.h"
@@ -10,11 +12,16 @@
 #include "TipDeck.h"
 #include "Tomvir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -69,11 +76,113 @@ void viewerLoad(benchmark::State& state)
     }
 }
 
+constexpr int tipsToFindIn = 1000000;
+
+// A key pressed and let go, as the keyboard gives it.
+void press(QWidget* widget, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &up);
+}
+
+// One editor window on a million tips, kept for every benchmark: loading it takes
+// seconds, and what is measured is finding in it.
+struct Editor {
+    Editor()
+    {
+        QFile::copy(BenchFiles::tipFile(tipsToFindIn), QDir(folder.path()).filePath("zevodu.dat"));
+        window = std::make_unique<Tomvir>(folder.path());
+        window->Form_Load();
+        window->show();
+        QApplication::processEvents();
+        list = window->findChild<QListView*>(QStringLiteral("List1"));
+        for (QAction* action : list->actions()) {
+            if (action->text() == QStringLiteral("Znajdź…"))
+                action->trigger();
+        }
+        field = window->findChild<QLineEdit*>(QStringLiteral("FindField"));
+    }
+    // Types the key and waits until the list has shown the result.
+    void type(QChar key)
+    {
+        press(field, QString(key));
+        QApplication::processEvents();
+        list->viewport()->repaint();
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<Tomvir> window;
+    QLineEdit* field = nullptr;
+    QListView* list = nullptr;
+};
+
+// Made by the first benchmark that needs it, gone before the application is.
+std::unique_ptr<Editor> shared;
+
+Editor& editor()
+{
+    if (!shared)
+        shared = std::make_unique<Editor>();
+    return *shared;
+}
+
+// The k-th key of the text, the ones before it typed already.
+void keyTyped(benchmark::State& state, const QString& text)
+{
+    Editor& e = editor();
+    const int key = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.field->setText(text.left(key - 1));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        e.type(text.at(key - 1));
+    }
+    state.counters["found"] = e.list->model()->rowCount();
+}
+
+// The first key after the list changed, when every tip's folded text is made anew.
+void firstKeyAfterAChange(benchmark::State& state)
+{
+    Editor& e = editor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.field->setText(QString());
+        e.window->edits().add(QStringLiteral("nowa porada"));
+        e.window->edits().stack().undo();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        e.type(u'g');
+    }
+    state.counters["found"] = e.list->model()->rowCount();
+}
+
+void everyTip(benchmark::State& state)
+{
+    keyTyped(state, QStringLiteral("gesla"));
+}
+
+void fewTips(benchmark::State& state)
+{
+    keyTyped(state, QStringLiteral("numer 12345:"));
+}
+
+void noTip(benchmark::State& state)
+{
+    keyTyped(state, QStringLiteral("xyz"));
+}
+
 } // namespace
 
 BENCHMARK(editorSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(editorTips)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(viewerLoad)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(everyTip)->DenseRange(1, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(fewTips)->DenseRange(1, 12)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(noTip)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstKeyAfterAChange)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -82,5 +191,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shared.reset();
     return 0;
 }

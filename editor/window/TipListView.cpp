@@ -111,42 +111,35 @@ int TipListView::draggedRow(const QDropEvent* event) const
 
 namespace {
 
-// The local file a drag from a file manager carries, or nothing.
-QString droppedFile(const QMimeData* data)
+// The local file a drag from a file manager carries, or nothing. Only tips move within
+// the list; a file from elsewhere comes in as a copy, and the drag is taken as such.
+QString takeDroppedFile(QDropEvent* event, const QWidget* list)
 {
-    const QList<QUrl> urls = data->urls();
-    return urls.size() == 1 && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (event->source() == list || urls.size() != 1 || !urls.first().isLocalFile())
+        return QString();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return urls.first().toLocalFile();
 }
 
 } // namespace
 
 void TipListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Only tips move within the list; a file from elsewhere comes in as a copy.
-    if (event->source() != this && !droppedFile(event->mimeData()).isEmpty()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    QListView::dragEnterEvent(event);
+    if (takeDroppedFile(event, this).isEmpty())
+        QListView::dragEnterEvent(event);
 }
 
 void TipListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->source() != this && !droppedFile(event->mimeData()).isEmpty()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    QListView::dragMoveEvent(event);
+    if (takeDroppedFile(event, this).isEmpty())
+        QListView::dragMoveEvent(event);
 }
 
 void TipListView::dropEvent(QDropEvent* event)
 {
-    if (const QString file = droppedFile(event->mimeData());
-        event->source() != this && !file.isEmpty()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
+    if (const QString file = takeDroppedFile(event, this); !file.isEmpty()) {
         emit fileDropped(file);
         return;
     }
