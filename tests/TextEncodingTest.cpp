@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextEncoding.h"
 #include "Cp1250.h"
+#include "PolishFortunes.h"
 #include "RecordReader.h"
 
 #include <QBuffer>
@@ -77,16 +78,10 @@ QByteArray toWindows1250(const QByteArray& utf8)
 // reader settles it, is UTF-8 only when shipped so.
 TEST(TextEncoding, PolishSayingsAreUtf8OnlyWhenSavedSo)
 {
-    const QDir folder("/usr/share/games/fortunes/pl");
-    const QStringList names = folder.entryList({"*"}, QDir::Files);
-    ASSERT_FALSE(names.isEmpty()) << "fortunes-pl is not installed: scripts/setup.sh test";
+    const auto fortunes = PolishFortunes::files();
+    ASSERT_FALSE(fortunes.isEmpty()) << "fortunes-pl is not installed: scripts/setup.sh test";
     int polishFiles = 0;
-    for (const QString& name : names) {
-        if (name.endsWith(".dat") || name.endsWith(".u8"))
-            continue;
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray utf8 = file.readAll();
+    for (const auto& [name, utf8] : fortunes) {
         const bool outsideAscii =
             std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; });
         polishFiles += outsideAscii ? 1 : 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TextTips.h"
+#include "PolishFortunes.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,17 +83,9 @@ QString withoutSpaces(QString text)
 // every character of it.
 TEST(TextTipsTest, PolishFortuneFilesComeInWithEveryTipWhole)
 {
-    const QDir fortunes(QStringLiteral("/usr/share/games/fortunes/pl"));
-    const QStringList names = fortunes.entryList({"*"}, QDir::Files);
-    if (names.isEmpty())
-        GTEST_SKIP() << "fortunes-pl is not installed";
-    int files = 0;
-    for (const QString& name : names) {
-        if (name.endsWith(".dat") || name.endsWith(".u8"))
-            continue;
-        QFile file(fortunes.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray bytes = file.readAll();
+    const auto fortunes = PolishFortunes::files();
+    ASSERT_FALSE(fortunes.isEmpty()) << "fortunes-pl is not installed: scripts/setup.sh test";
+    for (const auto& [name, bytes] : fortunes) {
         // Each entry's characters but its spaces, from one line of "%" to the next.
         QStringList entries{QString()};
         for (const QString& line : QString::fromUtf8(bytes).split(u'\n')) {
@@ -108,9 +101,8 @@ TEST(TextTipsTest, PolishFortuneFilesComeInWithEveryTipWhole)
         for (int i = 0; i < entries.size(); ++i)
             EXPECT_EQ(withoutSpaces(read.tips.at(i)), entries.at(i))
                 << name.toStdString() << " " << i;
-        ++files;
     }
-    EXPECT_GT(files, 50);
+    EXPECT_GT(fortunes.size(), 50);
 }
 
 } // namespace

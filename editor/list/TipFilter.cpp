@@ -54,10 +54,7 @@ void TipFilter::setSourceModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::modelReset, this, &TipFilter::rowsChanged);
         connect(model, &QAbstractItemModel::layoutChanged, this, &TipFilter::rowsChanged);
     }
-    foldTips();
-    refilter(false);
-    endResetModel();
-    emit refiltered();
+    rowsChanged();
 }
 
 void TipFilter::setText(const QString& text)

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "PolishFortunes.h"
+
+#include <QDir>
+#include <QFile>
+
+QList<std::pair<QString, QByteArray>> PolishFortunes::files()
+{
+    const QDir folder(QStringLiteral("/usr/share/games/fortunes/pl"));
+    QList<std::pair<QString, QByteArray>> files;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        // The indexes the fortune program makes beside each file.
+        if (name.endsWith(QLatin1String(".dat")) || name.endsWith(QLatin1String(".u8")))
+            continue;
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files.append({name, file.readAll()});
+    }
+    return files;
+}

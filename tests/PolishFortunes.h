@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <utility>
+
+// Debian's Polish sayings (fortunes-pl, which scripts/setup.sh installs for the tests):
+// each text file's name and bytes, as shipped; none when the package is missing.
+class PolishFortunes {
+public:
+    static QList<std::pair<QString, QByteArray>> files();
+};
