@@ -2,8 +2,6 @@
 #include "TextTips.h"
 #include "PolishFortunes.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
