@@ -84,10 +84,6 @@ void Tomvir::createControls()
     m_notice->setForegroundRole(QPalette::ToolTipText);
     m_notice->hide();
 
-    m_findBar = new FindBar(this);
-    m_findBar->setGeometry(Label1->geometry());
-    m_finding = new TipFinding(m_tips, *List1, *m_findBar, this);
-
     Command1 = button(this, "Command1", QStringLiteral("&Dodaj poradę"), 240);
     Command2 = button(this, "Command2", QStringLiteral("&Usuń poradę"), 720);
     Command3 = button(this, "Command3", QStringLiteral("&Czyść"), 1200);
@@ -172,7 +168,10 @@ void Tomvir::createActions()
     // Esc in the list ends the finding, as it does in the find field.
     auto* endFinding = new QShortcut(QKeySequence(Qt::Key_Escape), List1);
     endFinding->setContext(Qt::WidgetShortcut);
-    connect(endFinding, &QShortcut::activated, m_finding, &TipFinding::close);
+    connect(endFinding, &QShortcut::activated, this, [this] {
+        if (m_finding)
+            m_finding->close();
+    });
 
     connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Tomvir::updateActions);
@@ -200,6 +199,13 @@ void Tomvir::find()
 {
     RuntimeErrorReport::guard([this] {
         m_notice->hide();
+        // Made when first wanted: a field with its clear button costs as much as the
+        // rest of the window, and most starts never find.
+        if (!m_finding) {
+            auto* bar = new FindBar(this);
+            bar->setGeometry(Label1->geometry());
+            m_finding = new TipFinding(m_tips, *List1, *bar, this);
+        }
         m_finding->open();
     });
 }
@@ -352,7 +358,7 @@ void Tomvir::exportTips()
 
 void Tomvir::editTip(const QModelIndex& index)
 {
-    RuntimeErrorReport::guard([this, row = m_finding->tipRow(index)] {
+    RuntimeErrorReport::guard([this, row = m_finding ? m_finding->tipRow(index) : index.row()] {
         const QString current = m_tips.text(row);
         const std::optional<QString> corrected = askStorableText([&](const QString& typed) {
             return m_dialogs->askEditedTip(this, typed.isNull() ? current : typed);

@@ -119,10 +119,9 @@ private:
     // "&Koniec": saves and ends.
     QPushButton* Command5 = nullptr;
 
-    // Over the selected tip's text while finding.
-    FindBar* m_findBar = nullptr;
-    // Over it too, for a word the user should not miss.
+    // Over the selected tip's text, for a word the user should not miss.
     QLabel* m_notice = nullptr;
+    // With its find field over the same text; none until the user first finds.
     TipFinding* m_finding = nullptr;
     QAction* m_correctAction = nullptr;
     QAction* m_moveUpAction = nullptr;
