@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TipFile.h"
+#include "FolderLock.h"
 #include "ProgramFolderFixture.h"
 #include "RuntimeError.h"
 #include "TipEdits.h"
@@ -9,7 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -295,6 +298,28 @@ TEST_F(TipFileTest, AFileRemovedSinceTheStartIsWrittenWithoutAsking)
         }
     }
     EXPECT_EQ(keptFiles(m_folder), QStringList());
+}
+
+// The look at the file and its replacement are one step for the other editors of ours:
+// one that is saving is waited for, and its save is then seen as a change.
+TEST_F(TipFileTest, TheCheckAndTheReplacementWaitForAnotherWritersTurn)
+{
+    using namespace std::chrono_literals;
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    m_editor.start();
+    m_editor.add("b");
+    std::optional<FolderLock> other;
+    other.emplace(ProgramFolder(m_folder.path()).lock());
+    std::thread writer([&] {
+        std::this_thread::sleep_for(300ms);
+        m_folder.write("zevodu.dat", "\"inny edytor\"\r\n");
+        other.reset();
+    });
+    const SavePolicy::Verdict verdict =
+        m_editor.file.saveIfAllowed(m_editor.tips(), SavePolicy::Road::Attended);
+    writer.join();
+    EXPECT_EQ(verdict.answer, SavePolicy::Answer::Ask);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n");
 }
 
 } // namespace
