@@ -67,13 +67,15 @@ launch() {
 }
 
 # Starts a private Xvfb. The display number comes from this shell's process id, so
-# scripts run side by side ask for different ones; a number in use is skipped.
+# scripts run side by side ask for different ones; a number in use is skipped. The
+# server keeps its state when its last client goes: a key map set before the programs
+# start would be reset otherwise.
 start_display() {
   local display=$((100 + $$ % 800)) attempt
   for attempt in $(seq 20); do
     display=$((display + 1))
     [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp 2>"$WORK/xvfb.log" &
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 100); do
       kill -0 $XVFB_PID 2>/dev/null || break
