@@ -187,6 +187,27 @@ type_text() {
   fail "could not type \"$2\""
 }
 
+# tips_file FILE TIP...: the tips as the editor stores them, one quoted line each in
+# Windows-1250, converted by iconv rather than by the programs' own code.
+tips_file() {
+  local file=$1
+  shift
+  printf '"%s"\r\n' "$@" | iconv -f UTF-8 -t WINDOWS-1250 >"$file"
+}
+
+# expect_tips WHAT TIP...: fails unless zevodu.dat in the program folder holds just
+# these tips, byte for byte, within a moment (a save by a key comes after the key).
+expect_tips() {
+  local what=$1
+  shift
+  tips_file "$WORK/expected.dat" "$@"
+  for _ in $(seq 40); do
+    cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/expected.dat" && return 0
+    sleep 0.05
+  done
+  fail "$what: zevodu.dat holds: $(iconv -f WINDOWS-1250 -t UTF-8 "$PROGRAM_FOLDER/zevodu.dat" 2>&1 | tr '\r\n' ' ')"
+}
+
 inner_size() {
   x xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
