@@ -4,18 +4,12 @@
 # its Polish letters (read off the tip as a screen reader gets it, through AT-SPI on a
 # session bus of the script's own), and the editor tells at start that it stores the
 # file in Windows-1250, naming the character that becomes "?", then saves it so.
-if [[ -z "${ZEVODU_OWN_SESSION_BUS:-}" ]]; then
-  exec dbus-run-session -- env ZEVODU_OWN_SESSION_BUS=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/accessibility.sh"
 source "$(dirname "$0")/common.sh"
-here=$(cd "$(dirname "$0")" && pwd)
 start_display
+start_accessibility
 install_programs zevodu zavuvar
 cd "$ELSEWHERE"
-
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
 
 tips=("Widzieliście żółwia?" "Strzałka → w prawo")
 printf '"%s"\r\n' "${tips[@]}" >"$PROGRAM_FOLDER/zevodu.dat"
