@@ -3,20 +3,14 @@
 # What a screen reader gets, through AT-SPI on a session bus of the script's own: both
 # windows as frames or dialogs with their captions, every button, the box and the list
 # by name, the tip's name following Alt+N, and Qt's own buttons in Polish.
-if [[ -z "${ZEVODU_OWN_SESSION_BUS:-}" ]]; then
-  exec dbus-run-session -- env ZEVODU_OWN_SESSION_BUS=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/accessibility.sh"
 source "$(dirname "$0")/common.sh"
-here=$(cd "$(dirname "$0")" && pwd)
 start_display
 install_programs zevodu zavuvar
 cp "$SAMPLE_TIPS" "$PROGRAM_FOLDER/"
 printf '0\r\n' >"$PROGRAM_FOLDER/zevodu.ini"
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-# Debian's pyatspi is for the system's Python, whatever python3 comes first.
-atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
+start_accessibility
 
 # expect_in TREE-FILE ROLES NAME: some object of one of the roles (a|b) has the name.
 expect_in() {

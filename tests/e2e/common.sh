@@ -67,13 +67,15 @@ launch() {
 }
 
 # Starts a private Xvfb. The display number comes from this shell's process id, so
-# scripts run side by side ask for different ones; a number in use is skipped.
+# scripts run side by side ask for different ones; a number in use is skipped. The
+# server keeps its state when its last client goes: a key map set before the programs
+# start would be reset otherwise.
 start_display() {
   local display=$((100 + $$ % 800)) attempt
   for attempt in $(seq 20); do
     display=$((display + 1))
     [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp 2>"$WORK/xvfb.log" &
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 100); do
       kill -0 $XVFB_PID 2>/dev/null || break
@@ -183,6 +185,27 @@ type_text() {
     echo "typed text came out as: $(x xclip -o -selection clipboard)" >&2
   done
   fail "could not type \"$2\""
+}
+
+# tips_file FILE TIP...: the tips as the editor stores them, one quoted line each in
+# Windows-1250, converted by iconv rather than by the programs' own code.
+tips_file() {
+  local file=$1
+  shift
+  printf '"%s"\r\n' "$@" | iconv -f UTF-8 -t WINDOWS-1250 >"$file"
+}
+
+# expect_tips WHAT TIP...: fails unless zevodu.dat in the program folder holds just
+# these tips, byte for byte, within a moment (a save by a key comes after the key).
+expect_tips() {
+  local what=$1
+  shift
+  tips_file "$WORK/expected.dat" "$@"
+  for _ in $(seq 40); do
+    cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/expected.dat" && return 0
+    sleep 0.05
+  done
+  fail "$what: zevodu.dat holds: $(iconv -f WINDOWS-1250 -t UTF-8 "$PROGRAM_FOLDER/zevodu.dat" 2>&1 | tr '\r\n' ' ')"
 }
 
 inner_size() {
