@@ -5,6 +5,7 @@
 #include "TipEditDialog.h"
 #include "TipText.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -102,8 +103,10 @@ bool EditorDialogs::acceptUnstorable(QWidget* parent, const QString& characters)
 
 std::optional<QString> EditorDialogs::askImportFile(QWidget* parent)
 {
+    // The user's own folder: the program folder, current while the editor runs, is the
+    // programs' place, not the user's files'.
     const QString path = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Importuj porady"), QString(),
+        parent, QStringLiteral("Importuj porady"), QDir::homePath(),
         QStringLiteral("Pliki tekstowe (*.txt *.dat);;Wszystkie pliki (*)"));
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
@@ -113,9 +116,10 @@ std::optional<EditorDialogs::ExportFile> EditorDialogs::askExportFile(QWidget* p
     const QString lines = QStringLiteral("Jedna porada w wierszu, UTF-8 (*.txt)");
     const QString fortune = QStringLiteral("Plik fortune, UTF-8 (*)");
     QString chosen = lines;
-    const QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Eksportuj porady"), QStringLiteral("porady.txt"),
-        lines + QStringLiteral(";;") + fortune, &chosen);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Eksportuj porady"),
+                                     QDir::home().filePath(QStringLiteral("porady.txt")),
+                                     lines + QStringLiteral(";;") + fortune, &chosen);
     if (path.isEmpty())
         return std::nullopt;
     return ExportFile{path, chosen == fortune ? TextTips::Form::Fortune : TextTips::Form::Lines};
