@@ -1014,8 +1014,9 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
         {"Zapisz", QKeySequence(Qt::CTRL | Qt::Key_S)},
     };
     for (const auto& [text, key] : keys) {
-        if (QAction* found = action(text))
+        if (QAction* found = action(text)) {
             EXPECT_EQ(found->shortcut(), key) << text.toStdString();
+        }
     }
     const auto enabled = [&](const QString& text) { return action(text)->isEnabled(); };
     // The first tip selected: it cannot go up, and nothing is there to undo.
