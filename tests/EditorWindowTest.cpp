@@ -690,6 +690,24 @@ TEST(EditorDialogsTest, ACorrectionShowsTheTipsLinesAndCtrlEnterAcceptsIt)
     EXPECT_EQ(dialogs.askEditedTip(nullptr, "stara porada"), std::nullopt);
 }
 
+// A no-break space, which Polish text keeps after a one-letter word, comes back as the
+// tip had it; a break typed with Shift is a break like one typed without.
+TEST(EditorDialogsTest, ACorrectionKeepsTheTipsOwnCharacters)
+{
+    EditorDialogs dialogs;
+    const QString tip = QString("Mieszkam w\u00A0domu z\u00A0ogrodem");
+    whenShown<TipEditDialog>([](TipEditDialog* dialog) { dialog->accept(); });
+    EXPECT_EQ(dialogs.askEditedTip(nullptr, tip), std::optional<QString>(tip));
+    whenShown<TipEditDialog>([](TipEditDialog* dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto* field = dialog->findChild<QPlainTextEdit*>();
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, "i sadem");
+        dialog->accept();
+    });
+    EXPECT_EQ(dialogs.askEditedTip(nullptr, tip), std::optional<QString>(tip + "\r\ni sadem"));
+}
+
 // Eight lines of the current font at least, and the user may make it larger.
 TEST(EditorDialogsTest, TheCorrectionDialogIsSizedForReadingAndGrowsWithTheFont)
 {

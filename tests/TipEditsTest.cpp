@@ -31,6 +31,12 @@ TEST_F(TipEditsTest, EveryChangeIsUndoneToTheExactTextsAndRedoneAgain)
     };
     const Case cases[] = {
         {"add", [](TipEdits& e) { e.add("nowa \"x\""); }, {"a", "b", "c", "d", "nowa „x”"}},
+        // Tips brought in keep their line breaks: they are the tips' own.
+        {"import",
+         [](TipEdits& e) {
+             e.insert(2, {"x\r\ny", "z\t\"q\""});
+         },
+         {"a", "b", "x\r\ny", "z „q”", "c", "d"}},
         {"delete", [](TipEdits& e) { e.removeSelected(); }, {"a", "c", "d"}},
         {"clear", [](TipEdits& e) { e.clear(); }, {}},
         {"correct", [](TipEdits& e) { e.correct(2, "C"); }, {"a", "b", "C", "d"}},

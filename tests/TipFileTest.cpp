@@ -280,6 +280,26 @@ TEST_F(TipFileTest, WhereNobodyCanBeAskedTheFileStaysAndTheListIsKeptBesideIt)
     EXPECT_EQ(keptFiles(m_folder), kept);
 }
 
+// A save that fails where nobody can be asked loses nothing either: the list is kept
+// the same way, and the line names where.
+TEST_F(TipFileTest, WhereNobodyCanBeAskedAFailedSaveKeepsTheListBesideIt)
+{
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    m_editor.start();
+    m_editor.add("b");
+    // The program folder gone for a moment, as a disk taken out is.
+    const QString away = m_folder.path() + "-gone";
+    ASSERT_TRUE(QDir().rename(m_folder.path(), away));
+    const std::optional<QString> refused = m_editor.saveWithoutAsking();
+    ASSERT_TRUE(QDir().rename(away, m_folder.path()));
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n");
+    const QStringList kept = keptFiles(m_folder);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(bytesOf(kept.first()), "\"a\"\r\n\"b\"\r\n");
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->contains(kept.first())) << refused->toStdString();
+}
+
 // With the file gone there is nothing to replace and nothing to ask about: the list is
 // all there is, and it is written on every road.
 TEST_F(TipFileTest, AFileRemovedSinceTheStartIsWrittenWithoutAsking)

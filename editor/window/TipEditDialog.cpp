@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -59,5 +60,11 @@ void TipEditDialog::setText(const QString& text)
 
 QString TipEditDialog::text() const
 {
-    return m_field->toPlainText();
+    // The plain text would give a no-break space back as a space.
+    QString text = m_field->document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
 }
