@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "AddressSpaceLimit.h"
 #include "ApplicationLook.h"
 #include "EditorDialogs.h"
 #include "ErrorReportCapture.h"
@@ -982,7 +983,8 @@ TEST_F(EditorWindowTest, ExportWritesTheListAsTheUserChoseAndSaysSoFirstForLineB
 
     m_dialogs->exportFile = EditorDialogs::ExportFile{path, TextTips::Form::Fortune};
     QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(m_folder.read("out.txt"), QString("pierwsza\nz dwoma wierszami\n%\nżółw\n").toUtf8());
+    EXPECT_EQ(m_folder.read("out.txt"),
+              QString("pierwsza\nz dwoma wierszami\n%\nżółw\n%\n").toUtf8());
     EXPECT_EQ(m_dialogs->asked, QStringList({"export", "line breaks as spaces", "export",
                                              "line breaks as spaces", "export"}));
     EXPECT_EQ(m_folder.fileNames(), QStringList({"out.txt", "zevodu.dat"}));
@@ -1028,6 +1030,59 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
     action("Cofnij")->trigger();
     EXPECT_EQ(tips(), QStringList({"a", "b"}));
     EXPECT_TRUE(enabled("Ponów"));
+}
+
+// A file too large to hold leaves the list as it was and the editor running.
+TEST_F(EditorWindowTest, AFileTooLargeToImportIsReportedAndTheEditorGoesOn)
+{
+#ifdef ZEVODU_SANITIZED
+    GTEST_SKIP() << "a sanitizer's reserved address space leaves no room to limit";
+#else
+    start("\"pierwsza\"\r\n");
+    // A gigabyte of nothing, which takes no room on the disk.
+    QFile huge(m_folder.filePath("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+    huge.close();
+    m_dialogs->importFile = huge.fileName();
+    rlimit before{};
+    getrlimit(RLIMIT_AS, &before);
+    limitAddressSpaceToMore(256 * 1024 * 1024);
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    setrlimit(RLIMIT_AS, &before);
+    EXPECT_TRUE(m_errors.messages.isEmpty()) << m_errors.messages.join(' ').toStdString();
+    ASSERT_EQ(m_dialogs->asked.size(), 2);
+    EXPECT_TRUE(m_dialogs->asked.last().contains("Brak pamięci"))
+        << m_dialogs->asked.last().toStdString();
+    EXPECT_EQ(tips(), QStringList{"pierwsza"});
+#endif
+}
+
+// While finding, a new tip goes into the whole list, which is shown again with it
+// selected: no change may act on a tip the found list does not show.
+TEST_F(EditorFindTest, TipsBroughtInEndTheFindingAndAreShownSelected)
+{
+    start(tipsToFind);
+    m_folder.write("new.txt", "Nowa porada\n");
+    m_dialogs->importFile = m_folder.filePath("new.txt");
+    find("pies");
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(field()->isVisible());
+    EXPECT_EQ(shown().size(), 6);
+    EXPECT_EQ(m_window->tips().selected(), 4);
+    EXPECT_EQ(control<QListView>("List1")->currentIndex().row(), 4);
+    EXPECT_TRUE(control<QLabel>("Notice")->isVisible());
+}
+
+// The tip selected stays the one to act on while it is found; another is taken only
+// when it is not.
+TEST_F(EditorFindTest, TheSelectedTipStaysWhileItIsFound)
+{
+    start(tipsToFind);
+    m_window->tips().select(2);
+    find("zolw");
+    EXPECT_EQ(m_window->tips().selected(), 2);
+    find("zolwie");
+    EXPECT_EQ(m_window->tips().selected(), 4);
 }
 
 } // namespace

@@ -68,7 +68,11 @@ TEST(TextTipsTest, WritesOneTipALineOrAFortuneFileThatReadsBackTheSame)
     EXPECT_TRUE(TextTips::anyLineBreak(broken));
     EXPECT_FALSE(TextTips::anyLineBreak(tips));
     EXPECT_EQ(TextTips::write(broken, Form::Lines), "pierwszy wiersz drugi\njeden\n");
-    EXPECT_EQ(TextTips::write(broken, Form::Fortune), "pierwszy wiersz\ndrugi\n%\njeden\n");
+    EXPECT_EQ(TextTips::write(broken, Form::Fortune), "pierwszy wiersz\ndrugi\n%\njeden\n%\n");
+    // A lone tip of two lines stays one entry: its lines come back joined, as the wraps
+    // of a fortune file's entry do.
+    EXPECT_EQ(TextTips::read(TextTips::write({broken.first()}, Form::Fortune)).tips,
+              QStringList{"pierwszy wiersz drugi"});
 }
 
 QString withoutSpaces(QString text)

@@ -2,10 +2,12 @@
 #include "TipDelegate.h"
 #include "ApplicationLook.h"
 #include "TipListView.h"
+#include "TipModel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
@@ -124,6 +126,43 @@ TEST_F(TipDelegateTest, AKeptRowIsDrawnAsTheStyleDrawsItWhateverChanged)
         ApplicationFont larger(14);
         expectTheSame("at a larger font");
     }
+}
+
+// Counts the rows the style draws.
+class CountingStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_ItemViewItem)
+            ++rows;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable int rows = 0;
+};
+
+// Rows past the viewer's hundred, drawn muted, are kept like the others.
+TEST(TipDelegateKeeping, MutedRowsAreDrawnOnceAndKept)
+{
+    TipModel tips;
+    QStringList texts;
+    for (int i = 1; i <= 120; ++i)
+        texts << QStringLiteral("porada %1").arg(i);
+    tips.setStringList(texts);
+    TipListView list;
+    auto* style = new CountingStyle;
+    list.setStyle(style);
+    list.setModel(&tips);
+    list.setItemDelegate(new TipDelegate(&list));
+    list.setFixedSize(193, 98);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.scrollToBottom();
+    list.viewport()->grab();
+    ASSERT_GT(style->rows, 0);
+    style->rows = 0;
+    list.viewport()->grab();
+    EXPECT_EQ(style->rows, 0);
 }
 
 } // namespace

@@ -64,4 +64,23 @@ TEST_F(TipListTest, DeleteRemovesTheSelectedTipAndLeavesNoneSelected)
     EXPECT_EQ(m_list.selected(), -1);
 }
 
+// A field of several lines shows every break as one; what comes back has the tip's own
+// breaks, or the file's CR LF where it had none.
+TEST(TipTextTest, ATipsLineBreaksComeBackFromEditingAsTheyWere)
+{
+    struct Case {
+        QString tip;
+        QString edited;
+        QString back;
+    };
+    const Case cases[] = {
+        {"a\r\nb", "a\nb", "a\r\nb"}, {"a\r\nb\nc", "a\nb\nc", "a\r\nb\nc"},
+        {"a\rb", "a\nb x", "a\rb x"}, {"a\nb", "a\nb\nc", "a\nb\nc"},
+        {"ab", "a\nb", "a\r\nb"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TipText::fromEditing(c.edited, c.tip), c.back) << c.tip.toStdString();
+    }
+}
+
 } // namespace

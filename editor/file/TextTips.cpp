@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TextTips.h"
 
+#include "FileSave.h"
 #include "RecordReader.h"
+#include "RegularFile.h"
 #include "RuntimeError.h"
 #include "TextEncoding.h"
 #include "TipText.h"
@@ -16,10 +18,7 @@ const QString fortuneSeparator = QStringLiteral("%");
 
 QStringList linesOf(const QString& text)
 {
-    QString unified = text;
-    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    unified.replace(u'\r', u'\n');
-    return unified.split(u'\n');
+    return TipText::forEditing(text).split(u'\n');
 }
 
 } // namespace
@@ -40,6 +39,19 @@ TextTips::Read TextTips::read(const QByteArray& file)
             tips << tip;
     }
     return {tips, Form::Lines};
+}
+
+TextTips::Read TextTips::readFile(const QString& path)
+{
+    return read(RegularFile(path).readAll());
+}
+
+void TextTips::writeFile(const QString& path, const QStringList& tips, Form form)
+{
+    const QByteArray bytes = write(tips, form);
+    FileSave save(path);
+    save.write(bytes.constData(), bytes.size());
+    save.commit();
 }
 
 bool TextTips::isTipFile(const QByteArray& file, QStringList& tips)
@@ -87,9 +99,9 @@ QByteArray TextTips::write(const QStringList& tips, Form form)
     QString text;
     for (const QString& tip : tips) {
         if (form == Form::Fortune) {
-            if (!text.isEmpty())
-                text += fortuneSeparator + u'\n';
-            text += TipText::forEditing(tip) + u'\n';
+            // Each entry ended by its line of "%", as the fortune files have it: a
+            // single tip of several lines is then one entry, not lines.
+            text += TipText::forEditing(tip) + u'\n' + fortuneSeparator + u'\n';
         } else {
             text += TipText::onOneLine(tip) + u'\n';
         }

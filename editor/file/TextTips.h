@@ -28,9 +28,15 @@ public:
     // The tips of a file's bytes: a tip file's as they stand, the lines of the others
     // without the spaces around them.
     static Read read(const QByteArray& file);
+    // The same of the file by that name; only a regular file is read. Throws
+    // RuntimeError, and std::bad_alloc for a file too large to hold.
+    static Read readFile(const QString& path);
     // The tips as a text file of that form (Fortune or Lines), each line ended by LF.
     // One tip a line cannot hold a line break: it becomes a space.
     static QByteArray write(const QStringList& tips, Form form);
+    // The same into the file by that name, all or nothing (see FileSave). Throws
+    // RuntimeError.
+    static void writeFile(const QString& path, const QStringList& tips, Form form);
     // True when a tip holds a line break, which one tip a line does not keep.
     static bool anyLineBreak(const QStringList& tips);
 

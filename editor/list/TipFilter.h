@@ -22,7 +22,6 @@ public:
 
     // Shows only the tips that hold the text; every tip for an empty one.
     void setText(const QString& text);
-    const QString& text() const { return m_text; }
     // How many tips the whole list has.
     int total() const;
 

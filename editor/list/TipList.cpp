@@ -24,6 +24,12 @@ int TipList::selected() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+int TipList::rowAfterSelected() const
+{
+    const int row = selected();
+    return row >= 0 ? row + 1 : count();
+}
+
 void TipList::select(int row)
 {
     m_selection.setCurrentIndex(m_model.index(row), QItemSelectionModel::ClearAndSelect);

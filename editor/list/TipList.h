@@ -31,6 +31,8 @@ public:
     QStringList texts() const { return m_model.stringList(); }
     // The selected row, or -1 when none is.
     int selected() const;
+    // Where tips brought in go: after the selected tip, or at the end when none is.
+    int rowAfterSelected() const;
     void select(int row);
 
     // The row operations the user's changes (TipEdits) are made of, taking texts as

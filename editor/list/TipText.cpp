@@ -92,6 +92,9 @@ QString TipText::forEditing(const QString& tip)
 
 QString TipText::fromEditing(const QString& edited, const QString& tip)
 {
+    // Untouched, a tip keeps every break as it was, of whatever kind each is.
+    if (edited == forEditing(tip))
+        return tip;
     const QString lineBreak = tip.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
                               : tip.contains(u'\r')               ? QStringLiteral("\r")
                               : tip.contains(u'\n')               ? QStringLiteral("\n")

@@ -80,9 +80,14 @@ void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         return;
     }
     QStyle* style = view->style();
-    // By row as well: each row is drawn for itself, tips that read the same included.
-    const QByteArray key =
-        QByteArray::number(index.row()) + ' ' + drawnFrom(row, under, ratio, style);
+    // By row as well: each row is drawn for itself, tips that read the same included. A
+    // muted row's palette is a new copy each time: the view's palette and the mark of
+    // the muting stand for it.
+    QStyleOptionViewItem keyed = row;
+    keyed.palette = option.palette;
+    const bool muted = index.data(TipModel::BeyondViewerRole).toBool();
+    const QByteArray key = QByteArray::number(index.row()) + (muted ? " muted " : " ") +
+                           drawnFrom(keyed, under, ratio, style);
     QPixmap pixmap;
     if (const QPixmap* drawn = m_drawn.object(key)) {
         pixmap = *drawn;

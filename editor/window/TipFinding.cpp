@@ -2,6 +2,7 @@
 #include "TipFinding.h"
 
 #include "FindBar.h"
+#include "RuntimeErrorReport.h"
 #include "TipList.h"
 
 #include <QAbstractItemView>
@@ -13,14 +14,19 @@ TipFinding::TipFinding(TipList& tips, QAbstractItemView& view, FindBar& bar, QOb
     , m_bar(bar)
     , m_shownSelection(&m_filter)
 {
-    connect(&m_bar, &FindBar::textChanged, this, &TipFinding::find);
-    connect(&m_bar, &FindBar::stepRequested, this, &TipFinding::step);
+    // The field's keys are event procedures of their own: nothing may leave them.
+    connect(&m_bar, &FindBar::textChanged, this,
+            [this](const QString& text) { RuntimeErrorReport::guard([&] { find(text); }); });
+    connect(&m_bar, &FindBar::stepRequested, this,
+            [this](int rows) { RuntimeErrorReport::guard([&] { step(rows); }); });
     connect(&m_bar, &FindBar::accepted, this, [this] { m_view.setFocus(); });
-    connect(&m_bar, &FindBar::closeRequested, this, &TipFinding::close);
+    connect(&m_bar, &FindBar::closeRequested, this,
+            [this] { RuntimeErrorReport::guard([this] { close(); }); });
     connect(&m_filter, &TipFilter::refiltered, this, &TipFinding::showFound);
     connect(&m_filter, &QAbstractItemModel::rowsInserted, this, &TipFinding::showCount);
+    // The user's click or key in the list.
     connect(&m_shownSelection, &QItemSelectionModel::currentChanged, this,
-            &TipFinding::selectInList);
+            [this] { RuntimeErrorReport::guard([this] { selectInList(); }); });
     connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TipFinding::selectInView);
 }

@@ -21,7 +21,6 @@ class TipFinding : public QObject {
 public:
     TipFinding(TipList& tips, QAbstractItemView& view, FindBar& bar, QObject* parent = nullptr);
 
-    bool isOpen() const { return m_open; }
     // The tip's row in the whole list, for a row of what the view shows.
     int tipRow(const QModelIndex& shown) const;
 
@@ -30,14 +29,14 @@ public slots:
     void close();
 
 private slots:
-    void find(const QString& text);
-    void step(int step);
     void showFound();
     void showCount();
     void selectInView();
-    void selectInList();
 
 private:
+    void find(const QString& text);
+    void step(int step);
+    void selectInList();
     void select(int shownRow);
 
     TipList& m_tips;

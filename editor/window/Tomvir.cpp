@@ -166,12 +166,9 @@ void Tomvir::createActions()
         connect(leave, &QShortcut::activated, this, &QWidget::close);
     }
     // Esc in the list ends the finding, as it does in the find field.
-    auto* endFinding = new QShortcut(QKeySequence(Qt::Key_Escape), List1);
-    endFinding->setContext(Qt::WidgetShortcut);
-    connect(endFinding, &QShortcut::activated, this, [this] {
-        if (m_finding)
-            m_finding->close();
-    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), List1);
+    escape->setContext(Qt::WidgetShortcut);
+    connect(escape, &QShortcut::activated, this, &Tomvir::endFinding);
 
     connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Tomvir::updateActions);
@@ -193,6 +190,14 @@ void Tomvir::updateActions()
     m_moveDownAction->setEnabled(row >= 0 && row < m_tips.count() - 1);
     m_undoAction->setEnabled(m_edits.stack().canUndo());
     m_redoAction->setEnabled(m_edits.stack().canRedo());
+}
+
+void Tomvir::endFinding()
+{
+    RuntimeErrorReport::guard([this] {
+        if (m_finding)
+            m_finding->close();
+    });
 }
 
 void Tomvir::find()
@@ -258,6 +263,7 @@ void Tomvir::addTip()
             [this](const QString& typed) { return m_dialogs->askTip(this, typed); });
         if (!typed)
             return;
+        endFinding();
         m_edits.add(*typed);
         List1->scrollToBottom();
         tell({viewerLimitNotice(m_tips.count() - 1)});
@@ -302,10 +308,12 @@ void Tomvir::importFile(const QString& path)
         const QString name = QFileInfo(path).fileName();
         QStringList tips;
         try {
-            tips = TextTips::read(RegularFile(path).readAll()).tips;
-        } catch (const RuntimeError& error) {
-            m_dialogs->showProblem(
-                this, QStringLiteral("Nie udało się zaimportować porad.\n%1").arg(error.message()));
+            tips = TextTips::readFile(path).tips;
+        } catch (...) {
+            // Nothing is in the list yet: a file that cannot be read, or is too large to
+            // hold, leaves it as it was.
+            m_dialogs->showProblem(this, QStringLiteral("Nie udało się zaimportować porad.\n%1")
+                                             .arg(RuntimeErrorReport::currentExceptionMessage()));
             return;
         }
         if (tips.isEmpty()) {
@@ -315,7 +323,9 @@ void Tomvir::importFile(const QString& path)
         const QString unstorable = TipText::unstorable(tips.join(u'\n'));
         if (!unstorable.isEmpty() && !m_dialogs->acceptUnstorable(this, unstorable))
             return;
-        const int row = m_tips.selected() >= 0 ? m_tips.selected() + 1 : m_tips.count();
+        // The whole list takes them: the new tips are shown and selected there.
+        endFinding();
+        const int row = m_tips.rowAfterSelected();
         m_edits.insert(row, tips);
         m_tips.select(row);
         List1->scrollTo(List1->currentIndex());
@@ -341,10 +351,7 @@ void Tomvir::exportTips()
             !m_dialogs->acceptLineBreaksAsSpaces(this))
             return;
         try {
-            const QByteArray bytes = TextTips::write(tips, file->form);
-            FileSave save(file->path);
-            save.write(bytes.constData(), bytes.size());
-            save.commit();
+            TextTips::writeFile(file->path, tips, file->form);
         } catch (const RuntimeError& error) {
             m_dialogs->showProblem(
                 this,

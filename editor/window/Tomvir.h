@@ -50,7 +50,7 @@ protected:
 private slots:
     void showSelectedTip();
     void addTip();
-    // Double-click or Enter on a tip: correct it in the input dialog.
+    // Double-click or Enter on a tip: correct it in the correction dialog.
     void editTip(const QModelIndex& index);
     void editSelectedTip();
     void moveTipUp();
@@ -63,6 +63,8 @@ private slots:
     void redo();
     // Ctrl+F: the find field, which shows only the tips that hold its text.
     void find();
+    // Esc in the list, and before the whole list takes new tips: the whole list again.
+    void endFinding();
     // Greys the actions that cannot act now.
     void updateActions();
     // Ctrl+I: tips from a text file the user picks, after the selected tip.
