@@ -7,8 +7,10 @@
 #include "RuntimeError.h"
 #include "SaveMessages.h"
 #include "TipList.h"
+#include "TipListRoom.h"
 #include "TipText.h"
 
+#include <new>
 #include <utility>
 
 TipFile::TipFile(const FolderPath& programFolder)
@@ -26,6 +28,10 @@ std::optional<QString> TipFile::load(TipList& list)
     try {
         RecordReader reader = m_folder.reader(DataFileNames::tips);
         read(reader, tips);
+        // The list box lays its rows out where a lack of memory is a crash, not an
+        // error: a list it has no room for is reported here instead.
+        if (!TipListRoom::holds(tips.size()))
+            throw std::bad_alloc();
         // The bytes the list came from: a second reading of the file could already
         // find another editor's save there.
         m_known = FileFingerprint::of(reader);

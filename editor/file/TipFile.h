@@ -26,8 +26,9 @@ public:
     // Loads the file into the list as the list starts (TipList::start), bare fields with
     // typographic quotes for their straight ones. Returns what kept it from reading the
     // file in full, as loadProblem() does from then on; a missing file is no problem.
-    // An error that is not the file's (no memory) is thrown, after the tips read so
-    // far are put in the list and the file counts as not read in full.
+    // An error that is not the file's (no memory, also none left for the list box of
+    // the tips read: TipListRoom) is thrown, after the tips read so far are put in the
+    // list and the file counts as not read in full.
     std::optional<QString> load(TipList& tips);
     // Appends the tips of the reader as load() takes them. Throws RuntimeError; the
     // tips read so far stay.

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "TipListRoom.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <malloc.h>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Each row has its place and its scroll step in arrays that grow to the next power of
+// two, at most twice the rows, and the scroll bar copies the places once more.
+constexpr quint64 bytesPerRow = 5 * sizeof(int);
+// The threads the toolkit starts as the window shows take a stack each, and drawing
+// the window and a message box take some more.
+constexpr quint64 forTheWindow = 32 * 1024 * 1024;
+
+// The process's mapped size as the limit counts it: the first field of statm, in pages.
+std::optional<quint64> mappedNow()
+{
+    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    char text[128] = {};
+    ssize_t got = -1;
+    do
+        got = ::read(file, text, sizeof text - 1);
+    while (got < 0 && errno == EINTR);
+    ::close(file);
+    if (got <= 0)
+        return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long pages = std::strtoull(text, &end, 10);
+    if (end == text)
+        return std::nullopt;
+    return quint64(pages) * quint64(::sysconf(_SC_PAGESIZE));
+}
+
+// Bytes the process may still map, or nothing where there is no limit to it.
+std::optional<quint64> left()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    const std::optional<quint64> mapped = mappedNow();
+    if (!mapped)
+        return std::nullopt;
+    return limit.rlim_cur > *mapped ? quint64(limit.rlim_cur) - *mapped : 0;
+}
+
+} // namespace
+
+quint64 TipListRoom::need(qsizetype tips)
+{
+    return forTheWindow + quint64(qMax<qsizetype>(tips, 1)) * bytesPerRow;
+}
+
+bool TipListRoom::holds(qsizetype tips)
+{
+    const std::optional<quint64> room = left();
+    if (!room)
+        return true;
+#ifdef M_ARENA_MAX
+    // A thread's own heap reserves 64 MiB, and those threads start between the list's
+    // first rows and its last: the rows would find the room weighed here gone.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    return *room >= need(tips);
+}
