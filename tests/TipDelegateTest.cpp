@@ -149,9 +149,9 @@ TEST(TipDelegateKeeping, MutedRowsAreDrawnOnceAndKept)
     for (int i = 1; i <= 120; ++i)
         texts << QStringLiteral("porada %1").arg(i);
     tips.setStringList(texts);
+    CountingStyle style; // a widget does not own the style it is given
     TipListView list;
-    auto* style = new CountingStyle;
-    list.setStyle(style);
+    list.setStyle(&style);
     list.setModel(&tips);
     list.setItemDelegate(new TipDelegate(&list));
     list.setFixedSize(193, 98);
@@ -159,10 +159,10 @@ TEST(TipDelegateKeeping, MutedRowsAreDrawnOnceAndKept)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     list.scrollToBottom();
     list.viewport()->grab();
-    ASSERT_GT(style->rows, 0);
-    style->rows = 0;
+    ASSERT_GT(style.rows, 0);
+    style.rows = 0;
     list.viewport()->grab();
-    EXPECT_EQ(style->rows, 0);
+    EXPECT_EQ(style.rows, 0);
 }
 
 } // namespace
