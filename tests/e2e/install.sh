@@ -200,6 +200,29 @@ default|README.md .local/share/applications/other.desktop .local/share/icons/hic
 END
 echo "folders with other programs' files: ok"
 
+# An earlier install where a link to the user's notes took the place of one of its
+# folders, and whose manifest was edited by hand to name a file outside: the upgrade
+# writes nothing, and the uninstall removes nothing, through the link or out there.
+planted=$WORK/planted
+installed=$planted/.local/opt/zevodu
+mkdir -p "$planted/notes/zevodu"
+HOME=$planted sh "$installer" >/dev/null 2>&1 || fail "the install beside the notes failed"
+echo "the user's own notes" >"$planted/notes/zevodu/README.md"
+echo "the user's own file" >"$planted/own-file"
+rm -r "$installed/share/doc"
+ln -s "$planted/notes" "$installed/share/doc"
+printf 'file ../../../own-file\ndata ../../../notes/zevodu/README.md\n' >>"$installed/share/zevodu/manifest"
+before=$(tree "$planted/notes" times; tree "$planted" | grep -F own-file)
+status=0
+HOME=$planted sh "$installer" >/dev/null 2>"$WORK/said" || status=$?
+[[ $status != 0 ]] || fail "an upgrade through a link was not refused"
+grep -q 'nothing was written' "$WORK/said" || fail "the refusal does not say so: $(cat "$WORK/said")"
+HOME=$planted sh "$installed/install.sh" --uninstall --purge >/dev/null 2>&1 || fail "the uninstall failed"
+[[ $(tree "$planted/notes" times; tree "$planted" | grep -F own-file) == "$before" ]] ||
+  fail "the notes or the file outside were changed: $(ls -lA "$planted" "$planted/notes/zevodu")"
+[[ ! -e $installed/zevodu && ! -e $installed/zevodu.dat ]] || fail "the uninstall left the programs or the tips"
+echo "links in the folder and a manifest edited by hand: ok"
+
 # Another user's home: run as root with HOME naming it, the installer refuses before it
 # writes a thing, saying as whom to run it. Without root, the nearest existing folder of
 # a new one is root's: refused the same way.
