@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ProgramFolder.h"
 
+#include "DataFileNames.h"
 #include "FileErrorCause.h"
 #include "FileFingerprint.h"
 #include "RuntimeError.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -84,4 +87,28 @@ bool ProgramFolder::stillHolds(const QString& fileName, const FileFingerprint& k
 {
     makeCurrent();
     return known.describes(fileName);
+}
+
+std::optional<QString> ProgramFolder::dataFileAt(const QString& path) const
+{
+    const QByteArray name = RegularFile::systemName(path);
+    char folder[PATH_MAX];
+    char pathFolder[PATH_MAX];
+    const bool sameFolder =
+        ::realpath(m_folder.bytes().constData(), folder) &&
+        ::realpath(RegularFile::systemName(QFileInfo(path).path()).constData(), pathFolder) &&
+        QByteArray(folder) == QByteArray(pathFolder);
+    for (const QString& dataFile : {DataFileNames::tips, DataFileNames::settings}) {
+        struct stat target {};
+        struct stat own {};
+        const QByteArray ownName = m_folder.bytes() + '/' + RegularFile::systemName(dataFile);
+        // Where both are there, a link or a second name of the file is the file.
+        if (::stat(name.constData(), &target) == 0 && ::stat(ownName.constData(), &own) == 0) {
+            if (target.st_dev == own.st_dev && target.st_ino == own.st_ino)
+                return dataFile;
+        } else if (sameFolder && QFileInfo(path).fileName() == dataFile) {
+            return dataFile;
+        }
+    }
+    return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include "RecordWriter.h"
 #include "RegularFile.h"
 
+#include <optional>
+
 class FileFingerprint;
 
 // The folder that holds the programs and their data files. Every data file is reached
@@ -33,6 +35,9 @@ public:
     // The folder's lock, for a check of a data file and its replacement: no other
     // program of ours that takes it comes in between. Throws RuntimeError as FolderLock.
     FolderLock lock() const;
+    // The name of the data file of the folder that the path leads to (after links),
+    // there or not; nothing for any other path.
+    std::optional<QString> dataFileAt(const QString& path) const;
     // True when the data file still holds what known describes: nobody has written
     // it since (or made it, or removed it). Throws RuntimeError: PathNotFound.
     bool stillHolds(const QString& fileName, const FileFingerprint& known) const;

@@ -990,6 +990,34 @@ TEST_F(EditorWindowTest, ExportWritesTheListAsTheUserChoseAndSaysSoFirstForLineB
     EXPECT_EQ(m_folder.fileNames(), QStringList({"out.txt", "zevodu.dat"}));
 }
 
+// The program folder's data files are no export's to replace, by any name: one tip
+// a line over "zevodu.dat" would split a tip at each comma for the viewer and the next
+// start, and the list would then replace it only after a question about a change that
+// the user made.
+TEST_F(EditorWindowTest, ExportNeverReplacesTheProgramFoldersDataFiles)
+{
+    const QByteArray tips = "\"\xaf\xf3\xb3w idzie, powoli\"\r\n";
+    // No "zevodu.ini" yet: its name is the viewer's all the same.
+    start(tips);
+    ASSERT_TRUE(QFile::link(m_folder.filePath("zevodu.dat"), m_folder.filePath("link.txt")));
+    for (const char* name : {"zevodu.dat", "zevodu.ini", "link.txt", "./zevodu.dat"}) {
+        m_dialogs->asked.clear();
+        m_dialogs->exportFile =
+            EditorDialogs::ExportFile{m_folder.filePath(name), TextTips::Form::Lines};
+        QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
+        ASSERT_EQ(m_dialogs->asked.size(), 2) << name;
+        EXPECT_TRUE(m_dialogs->asked[1].startsWith("problem: ")) << name;
+        EXPECT_TRUE(m_dialogs->asked[1].contains(QString(name) == "zevodu.ini" ? "„zevodu.ini”"
+                                                                               : "„zevodu.dat”"))
+            << m_dialogs->asked[1].toStdString();
+    }
+    EXPECT_EQ(m_folder.read("zevodu.dat"), tips);
+    EXPECT_EQ(m_folder.read("zevodu.ini"), "<missing>");
+    m_dialogs->asked.clear();
+    EXPECT_TRUE(m_window->close());
+    EXPECT_TRUE(m_dialogs->asked.isEmpty()) << m_dialogs->asked.join(", ").toStdString();
+}
+
 // Every action is in the list's context menu with its keys, greyed where it cannot act.
 TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
 {
