@@ -16,6 +16,9 @@
 
 namespace {
 
+// Address space limits do not work under the address sanitizer, which reserves
+// terabytes of it: these tests are skipped there.
+#ifndef ZEVODU_SANITIZED
 constexpr rlim_t mebibyte = 1024 * 1024;
 
 QByteArray tipFile(int tips)
@@ -80,6 +83,7 @@ int startWithRoom(int tips, rlim_t room, bool fits)
         std::fprintf(stderr, "%s\n", line->toLocal8Bit().constData());
     return good ? 0 : 1;
 }
+#endif
 
 // The room is the address space the limit leaves beside what the process maps; a
 // long list needs more of it than the window alone.
