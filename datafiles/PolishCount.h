@@ -14,4 +14,10 @@ public:
         const qsizetype tens = count % 100;
         return ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
     }
+    // The form that goes with the number: "1 poradę", "3 porady", "5 porad".
+    template <typename Noun>
+    static constexpr Noun form(qsizetype count, Noun one, Noun few, Noun many)
+    {
+        return count == 1 ? one : isFew(count) ? few : many;
+    }
 };

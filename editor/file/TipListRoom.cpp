@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TipListRoom.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
+#include "RegularFile.h"
+
 #include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
@@ -21,22 +20,16 @@ constexpr quint64 forTheWindow = 32 * 1024 * 1024;
 // The process's mapped size as the limit counts it: the first field of statm, in pages.
 std::optional<quint64> mappedNow()
 {
-    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (file < 0)
+    try {
+        const QByteArray statm = RegularFile(QStringLiteral("/proc/self/statm")).readAll();
+        bool isNumber = false;
+        const quint64 pages = statm.left(statm.indexOf(' ')).toULongLong(&isNumber);
+        if (!isNumber)
+            return std::nullopt;
+        return pages * quint64(::sysconf(_SC_PAGESIZE));
+    } catch (const RuntimeError&) {
         return std::nullopt;
-    char text[128] = {};
-    ssize_t got = -1;
-    do
-        got = ::read(file, text, sizeof text - 1);
-    while (got < 0 && errno == EINTR);
-    ::close(file);
-    if (got <= 0)
-        return std::nullopt;
-    char* end = nullptr;
-    const unsigned long long pages = std::strtoull(text, &end, 10);
-    if (end == text)
-        return std::nullopt;
-    return quint64(pages) * quint64(::sysconf(_SC_PAGESIZE));
+    }
 }
 
 // Bytes the process may still map, or nothing where there is no limit to it.

@@ -332,9 +332,8 @@ void Tomvir::importFile(const QString& path)
         const qsizetype count = tips.size();
         tell({QStringLiteral("Zaimportowano %1 %2 z pliku „%3”.")
                   .arg(count)
-                  .arg(count == 1                  ? QStringLiteral("poradę")
-                       : PolishCount::isFew(count) ? QStringLiteral("porady")
-                                                   : QStringLiteral("porad"))
+                  .arg(PolishCount::form(count, QStringLiteral("poradę"), QStringLiteral("porady"),
+                                         QStringLiteral("porad")))
                   .arg(name),
               viewerLimitNotice(row + int(count) - 1)});
     });
