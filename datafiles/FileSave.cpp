@@ -6,6 +6,7 @@
 #include "RegularFile.h"
 #include "RuntimeError.h"
 #include "SaveCalls.h"
+#include "WritingProcess.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -104,11 +105,6 @@ pid_t temporaryOwner(const QByteArray& name, const QByteArray& targetName)
     if (parts.size() != 2 || !isNumber(parts[0]) || !isNumber(parts[1]))
         return 0;
     return static_cast<pid_t>(parts[0].toInt());
-}
-
-bool hasEnded(pid_t process)
-{
-    return ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -341,7 +337,7 @@ void FileSave::removeLeftovers()
         return;
     while (const dirent* entry = ::readdir(listing)) {
         const pid_t owner = temporaryOwner(entry->d_name, targetName);
-        if (owner <= 0 || owner == ::getpid() || !hasEnded(owner))
+        if (owner <= 0 || owner == ::getpid() || !WritingProcess::hasEnded(owner))
             continue;
         const QByteArray path = folder + '/' + entry->d_name;
         struct stat status {};

@@ -91,24 +91,28 @@ bool ProgramFolder::stillHolds(const QString& fileName, const FileFingerprint& k
 
 std::optional<QString> ProgramFolder::dataFileAt(const QString& path) const
 {
-    const QByteArray name = RegularFile::systemName(path);
-    char folder[PATH_MAX];
-    char pathFolder[PATH_MAX];
-    const bool sameFolder =
-        ::realpath(m_folder.bytes().constData(), folder) &&
-        ::realpath(RegularFile::systemName(QFileInfo(path).path()).constData(), pathFolder) &&
-        QByteArray(folder) == QByteArray(pathFolder);
+    const QFileInfo chosen(path);
+    struct stat target {};
+    const bool targetThere = ::stat(RegularFile::systemName(path).constData(), &target) == 0;
     for (const QString& dataFile : {DataFileNames::tips, DataFileNames::settings}) {
-        struct stat target {};
         struct stat own {};
         const QByteArray ownName = m_folder.bytes() + '/' + RegularFile::systemName(dataFile);
         // Where both are there, a link or a second name of the file is the file.
-        if (::stat(name.constData(), &target) == 0 && ::stat(ownName.constData(), &own) == 0) {
+        if (targetThere && ::stat(ownName.constData(), &own) == 0) {
             if (target.st_dev == own.st_dev && target.st_ino == own.st_ino)
                 return dataFile;
-        } else if (sameFolder && QFileInfo(path).fileName() == dataFile) {
+        } else if (chosen.fileName() == dataFile && isThisFolder(chosen.path())) {
             return dataFile;
         }
     }
     return std::nullopt;
+}
+
+bool ProgramFolder::isThisFolder(const QString& path) const
+{
+    char folder[PATH_MAX];
+    char other[PATH_MAX];
+    return ::realpath(m_folder.bytes().constData(), folder) &&
+           ::realpath(RegularFile::systemName(path).constData(), other) &&
+           QByteArray(folder) == QByteArray(other);
 }

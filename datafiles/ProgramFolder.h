@@ -43,6 +43,8 @@ public:
     bool stillHolds(const QString& fileName, const FileFingerprint& known) const;
 
 private:
+    // Whether the path leads to this folder, after links.
+    bool isThisFolder(const QString& path) const;
     // Throws RuntimeError: PathNotFound when the folder cannot be made current.
     void makeCurrent() const;
 

@@ -4,9 +4,11 @@
 #include "FileErrorCause.h"
 #include "FileSave.h"
 #include "PolishCount.h"
+#include "QuotedName.h"
 #include "RecordWriter.h"
 #include "RuntimeError.h"
 #include "SaveCalls.h"
+#include "WritingProcess.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -28,11 +30,6 @@ namespace {
 const char folderNameFile[] = "folder-programu.txt";
 // The recovery files some start has told of, one name a line.
 const char toldFile[] = ".powiadomiono";
-
-QString quoted(const QString& name)
-{
-    return QStringLiteral("„%1”").arg(name);
-}
 
 QByteArray withoutTrailingSlashes(QByteArray path)
 {
@@ -94,11 +91,6 @@ std::optional<InPlaceCopy> inPlaceCopy(const QString& name)
     return InPlaceCopy{match.captured(1) + match.captured(2), match.captured(3).toInt()};
 }
 
-bool hasEnded(pid_t process)
-{
-    return ::kill(process, 0) != 0 && errno == ESRCH;
-}
-
 // Every name in a folder but those of hidden files, or none where it cannot be read.
 QStringList namesIn(const QByteArray& folder)
 {
@@ -144,9 +136,10 @@ void makeFolder(const QByteArray& folder)
         makeFolder(folder);
         return;
     }
-    throw RuntimeError(RuntimeError::Kind::PathNotFound,
-                       QStringLiteral("Nie można utworzyć folderu %1: %2.")
-                           .arg(quoted(QFile::decodeName(folder)), FileErrorCause::of(errno)));
+    throw RuntimeError(
+        RuntimeError::Kind::PathNotFound,
+        QStringLiteral("Nie można utworzyć folderu %1: %2.")
+            .arg(QuotedName::of(QFile::decodeName(folder)), FileErrorCause::of(errno)));
 }
 
 } // namespace
@@ -261,13 +254,13 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
     if (untold.size() == 1)
         parts << QStringLiteral("W folderze %1 jest plik %2 z listą porad, której nie udało się "
                                 "zapisać w folderze programu %3. Pozostawiono go tam bez zmian.")
-                     .arg(quoted(displayPath()), quoted(untold.first()),
-                          quoted(m_programFolder.displayName()));
+                     .arg(QuotedName::of(displayPath()), QuotedName::of(untold.first()),
+                          QuotedName::of(m_programFolder.displayName()));
     else if (untold.size() > 1)
         parts << QStringLiteral("W folderze %1 %2 nie udało się zapisać w folderze programu %3. "
                                 "Pozostawiono je tam bez zmian.")
-                     .arg(quoted(displayPath()), manyFiles(untold.size()),
-                          quoted(m_programFolder.displayName()));
+                     .arg(QuotedName::of(displayPath()), manyFiles(untold.size()),
+                          QuotedName::of(m_programFolder.displayName()));
     if (parts.isEmpty())
         return std::nullopt;
     return parts.join(QStringLiteral("\n\n"));
@@ -283,7 +276,7 @@ std::optional<QString> RecoveryFolder::interruptedWritesNotice()
     for (const QString& name : namesIn(m_path)) {
         const std::optional<InPlaceCopy> copy = inPlaceCopy(name);
         // A copy whose writer still runs belongs to a write that has not ended yet.
-        if (!copy || !hasEnded(copy->writer) || toldBefore.contains(name))
+        if (!copy || !WritingProcess::hasEnded(copy->writer) || toldBefore.contains(name))
             continue;
         const QByteArray path = m_path + '/' + QFile::encodeName(name);
         if (!isRegularFile(path))
@@ -292,8 +285,9 @@ std::optional<QString> RecoveryFolder::interruptedWritesNotice()
         parts << QStringLiteral("Zapis pliku %1 w folderze programu %2 został przerwany: plik może "
                                 "zawierać część nowej i część poprzedniej treści. Poprzednia "
                                 "treść jest zachowana w pliku %3.")
-                     .arg(quoted(copy->dataFileName), quoted(m_programFolder.displayName()),
-                          quoted(FolderPath(path).displayName()));
+                     .arg(QuotedName::of(copy->dataFileName),
+                          QuotedName::of(m_programFolder.displayName()),
+                          QuotedName::of(FolderPath(path).displayName()));
     }
     addTold(copies);
     if (parts.isEmpty())
