@@ -240,17 +240,17 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
 {
     if (m_path.isEmpty())
         return std::nullopt;
-    QStringList parts;
-    if (const std::optional<QString> interrupted = interruptedWritesNotice())
-        parts << *interrupted;
+    const QStringList names = namesIn(m_path);
     const QStringList toldBefore = told();
+    QStringList toldNow;
+    QStringList parts = interruptedWrites(names, toldBefore, toldNow);
     QStringList untold;
-    for (const QString& name : namesIn(m_path)) {
+    for (const QString& name : names) {
         if (isRecoveryName(name) && !toldBefore.contains(name) &&
             isRegularFile(m_path + '/' + QFile::encodeName(name)))
             untold << name;
     }
-    addTold(untold);
+    addTold(toldNow + untold);
     if (untold.size() == 1)
         parts << QStringLiteral("W folderze %1 jest plik %2 z listą porad, której nie udało się "
                                 "zapisać w folderze programu %3. Pozostawiono go tam bez zmian.")
@@ -270,13 +270,23 @@ std::optional<QString> RecoveryFolder::interruptedWritesNotice()
 {
     if (m_path.isEmpty())
         return std::nullopt;
-    const QStringList toldBefore = told();
-    QStringList copies;
+    QStringList toldNow;
+    const QStringList parts = interruptedWrites(namesIn(m_path), told(), toldNow);
+    addTold(toldNow);
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QStringList RecoveryFolder::interruptedWrites(const QStringList& names,
+                                              const QStringList& toldBefore,
+                                              QStringList& copies) const
+{
     QStringList parts;
-    for (const QString& name : namesIn(m_path)) {
+    for (const QString& name : names) {
         const std::optional<InPlaceCopy> copy = inPlaceCopy(name);
         // A copy whose writer still runs belongs to a write that has not ended yet.
-        if (!copy || !WritingProcess::hasEnded(copy->writer) || toldBefore.contains(name))
+        if (!copy || toldBefore.contains(name) || !WritingProcess::hasEnded(copy->writer))
             continue;
         const QByteArray path = m_path + '/' + QFile::encodeName(name);
         if (!isRegularFile(path))
@@ -289,10 +299,7 @@ std::optional<QString> RecoveryFolder::interruptedWritesNotice()
                           QuotedName::of(m_programFolder.displayName()),
                           QuotedName::of(FolderPath(path).displayName()));
     }
-    addTold(copies);
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(QStringLiteral("\n\n"));
+    return parts;
 }
 
 QStringList RecoveryFolder::told() const

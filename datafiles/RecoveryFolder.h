@@ -55,6 +55,10 @@ private:
     // suffix after that name, by write (given the file's path); gives the path.
     QString newFile(const QString& dataFileName, const QString& suffix,
                     const std::function<void(const QString& path)>& write);
+    // The notices of the writes in place among names that were cut short and are not
+    // in toldBefore; the copies they tell of are added to copies.
+    QStringList interruptedWrites(const QStringList& names, const QStringList& toldBefore,
+                                  QStringList& copies) const;
     QStringList told() const;
     void addTold(const QStringList& names) const;
     QString displayPath() const;
