@@ -25,6 +25,19 @@ QPoint centredFrameCorner(const QWidget* window, const QSize& outer)
             std::max(area.y(), area.y() + area.height() / 2 - outer.height() / 2)};
 }
 
+// Whether the window system has told the frame around the window. Read while a window
+// manager is still putting its frame together, a frame can come out smaller than the
+// window inside it: that is no frame yet, and centring by it puts the window off centre.
+bool frameKnown(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    if (!handle)
+        return false;
+    const QMargins frame = handle->frameMargins();
+    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
+           frame.bottom() >= 0;
+}
+
 void centre(QWidget* window)
 {
     if (!window->screen())
@@ -68,7 +81,7 @@ public:
     {
         const QEvent::Type type = event->type();
         if (watched == m_window && (type == QEvent::Move || type == QEvent::Show) &&
-            m_window->isVisible() && m_window->frameGeometry().size() != m_window->size()) {
+            m_window->isVisible() && frameKnown(m_window)) {
             m_window->removeEventFilter(this);
             deleteLater();
             if (m_window->windowHandle()->frameMargins() != m_announced)
@@ -125,6 +138,6 @@ void FixedWindow::centreOnScreen(QWidget* window)
     const std::optional<QMargins> announced = centreWithFrameToCome(window);
     if (!announced)
         centre(window);
-    if (window->frameGeometry().size() == window->size())
+    if (!frameKnown(window))
         new CentreOnceFramed(window, announced);
 }
