@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -25,9 +26,10 @@ QPoint centredFrameCorner(const QWidget* window, const QSize& outer)
             std::max(area.y(), area.y() + area.height() / 2 - outer.height() / 2)};
 }
 
-// Whether the window system has told the frame around the window. Read while a window
-// manager is still putting its frame together, a frame can come out smaller than the
-// window inside it: that is no frame yet, and centring by it puts the window off centre.
+// Whether the window system has reported the frame around the window: none at all is
+// reported as no margins. Read while a window manager is still putting its frame
+// together, a frame can come out smaller than the window inside it: that is no frame
+// yet, and centring by it puts the window off centre.
 bool frameKnown(const QWidget* window)
 {
     const QWindow* handle = window->windowHandle();
@@ -72,18 +74,19 @@ public:
     CentreOnceFramed(QWidget* window, std::optional<QMargins> announced)
         : QObject(window)
         , m_window(window)
+        , m_handle(window->windowHandle())
         , m_announced(announced)
     {
         window->installEventFilter(this);
+        if (m_handle)
+            m_handle->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if (watched == m_window && (type == QEvent::Move || type == QEvent::Show) &&
-            m_window->isVisible() && frameKnown(m_window)) {
-            m_window->removeEventFilter(this);
-            deleteLater();
+        if (isChanceToSeeTheFrame(watched, event->type()) && m_window->isVisible() &&
+            frameKnown(m_window)) {
+            stopWatching();
             if (m_window->windowHandle()->frameMargins() != m_announced)
                 centre(m_window);
         }
@@ -91,7 +94,26 @@ public:
     }
 
 private:
+    // A move or the showing, and the first exposure too: a window manager shows the
+    // window once its frame is done, and need not move it then.
+    bool isChanceToSeeTheFrame(const QObject* watched, QEvent::Type type) const
+    {
+        if (watched == m_window)
+            return type == QEvent::Move || type == QEvent::Show;
+        return watched == m_handle && type == QEvent::Expose;
+    }
+
+    void stopWatching()
+    {
+        m_window->removeEventFilter(this);
+        if (m_handle)
+            m_handle->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget* m_window;
+    // The window system's window can be made anew; it then takes no more watching.
+    QPointer<QWindow> m_handle;
     std::optional<QMargins> m_announced;
 };
 
@@ -138,6 +160,6 @@ void FixedWindow::centreOnScreen(QWidget* window)
     const std::optional<QMargins> announced = centreWithFrameToCome(window);
     if (!announced)
         centre(window);
-    if (!frameKnown(window))
+    if (!window->isVisible() || !frameKnown(window))
         new CentreOnceFramed(window, announced);
 }

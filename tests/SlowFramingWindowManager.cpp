@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A window manager that frames windows slowly, as a busy one does. It takes a window into
 // a frame of a single pixel at the screen's corner at once, and gives the frame its size,
-// its place and its _NET_FRAME_EXTENTS only half a second later; until then what the
+// its place and its _NET_FRAME_EXTENTS only a second later; until then what the
 // window asks for is kept for later, as a window manager that is busy elsewhere keeps it.
 // A program that reads its frame in between finds one smaller than its window.
 //
@@ -23,7 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds framingTime(500);
+constexpr std::chrono::milliseconds framingTime(1000);
 constexpr uint32_t borderWidth = 1;
 constexpr uint32_t titleHeight = 20;
 constexpr uint32_t gravityFlag = 1U << 9;
@@ -133,8 +133,13 @@ private:
     // after it is already inside the frame.
     void frame(xcb_window_t window)
     {
-        if (m_framed.count(window))
+        if (const auto known = m_framed.find(window); known != m_framed.end()) {
+            if (known->second.done) {
+                xcb_map_window(m_connection, window);
+                xcb_map_window(m_connection, known->second.frame);
+            }
             return;
+        }
         const auto geometry = owned(
             xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
         if (!geometry)
@@ -211,19 +216,22 @@ private:
         return (values[0] & gravityFlag) ? values[gravityIndex] : uint32_t(XCB_GRAVITY_NORTH_WEST);
     }
 
-    // A framed window learns its place on the screen from its window manager.
+    // A framed window learns its place on the screen from its window manager. Events go
+    // out 32 bytes long, more than this one holds.
     void tellPlace(xcb_window_t window, int x, int y, const Geometry& size)
     {
-        xcb_configure_notify_event_t told{};
-        told.response_type = XCB_CONFIGURE_NOTIFY;
-        told.event = window;
-        told.window = window;
-        told.x = int16_t(x);
-        told.y = int16_t(y);
-        told.width = uint16_t(size.width);
-        told.height = uint16_t(size.height);
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&told));
+        union {
+            xcb_configure_notify_event_t event;
+            char bytes[32];
+        } told{};
+        told.event.response_type = XCB_CONFIGURE_NOTIFY;
+        told.event.event = window;
+        told.event.window = window;
+        told.event.x = int16_t(x);
+        told.event.y = int16_t(y);
+        told.event.width = uint16_t(size.width);
+        told.event.height = uint16_t(size.height);
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, told.bytes);
     }
 
     void configure(const xcb_configure_request_event_t& request)
