@@ -3,15 +3,19 @@
 # manager that frames windows and closes them as a user's click on the close box does,
 # and a window's outer geometry. Sourced after common.sh and start_display.
 
-# start_window_manager: starts openbox (its stock settings), waits until it runs and
-# sets wm_pid.
+# start_window_manager [COMMAND...]: starts a window manager, openbox with its stock
+# settings unless COMMAND names another, waits until it runs and sets wm_pid.
 start_window_manager() {
-  command -v openbox >/dev/null || fail "needs openbox (scripts/setup.sh test installs it)"
-  mkdir -p "$WORK/config"
-  local attempt pid
-  # Like any client, openbox is now and then refused by Xvfb at once: start it again.
+  local manager=("$@") name=${1:-openbox} attempt pid
+  if ((${#manager[@]} == 0)); then
+    command -v openbox >/dev/null || fail "needs openbox (scripts/setup.sh test installs it)"
+    mkdir -p "$WORK/config"
+    manager=(env XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable)
+  fi
+  # Like any client, a window manager is now and then refused by Xvfb at once: start it
+  # again.
   for attempt in 1 2 3 4 5; do
-    XDG_CONFIG_HOME=$WORK/config openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    "${manager[@]}" >"$WORK/wm.log" 2>&1 &
     pid=$!
     for _ in $(seq 200); do
       if x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
@@ -21,10 +25,10 @@ start_window_manager() {
       kill -0 $pid 2>/dev/null || break
       sleep 0.05
     done
-    grep -q "Failed to open the display" "$WORK/openbox.log" || break
+    grep -qE "Failed to open the display|no display" "$WORK/wm.log" || break
     wait $pid 2>/dev/null || true
   done
-  fail "openbox did not start: $(tail -3 "$WORK/openbox.log")"
+  fail "${name##*/} did not start: $(tail -3 "$WORK/wm.log")"
 }
 
 # outer_geometry WINDOW: "left top width height" of the window with its frame, once the

@@ -24,25 +24,6 @@ stop_all() {
   wait 2>/dev/null || true
 }
 
-# start_slow_framing_window_manager: starts a window manager that takes each window into
-# a frame at once but finishes the frame (size, place, extents) only a second later, and
-# waits until it runs. Sets wm_pid. Started again when Xvfb refused its connection.
-start_slow_framing_window_manager() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    "${BUILD_DIR:?}/tests/slow_framing_window_manager" 2>"$WORK/slow-wm.log" &
-    wm_pid=$!
-    for _ in $(seq 200); do
-      x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-      kill -0 $wm_pid 2>/dev/null || break
-      sleep 0.05
-    done
-    grep -q "no display" "$WORK/slow-wm.log" || break
-    wait $wm_pid 2>/dev/null || true
-  done
-  fail "the slow window manager did not start: $(cat "$WORK/slow-wm.log")"
-}
-
 for case in "zevodu|Tomvir ..." "zavuvar|Zavuvar Tomvir"; do
   program=${case%%|*}
   title=${case#*|}
@@ -75,7 +56,9 @@ for case in "zevodu|Tomvir ..." "zavuvar|Zavuvar Tomvir"; do
   # the window: the window waits for the frame that is told, and is centred by it.
   echo "$program, framed slowly" >&2
   start_display
-  start_slow_framing_window_manager
+  # It takes each window into a frame at once but finishes the frame (size, place,
+  # extents) only a second later.
+  start_window_manager "${BUILD_DIR:?}/tests/slow_framing_window_manager"
   launch "$WORK/stderr" "$PROGRAM_FOLDER/$program"
   window=$(wait_window "$title")
   expect_centred "$window"
