@@ -223,6 +223,21 @@ HOME=$planted sh "$installed/install.sh" --uninstall --purge >/dev/null 2>&1 || 
 [[ ! -e $installed/zevodu && ! -e $installed/zevodu.dat ]] || fail "the uninstall left the programs or the tips"
 echo "links in the folder and a manifest edited by hand: ok"
 
+# A folder named with a slash at its end is that folder, not the one it is in; one with
+# ".." in the part still to be made is refused before anything is written.
+named=$WORK/named
+mkdir -p "$named/opt"
+HOME=$named sh "$installer" "$named/opt/zevodu/" >/dev/null 2>&1 || fail "the install into a folder named with a slash failed"
+[[ -f $named/opt/zevodu/zevodu && ! -e $named/opt/zevodu.dat && ! -e $named/opt/share ]] ||
+  fail "the install named with a slash went elsewhere: $(ls -A "$named/opt")"
+before=$(tree "$named" times)
+status=0
+HOME=$named sh "$installer" "$named/opt/new/../other" >/dev/null 2>"$WORK/said" || status=$?
+[[ $status != 0 ]] || fail "a folder named with .. was not refused"
+grep -q 'nothing was written' "$WORK/said" || fail "the refusal does not say so: $(cat "$WORK/said")"
+[[ $(tree "$named" times) == "$before" ]] || fail "the refused install wrote: $(diff <(echo "$before") <(tree "$named" times) | head -5)"
+echo "folders named with a slash or ..: ok"
+
 # Another user's home: run as root with HOME naming it, the installer refuses before it
 # writes a thing, saying as whom to run it. Without root, the nearest existing folder of
 # a new one is root's: refused the same way.
