@@ -142,6 +142,14 @@ void makeFolder(const QByteArray& folder)
             .arg(QuotedName::of(QFile::decodeName(folder)), FileErrorCause::of(errno)));
 }
 
+// The notices as one text, a blank line between them; nothing when there are none.
+std::optional<QString> asOneNotice(const QStringList& parts)
+{
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 } // namespace
 
 RecoveryFolder::RecoveryFolder(const FolderPath& programFolder)
@@ -261,9 +269,7 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
                                 "Pozostawiono je tam bez zmian.")
                      .arg(QuotedName::of(displayPath()), manyFiles(untold.size()),
                           QuotedName::of(m_programFolder.displayName()));
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(QStringLiteral("\n\n"));
+    return asOneNotice(parts);
 }
 
 std::optional<QString> RecoveryFolder::interruptedWritesNotice()
@@ -273,9 +279,7 @@ std::optional<QString> RecoveryFolder::interruptedWritesNotice()
     QStringList toldNow;
     const QStringList parts = interruptedWrites(namesIn(m_path), told(), toldNow);
     addTold(toldNow);
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(QStringLiteral("\n\n"));
+    return asOneNotice(parts);
 }
 
 QStringList RecoveryFolder::interruptedWrites(const QStringList& names,
