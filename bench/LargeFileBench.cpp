@@ -29,7 +29,7 @@ namespace {
 QString programFolderWith(const QString& tipFile)
 {
     static QTemporaryDir dir;
-    const QString target = QDir(dir.path()).filePath("zevodu.dat");
+    const QString target = QDir(dir.path()).filePath(DataFileNames::tips);
     QFile::remove(target);
     QFile::copy(tipFile, target);
     return dir.path();
@@ -92,7 +92,8 @@ void press(QWidget* widget, const QString& text)
 struct Editor {
     Editor()
     {
-        QFile::copy(BenchFiles::tipFile(tipsToFindIn), QDir(folder.path()).filePath("zevodu.dat"));
+        QFile::copy(BenchFiles::tipFile(tipsToFindIn),
+                    QDir(folder.path()).filePath(DataFileNames::tips));
         window = std::make_unique<Tomvir>(folder.path());
         window->Form_Load();
         window->show();
@@ -103,6 +104,8 @@ struct Editor {
                 action->trigger();
         }
         field = window->findChild<QLineEdit*>(QStringLiteral("FindField"));
+        if (!list || !field)
+            qFatal("The editor window has no list named List1 or no find field named FindField.");
     }
     // Types the key and waits until the list has shown the result.
     void type(QChar key)

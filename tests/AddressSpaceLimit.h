@@ -15,7 +15,8 @@
 #endif
 
 // Lets the process have only so many bytes of address space beyond what it uses now,
-// as a machine out of memory would. For a death test's child: it is never undone.
+// as a machine out of memory would. For a death test's child: it is never undone (a
+// test that goes on keeps the limit in an AddressSpaceLimitKept first).
 inline void limitAddressSpaceToMore(rlim_t bytes)
 {
     QFile status("/proc/self/statm");
@@ -26,3 +27,15 @@ inline void limitAddressSpaceToMore(rlim_t bytes)
     limit.rlim_cur = used + bytes;
     setrlimit(RLIMIT_AS, &limit);
 }
+
+// The address space limit as it was when this was made, put back when it goes.
+class AddressSpaceLimitKept {
+public:
+    AddressSpaceLimitKept() { getrlimit(RLIMIT_AS, &m_before); }
+    ~AddressSpaceLimitKept() { setrlimit(RLIMIT_AS, &m_before); }
+    AddressSpaceLimitKept(const AddressSpaceLimitKept&) = delete;
+    AddressSpaceLimitKept& operator=(const AddressSpaceLimitKept&) = delete;
+
+private:
+    rlimit m_before{};
+};

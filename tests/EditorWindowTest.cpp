@@ -1048,7 +1048,10 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
             EXPECT_EQ(found->shortcut(), key) << text.toStdString();
         }
     }
-    const auto enabled = [&](const QString& text) { return action(text)->isEnabled(); };
+    const auto enabled = [&](const QString& text) {
+        const QAction* found = action(text);
+        return found && found->isEnabled();
+    };
     // The first tip selected: it cannot go up, and nothing is there to undo.
     EXPECT_TRUE(enabled("Popraw…") && enabled("Usuń") && enabled("Przenieś niżej"));
     EXPECT_FALSE(enabled("Przenieś wyżej") || enabled("Cofnij") || enabled("Ponów"));
@@ -1072,11 +1075,11 @@ TEST_F(EditorWindowTest, AFileTooLargeToImportIsReportedAndTheEditorGoesOn)
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
     huge.close();
     m_dialogs->importFile = huge.fileName();
-    rlimit before{};
-    getrlimit(RLIMIT_AS, &before);
-    limitAddressSpaceToMore(256 * 1024 * 1024);
-    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
-    setrlimit(RLIMIT_AS, &before);
+    {
+        const AddressSpaceLimitKept kept;
+        limitAddressSpaceToMore(256 * 1024 * 1024);
+        QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    }
     EXPECT_TRUE(m_errors.messages.isEmpty()) << m_errors.messages.join(' ').toStdString();
     ASSERT_EQ(m_dialogs->asked.size(), 2);
     EXPECT_TRUE(m_dialogs->asked.last().contains("Brak pamięci"))

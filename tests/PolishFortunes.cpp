@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 
 QList<std::pair<QString, QByteArray>> PolishFortunes::files()
 {
@@ -13,8 +14,10 @@ QList<std::pair<QString, QByteArray>> PolishFortunes::files()
         if (name.endsWith(QLatin1String(".dat")) || name.endsWith(QLatin1String(".u8")))
             continue;
         QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            files.append({name, file.readAll()});
+        // A file left out would leave its sayings untried without a word.
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + file.fileName().toStdString());
+        files.append({name, file.readAll()});
     }
     return files;
 }

@@ -5,8 +5,6 @@
 #include "RecordReader.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -242,13 +242,15 @@ TEST_F(UnattendedEndTest, AnyFailureOfTheUnattendedSaveIsSaidAndTheProgramEnds)
     m_folder.write("zevodu.dat", twoTips);
     start();
     m_window->edits().add(QStringLiteral("dopisana: żółw"));
+    struct SystemCallsBack {
+        ~SystemCallsBack() { SaveCalls::inUse = SaveCalls::system; }
+    } back;
     SaveCalls::inUse.write = [](int, const void*, size_t) -> ssize_t {
         throw std::logic_error("zepsuty zapis");
     };
     testing::internal::CaptureStderr();
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     const int status = QApplication::exec();
-    SaveCalls::inUse = SaveCalls::system;
     const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(said.contains("Nie zapisano porad: zepsuty zapis.")) << said.toStdString();

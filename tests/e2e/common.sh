@@ -201,11 +201,18 @@ expect_tips() {
   local what=$1
   shift
   tips_file "$WORK/expected.dat" "$@"
+  becomes_same "$PROGRAM_FOLDER/zevodu.dat" "$WORK/expected.dat" ||
+    fail "$what: zevodu.dat holds: $(iconv -f WINDOWS-1250 -t UTF-8 "$PROGRAM_FOLDER/zevodu.dat" 2>&1 | tr '\r\n' ' ')"
+}
+
+# becomes_same FILE EXPECTED: true once FILE holds the bytes of EXPECTED, within 2 s; a
+# save that follows a key comes a little after it.
+becomes_same() {
   for _ in $(seq 40); do
-    cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/expected.dat" && return 0
+    cmp -s "$1" "$2" 2>/dev/null && return 0
     sleep 0.05
   done
-  fail "$what: zevodu.dat holds: $(iconv -f WINDOWS-1250 -t UTF-8 "$PROGRAM_FOLDER/zevodu.dat" 2>&1 | tr '\r\n' ' ')"
+  return 1
 }
 
 inner_size() {

@@ -36,11 +36,7 @@ press "$window" ctrl+e
 choose_file "Eksportuj porady" "$WORK/texts/wyjście.txt"
 printf '%s\n' "Pierwsza porada" "Druga porada" "Źródło wiedzy" "Gęślą jaźń, „cytat”" \
   "Trzecia porada" >"$WORK/exported.txt"
-for _ in $(seq 40); do
-  cmp -s "$WORK/texts/wyjście.txt" "$WORK/exported.txt" 2>/dev/null && break
-  sleep 0.05
-done
-cmp -s "$WORK/texts/wyjście.txt" "$WORK/exported.txt" ||
+becomes_same "$WORK/texts/wyjście.txt" "$WORK/exported.txt" ||
   fail "the exported file holds: $(tr '\n' '|' <"$WORK/texts/wyjście.txt" 2>&1)"
 
 press "$window" alt+k
