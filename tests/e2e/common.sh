@@ -95,6 +95,16 @@ start_display() {
   fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
 }
 
+# The command prefix that runs a program as nobody, without a home: root reads and
+# writes anything, so what a user may not do is tried as nobody.
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent XDG_RUNTIME_DIR=)
+
+# built_with_address_sanitizer PROGRAM: true when it is. Address space limits do not work
+# there: the sanitizer reserves terabytes of it.
+built_with_address_sanitizer() {
+  grep -q __asan_init "$1"
+}
+
 # install PROGRAM...: copies the programs into the program folder.
 install_programs() {
   for program in "$@"; do

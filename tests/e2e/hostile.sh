@@ -118,7 +118,6 @@ expect_editor_keeps_file
 # not write the program folder either).
 reset_folder "$fixtures/markup.dat"
 chmod 000 "$PROGRAM_FOLDER/zevodu.dat"
-nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent XDG_RUNTIME_DIR=)
 expect_viewer_report "${nobody[@]}"
 expect_editor_keeps_file "${nobody[@]}"
 chmod 644 "$PROGRAM_FOLDER/zevodu.dat"
@@ -235,9 +234,8 @@ wait_exit $pid
 tried=$((tried + 1))
 
 # A tip file too large for the memory left: the report needs no memory it cannot get,
-# the editor ends with status 1, the file stays. Address space limits do not work
-# for a sanitized build (ASan reserves terabytes of it), so the check is skipped there.
-if grep -q __asan_init "$PROGRAM_FOLDER/zavuvar"; then
+# the editor ends with status 1, the file stays. Skipped for a sanitized build.
+if built_with_address_sanitizer "$PROGRAM_FOLDER/zavuvar"; then
   echo "memory limit: skipped, the programs are built with the address sanitizer" >&2
 else
   # Many tips: the list keeps what it read, so memory stays short for the report.

@@ -7,8 +7,7 @@
 # tried lie on either side of it. A signal while the report is up keeps the list in a
 # recovery file and names the real cause. Run as nobody when started as root.
 source "$(dirname "$0")/common.sh"
-# Address space limits do not work for a sanitized build: ASan reserves terabytes of it.
-if grep -q __asan_init "$BIN_DIR/zavuvar"; then
+if built_with_address_sanitizer "$BIN_DIR/zavuvar"; then
   echo "low memory: skipped, the editor is built with the address sanitizer" >&2
   exit 0
 fi
@@ -16,7 +15,7 @@ start_display
 install_programs zavuvar
 as_user=()
 if [[ $(id -u) == 0 ]]; then
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent XDG_RUNTIME_DIR=)
+  as_user=("${nobody[@]}")
   chmod 755 "$WORK"
   mkdir "$XDG_STATE_HOME"
   chown 65534:65534 "$PROGRAM_FOLDER" "$XDG_STATE_HOME"
