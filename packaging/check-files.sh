@@ -33,7 +33,9 @@ for file in "${!expected[@]}"; do
     [[ $(size "$double") == "$((2 * w))x$((2 * h))" ]] || fail "$double is $(size "$double"), not twice $file"
   fi
 done
-for file in viewer/resources/*.png editor/window/resources/*.png packaging/icons/*.png; do
+# The committed art: the windows' pictures and icons, and the icons for desktops.
+art=(viewer/resources/*.png editor/window/resources/*.png packaging/icons/*.png)
+for file in "${art[@]}"; do
   # Byte 24 of a PNG is its bit depth; 16 bits cost the start-up millions of instructions.
   [[ $(od -An -tu1 -j24 -N1 "$file" | tr -d ' ') == 8 ]] || fail "$file is not 8-bit"
   if LC_ALL=C grep -aqE 'tEXt|zTXt|iTXt|tIME|eXIf|iCCP' "$file"; then
@@ -43,7 +45,7 @@ done
 
 # The committed art is what the one source gives now.
 docs/art/make-art.sh "$work/art" >/dev/null
-for file in viewer/resources/*.png editor/window/resources/*.png packaging/icons/*.png; do
+for file in "${art[@]}"; do
   [[ -e "$work/art/$file" ]] || { fail "the art script no longer makes $file"; continue; }
   differing=$(compare -metric AE -fuzz 4% "$file" "$work/art/$file" null: 2>&1 || true)
   [[ $differing == 0 ]] || fail "$file differs from docs/art/art.svg in $differing pixels: rerun docs/art/make-art.sh"
