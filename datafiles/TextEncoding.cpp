@@ -33,14 +33,20 @@ QByteArrayView withoutByteOrderMark(QByteArrayView file)
     return file.startsWith(mark) ? file.sliced(mark.size()) : file;
 }
 
-// Qt's conversion takes a byte order mark at the start for no part of the text; here
-// it is, as only the file's own mark is not.
+// Qt's conversion takes a byte order mark at the start for no part of the text, and so
+// would take the next one too once the first is cut off; here each is, as only the
+// file's own mark is not.
 QString fromValidUtf8(QByteArrayView bytes)
 {
     const QByteArrayView mark(TextEncoding::byteOrderMark, TextEncoding::byteOrderMarkSize);
     if (!bytes.startsWith(mark))
         return QString::fromUtf8(bytes);
-    return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(mark.size()));
+    QString marks;
+    while (bytes.startsWith(mark)) {
+        marks += QChar(0xFEFF);
+        bytes = bytes.sliced(mark.size());
+    }
+    return marks + QString::fromUtf8(bytes);
 }
 
 // The character of the valid UTF-8 sequence of length bytes.

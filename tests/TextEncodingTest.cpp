@@ -34,6 +34,10 @@ TEST(TextEncoding, AWholeFileIsUtf8OnlyWhenValidWithALetterOutsideAscii)
          "\xEF\xBB\xBF\xEF\xBB\xBF"
          "a",
          true, QStringLiteral("\uFEFFa")},
+        {"every mark after the first is text",
+         "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a",
+         true, QStringLiteral("\uFEFF\uFEFFa")},
         {"empty", "", false, ""},
         {"a character of four bytes", "a\xF0\x9F\x98\x80", true, QStringLiteral("a😀")},
         {"a character cut off by the end", "\xC5\xBC\xC5", false, {}},
