@@ -284,6 +284,24 @@ TEST_F(ViewerWindowTest, EnterAndEscapeEndTheViewerButEnterOnATipButtonClicksIt)
     EXPECT_EQ(control("Label3")->text(), "2");
 }
 
+TEST_F(ViewerWindowTest, TheRightAndLeftArrowsStepAsTheButtonsDoWhereverTheFocusIs)
+{
+    for (const char* focused : {"cmdOK", "Picture1", "cmdNextTip", "Command2", "Check1"}) {
+        startShown(threeTips);
+        control<QWidget>(focused)->setFocus();
+        const auto press = [this](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            return control("Label3")->text();
+        };
+        EXPECT_EQ(press(Qt::Key_Right), "2") << focused;
+        EXPECT_EQ(press(Qt::Key_Right), "3") << focused;
+        EXPECT_EQ(press(Qt::Key_Right), "1") << focused;
+        EXPECT_EQ(press(Qt::Key_Left), "3") << focused;
+        EXPECT_EQ(control<QCheckBox>("Check1")->checkState(), Qt::Unchecked) << focused;
+        EXPECT_TRUE(m_window->isVisible()) << focused;
+    }
+}
+
 TEST_F(ViewerWindowTest, TheCloseBoxEndsTheViewer)
 {
     startShown(threeTips);

@@ -138,6 +138,12 @@ void frmTip::createControls()
         button->setAccessibleName(button->text().remove(u'&'));
     auto* copy = new QShortcut(QKeySequence::Copy, this);
     connect(copy, &QShortcut::activated, this, &frmTip::copyTip);
+    // The arrows step as the buttons do, whichever control has the focus: a click, so
+    // that they run exactly what the buttons run.
+    auto* next = new QShortcut(QKeySequence(Qt::Key_Right), this);
+    connect(next, &QShortcut::activated, cmdNextTip, &QAbstractButton::click);
+    auto* previous = new QShortcut(QKeySequence(Qt::Key_Left), this);
+    connect(previous, &QShortcut::activated, Command1, &QAbstractButton::click);
 
     setTabOrder(cmdOK, Picture1);
     setTabOrder(Picture1, cmdNextTip);
