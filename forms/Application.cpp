@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
+#include "KeyNames.h"
 #include "PolishTranslation.h"
 #include "RuntimeErrorBox.h"
 
@@ -18,4 +19,5 @@ void Application::setUp(const QString& name, const QString& desktopFileName, con
     std::signal(SIGXFSZ, SIG_IGN);
     RuntimeErrorReport::setHandler(RuntimeErrorBox::handler(name));
     PolishTranslation::install();
+    KeyNames::install();
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,16 @@ TEST(ApplicationTest, SetUpNamesTheProgramAndPutsQtsTextsInPolish)
     Application::setUp("zavuvar");
     EXPECT_EQ(QCoreApplication::applicationName(), "zavuvar");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
+    // Menus name keys as the manual pages do.
+    const std::pair<QKeySequence, QString> keys[] = {
+        {QKeySequence(Qt::Key_Return), "Enter"},
+        {QKeySequence(Qt::Key_Enter), "Enter"},
+        {QKeySequence(Qt::Key_Delete), "Delete"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Up), "Ctrl+Góra"},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F10), "Shift+F10"},
+    };
+    for (const auto& [key, name] : keys)
+        EXPECT_EQ(key.toString(QKeySequence::NativeText), name);
     // The handler it installed is there to be replaced.
     EXPECT_TRUE(RuntimeErrorReport::setHandler({}));
     for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
