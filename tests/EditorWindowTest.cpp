@@ -4,6 +4,7 @@
 #include "EditorDialogs.h"
 #include "ErrorReportCapture.h"
 #include "FileSizeLimit.h"
+#include "NoticeLabel.h"
 #include "ProgramFolderFixture.h"
 #include "TipEditDialog.h"
 #include "TipListView.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -54,6 +56,7 @@ public:
         return answer;
     }
     void showProblem(QWidget*, const QString& text) override { asked << "problem: " + text; }
+    void showNotice(QWidget*, const QString& text) override { asked << "notice: " + text; }
     std::optional<QString> importFile;
     std::optional<ExportFile> exportFile;
     std::optional<QString> askImportFile(QWidget*) override
@@ -458,12 +461,20 @@ TEST_F(EditorWindowTest, CtrlSSavesNowAndLaterChecksAgainstWhatItWrote)
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
     EXPECT_EQ(m_window->tips().selected(), 0); // staying, the user goes on from the same tip
+    // Said without a box.
+    auto* notice = control<NoticeLabel>("Notice");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->wholeText().startsWith("Zapisano")) << notice->wholeText().toStdString();
+    EXPECT_TRUE(m_dialogs->asked.filter("problem").isEmpty());
+    QTest::keyClick(control<QListView>("List1"), Qt::Key_Down);
+    EXPECT_FALSE(notice->isVisible());
 
     m_folder.write("zevodu.dat", "\"ręcznie\"\r\n");
     m_dialogs->choices = {EditorDialogs::QuitChoice::Stay};
     QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"ręcznie\"\r\n");
     ASSERT_EQ(m_dialogs->asked.filter("replace now: ").size(), 1);
+    EXPECT_FALSE(notice->isVisible()); // nothing was saved
 
     m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
     QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
@@ -894,9 +905,22 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     EXPECT_GT(darkestGrey(list, 100), darkestGrey(list, 99) + 40);
 
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().contains("101")) << notice->text().toStdString();
-    EXPECT_TRUE(notice->text().contains("Ctrl+↑")) << notice->text().toStdString();
+    const auto* told = static_cast<NoticeLabel*>(notice);
+    EXPECT_TRUE(told->wholeText().contains("101")) << told->wholeText().toStdString();
+    EXPECT_TRUE(told->wholeText().contains("Ctrl+Home")) << told->wholeText().toStdString();
     EXPECT_EQ(label(), "porada 1"); // the label still follows only the selection
+    // The step it offers takes the new tip to the top in one change, selected and seen.
+    EXPECT_TRUE(notice->text().contains("href=\"step\"")) << notice->text().toStdString();
+    list->scrollToBottom();
+    emit notice->linkActivated(QStringLiteral("step"));
+    EXPECT_EQ(tips().first(), "sto pierwsza");
+    EXPECT_EQ(tips().size(), 101);
+    EXPECT_EQ(m_window->tips().selected(), 0);
+    EXPECT_EQ(label(), "sto pierwsza");
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+    EXPECT_FALSE(notice->isVisible());
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tips().last(), "sto pierwsza");
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_FALSE(notice->isVisible());
     // Once a run is enough.
@@ -1035,6 +1059,8 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
         {"Popraw…", QKeySequence(Qt::Key_Return)},
         {"Przenieś wyżej", QKeySequence(Qt::CTRL | Qt::Key_Up)},
         {"Przenieś niżej", QKeySequence(Qt::CTRL | Qt::Key_Down)},
+        {"Przenieś na początek", QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {"Przenieś na koniec", QKeySequence(Qt::CTRL | Qt::Key_End)},
         {"Usuń", QKeySequence(Qt::Key_Delete)},
         {"Cofnij", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {"Ponów", QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -1053,14 +1079,99 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
         return found && found->isEnabled();
     };
     // The first tip selected: it cannot go up, and nothing is there to undo.
-    EXPECT_TRUE(enabled("Popraw…") && enabled("Usuń") && enabled("Przenieś niżej"));
-    EXPECT_FALSE(enabled("Przenieś wyżej") || enabled("Cofnij") || enabled("Ponów"));
+    EXPECT_TRUE(enabled("Popraw…") && enabled("Usuń") && enabled("Przenieś niżej") &&
+                enabled("Przenieś na koniec"));
+    EXPECT_FALSE(enabled("Przenieś wyżej") || enabled("Przenieś na początek") ||
+                 enabled("Cofnij") || enabled("Ponów"));
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_FALSE(enabled("Popraw…") || enabled("Usuń") || enabled("Przenieś niżej"));
     EXPECT_TRUE(enabled("Cofnij") && enabled("Znajdź…") && enabled("Zapisz"));
     action("Cofnij")->trigger();
     EXPECT_EQ(tips(), QStringList({"a", "b"}));
     EXPECT_TRUE(enabled("Ponów"));
+
+    // Shift+F10 opens it at the selected tip, as the Menu key does.
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* item : menu->actions())
+                shown << item->text();
+            menu->close();
+        }
+    });
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(shown.contains("Popraw…") && shown.contains("Zapisz"))
+        << shown.join(", ").toStdString();
+}
+
+// A tip goes to the top or the bottom of a long list in one step, stays selected and in
+// sight, and so does a tip moved one row at a time; each move is undone alone.
+TEST_F(EditorWindowTest, ATipMovesToTheTopOrTheBottomInOneStepAndStaysInSight)
+{
+    QByteArray file;
+    for (int i = 1; i <= 3000; ++i)
+        file += "\"porada " + QByteArray::number(i) + "\"\r\n";
+    start(file);
+    auto* list = control<QListView>("List1");
+    const auto seen = [list] {
+        return list->viewport()->rect().contains(list->visualRect(list->currentIndex()));
+    };
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {2999, Qt::Key_Home, 0},
+        {0, Qt::Key_End, 2999},
+        {1500, Qt::Key_Home, 0},
+        {1500, Qt::Key_Up, 1499},
+    };
+    for (const Case& c : cases) {
+        const QString moved = tips().at(c.from);
+        m_window->tips().select(c.from);
+        // The list shows rows far from where the tip goes.
+        if (c.to < 1500)
+            list->scrollToBottom();
+        else
+            list->scrollToTop();
+        QTest::keyClick(list, c.key, Qt::ControlModifier);
+        EXPECT_EQ(tips().at(c.to), moved) << c.from << " " << c.key;
+        EXPECT_EQ(m_window->tips().selected(), c.to) << c.from << " " << c.key;
+        EXPECT_TRUE(seen()) << c.from << " " << c.key;
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(tips().at(c.from), moved) << c.from << " " << c.key;
+        EXPECT_EQ(tips().size(), 3000);
+    }
+}
+
+// The text under the list holds any notice at any font size: whole where it fits, and
+// otherwise cut at a word with a link that opens it whole.
+TEST_F(EditorWindowTest, EveryNoticeCanBeReadWholeAtAnyFontSize)
+{
+    for (const qreal points : {9.0, 14.0}) {
+        const ApplicationFont font(points);
+        start(hundredTips());
+        const QString name = "porady z dawnych lat, zebrane przez babcię i dziadka.txt";
+        m_folder.write(name, "pierwsza\ndruga\ntrzecia\n");
+        m_dialogs->importFile = m_folder.filePath(name);
+        m_window->tips().select(99);
+        QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(tips().size(), 103) << points;
+        auto* notice = control<NoticeLabel>("Notice");
+        ASSERT_TRUE(notice->isVisible()) << points;
+        const QString whole = notice->wholeText();
+        EXPECT_TRUE(whole.contains("„" + name + "”") && whole.contains("Ctrl+Home"))
+            << whole.toStdString();
+        // What is shown fits the place it has.
+        EXPECT_LE(notice->heightForWidth(notice->width()), notice->height()) << points;
+        if (!notice->showsWholeText()) {
+            EXPECT_TRUE(notice->text().contains("href=\"whole\"")) << notice->text().toStdString();
+            emit notice->linkActivated(QStringLiteral("whole"));
+            EXPECT_EQ(m_dialogs->asked.filter("notice: "), QStringList("notice: " + whole));
+        }
+        m_window.reset();
+    }
 }
 
 // A file too large to hold leaves the list as it was and the editor running.

@@ -136,8 +136,14 @@ void TipEdits::clear()
 void TipEdits::moveSelected(int step)
 {
     const int row = m_tips.selected();
-    const int target = row + step;
-    if (row < 0 || target < 0 || target >= m_tips.count())
+    if (row >= 0)
+        moveSelectedTo(row + step);
+}
+
+void TipEdits::moveSelectedTo(int target)
+{
+    const int row = m_tips.selected();
+    if (row < 0 || target < 0 || target >= m_tips.count() || target == row)
         return;
     move(row, target);
     m_tips.select(target);

@@ -29,6 +29,8 @@ public:
     void clear();
     // Moves the selected tip one row up (-1) or down (+1), keeping it selected.
     void moveSelected(int step);
+    // Moves the selected tip to that row, keeping it selected.
+    void moveSelectedTo(int row);
     // Moves the tip in row from so that it ends up in row to.
     void move(int from, int to);
 

@@ -145,6 +145,11 @@ void EditorDialogs::showProblem(QWidget* parent, const QString& text)
     PlainMessageBox::show(QMessageBox::Warning, windowTitle(), text, parent);
 }
 
+void EditorDialogs::showNotice(QWidget* parent, const QString& text)
+{
+    PlainMessageBox::show(QMessageBox::Information, windowTitle(), text, parent);
+}
+
 EditorDialogs::QuitChoice EditorDialogs::askBeforeReplacing(QWidget* parent, const QString& text)
 {
     return ask<QuitChoice>(parent, text, {replaceChoice(), quitChoice(), stayChoice()},

@@ -36,6 +36,8 @@ public:
     virtual bool acceptLineBreaksAsSpaces(QWidget* parent);
     // A problem the user should know of, with OK.
     virtual void showProblem(QWidget* parent, const QString& text);
+    // A notice the window had no room for, whole, with OK.
+    virtual void showNotice(QWidget* parent, const QString& text);
     // Before leaving over a file that should not simply be replaced:
     // Save, QuitWithoutSaving or Stay.
     virtual QuitChoice askBeforeReplacing(QWidget* parent, const QString& text);

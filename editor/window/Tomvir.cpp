@@ -6,6 +6,7 @@
 #include "FileSave.h"
 #include "FindBar.h"
 #include "FixedWindow.h"
+#include "NoticeLabel.h"
 #include "PolishCount.h"
 #include "RegularFile.h"
 #include "RuntimeErrorReport.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -73,15 +75,9 @@ void Tomvir::createControls()
     Label1->setAccessibleName(QStringLiteral("Treść zaznaczonej porady"));
 
     // Laid over the selected tip's text, until another tip is selected.
-    m_notice = new QLabel(this);
+    m_notice = new NoticeLabel(this);
     m_notice->setObjectName(QStringLiteral("Notice"));
     m_notice->setGeometry(Label1->geometry());
-    m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setWordWrap(true);
-    m_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_notice->setAutoFillBackground(true);
-    m_notice->setBackgroundRole(QPalette::ToolTipBase);
-    m_notice->setForegroundRole(QPalette::ToolTipText);
     m_notice->hide();
 
     Command1 = button(this, "Command1", QStringLiteral("&Dodaj poradę"), 240);
@@ -112,6 +108,9 @@ void Tomvir::createControls()
     connect(List1, &QAbstractItemView::doubleClicked, this, &Tomvir::editTip);
     connect(List1, &TipListView::tipDropped, this, &Tomvir::moveDroppedTip);
     connect(List1, &TipListView::fileDropped, this, &Tomvir::importFile);
+    connect(m_notice, &NoticeLabel::stepTaken, this, &Tomvir::moveAddedTipToTop);
+    connect(m_notice, &NoticeLabel::wholeTextWanted, this,
+            [this](const QString& text) { m_dialogs->showNotice(this, text); });
 }
 
 QAction* Tomvir::makeAction(const QString& text, const QList<QKeySequence>& keys,
@@ -144,6 +143,10 @@ void Tomvir::createActions()
                                 &Tomvir::moveTipUp);
     m_moveDownAction = makeAction(QStringLiteral("Przenieś niżej"), {Qt::CTRL | Qt::Key_Down}, list,
                                   &Tomvir::moveTipDown);
+    m_moveToTopAction = makeAction(QStringLiteral("Przenieś na początek"),
+                                   {Qt::CTRL | Qt::Key_Home}, list, &Tomvir::moveTipToTop);
+    m_moveToBottomAction = makeAction(QStringLiteral("Przenieś na koniec"),
+                                      {Qt::CTRL | Qt::Key_End}, list, &Tomvir::moveTipToBottom);
     m_deleteAction = makeAction(QStringLiteral("Usuń"), {Qt::Key_Delete}, list, &Tomvir::deleteTip);
     addSeparator();
     m_undoAction =
@@ -158,6 +161,11 @@ void Tomvir::createActions()
     addSeparator();
     makeAction(QStringLiteral("Zapisz"), {Qt::CTRL | Qt::Key_S}, window, &Tomvir::saveNow);
     List1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The Menu key opens the menu through the window system; Shift+F10, the other key
+    // for it, only some desktops turn into a menu.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), List1);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, &Tomvir::openContextMenu);
 
     // Leaving by keys is leaving as by the close box: the list is saved.
     for (const QKeySequence& keys :
@@ -188,6 +196,8 @@ void Tomvir::updateActions()
     m_deleteAction->setEnabled(row >= 0);
     m_moveUpAction->setEnabled(row > 0);
     m_moveDownAction->setEnabled(row >= 0 && row < m_tips.count() - 1);
+    m_moveToTopAction->setEnabled(row > 0);
+    m_moveToBottomAction->setEnabled(row >= 0 && row < m_tips.count() - 1);
     m_undoAction->setEnabled(m_edits.stack().canUndo());
     m_redoAction->setEnabled(m_edits.stack().canRedo());
 }
@@ -266,7 +276,23 @@ void Tomvir::addTip()
         endFinding();
         m_edits.add(*typed);
         List1->scrollToBottom();
-        tell({viewerLimitNotice(m_tips.count() - 1)});
+        const int row = m_tips.count() - 1;
+        const QString limit = viewerLimitNotice(row);
+        if (!limit.isEmpty())
+            m_addedTip = m_tips.model().index(row);
+        tell({limit}, limit.isEmpty() ? QString() : QStringLiteral("Przenieś ją na początek"));
+    });
+}
+
+void Tomvir::moveAddedTipToTop()
+{
+    RuntimeErrorReport::guard([this] {
+        if (!m_addedTip.isValid())
+            return;
+        endFinding();
+        m_tips.select(m_addedTip.row());
+        m_edits.moveSelectedTo(0);
+        keepSelectedInView();
     });
 }
 
@@ -276,22 +302,38 @@ QString Tomvir::viewerLimitNotice(int row)
         return QString();
     m_toldOfViewerLimit = true;
     return QStringLiteral("Porada nr %1 nie pojawi się w przeglądarce porad, która pokazuje tylko "
-                          "pierwsze %2. Aby przenieść poradę wyżej, zaznacz ją i naciśnij Ctrl+↑ "
-                          "albo przeciągnij ją myszą.")
+                          "pierwsze %2. Zaznaczoną poradę przenosi na początek Ctrl+Home, "
+                          "a o jeden wiersz wyżej Ctrl+↑.")
         .arg(row + 1)
         .arg(ViewerLimit::tips);
 }
 
-void Tomvir::tell(const QStringList& sentences)
+void Tomvir::tell(const QStringList& sentences, const QString& step)
 {
     QStringList said = sentences;
     said.removeAll(QString());
     const QString text = said.join(u' ');
     if (text.isEmpty())
         return;
-    m_notice->setText(text);
     m_notice->show();
     m_notice->raise();
+    m_notice->tell(text, step);
+}
+
+void Tomvir::keepSelectedInView()
+{
+    List1->scrollTo(List1->currentIndex());
+}
+
+void Tomvir::openContextMenu()
+{
+    RuntimeErrorReport::guard([this] {
+        const QRect tip = List1->visualRect(List1->currentIndex());
+        const QPoint at = tip.isValid() ? tip.center() : QPoint(0, 0);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, List1->viewport()->mapTo(List1, at),
+                                List1->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(List1, &event);
+    });
 }
 
 void Tomvir::importTips()
@@ -391,12 +433,34 @@ void Tomvir::editSelectedTip()
 
 void Tomvir::moveTipUp()
 {
-    RuntimeErrorReport::guard([this] { m_edits.moveSelected(-1); });
+    RuntimeErrorReport::guard([this] {
+        m_edits.moveSelected(-1);
+        keepSelectedInView();
+    });
 }
 
 void Tomvir::moveTipDown()
 {
-    RuntimeErrorReport::guard([this] { m_edits.moveSelected(+1); });
+    RuntimeErrorReport::guard([this] {
+        m_edits.moveSelected(+1);
+        keepSelectedInView();
+    });
+}
+
+void Tomvir::moveTipToTop()
+{
+    RuntimeErrorReport::guard([this] {
+        m_edits.moveSelectedTo(0);
+        keepSelectedInView();
+    });
+}
+
+void Tomvir::moveTipToBottom()
+{
+    RuntimeErrorReport::guard([this] {
+        m_edits.moveSelectedTo(m_tips.count() - 1);
+        keepSelectedInView();
+    });
 }
 
 void Tomvir::moveDroppedTip(int from, int to)
@@ -451,7 +515,8 @@ void Tomvir::saveNow()
     RuntimeErrorReport::guard([this] {
         // Staying, the user goes on from the tip in hand.
         try {
-            saveOrAsk(false);
+            if (saveOrAsk(false) == EditorDialogs::QuitChoice::Save)
+                tell({QStringLiteral("Zapisano listę porad w pliku „zevodu.dat”.")});
         } catch (const RuntimeError& error) {
             m_dialogs->showProblem(this, SaveMessages::failedSave(error.message()));
         }

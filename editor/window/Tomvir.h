@@ -7,10 +7,12 @@
 #include "TipFile.h"
 #include "TipList.h"
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <memory>
 
 class FindBar;
+class NoticeLabel;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -55,6 +57,12 @@ private slots:
     void editSelectedTip();
     void moveTipUp();
     void moveTipDown();
+    void moveTipToTop();
+    void moveTipToBottom();
+    // The step a notice offers: the tip just added to the top, selected.
+    void moveAddedTipToTop();
+    // Shift+F10: the list's context menu at the selected tip, as the Menu key opens it.
+    void openContextMenu();
     void moveDroppedTip(int from, int to);
     void deleteTip();
     void clearTips();
@@ -93,8 +101,10 @@ private:
     // it and how to move it up; else nothing.
     QString viewerLimitNotice(int row);
     // Says the sentences that are not empty over the text under the list, without a
-    // box to answer, until another tip is selected.
-    void tell(const QStringList& sentences);
+    // box to answer, until another tip is selected; offers the step where one is named.
+    void tell(const QStringList& sentences, const QString& step = QString());
+    // The selected tip stays in the list's view, wherever it went.
+    void keepSelectedInView();
     // True when the program may end: the list is saved, or the user gave it up.
     bool SaveAndQuit();
 
@@ -105,6 +115,8 @@ private:
     bool m_ended = false;
     bool m_savedUnattended = false;
     bool m_toldOfViewerLimit = false;
+    // The tip the notice offers to move, for as long as it is in the list.
+    QPersistentModelIndex m_addedTip;
 
     // The tips, one line each.
     TipListView* List1 = nullptr;
@@ -122,12 +134,14 @@ private:
     QPushButton* Command5 = nullptr;
 
     // Over the selected tip's text, for a word the user should not miss.
-    QLabel* m_notice = nullptr;
+    NoticeLabel* m_notice = nullptr;
     // With its find field over the same text; none until the user first finds.
     TipFinding* m_finding = nullptr;
     QAction* m_correctAction = nullptr;
     QAction* m_moveUpAction = nullptr;
     QAction* m_moveDownAction = nullptr;
+    QAction* m_moveToTopAction = nullptr;
+    QAction* m_moveToBottomAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
