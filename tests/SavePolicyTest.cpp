@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "SavePolicy.h"
+#include "SaveMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,31 @@ TEST(SavePolicyTest, AGuardAgainstWritingAsksOrKeepsBothAndIsNamed)
         EXPECT_EQ(verdict.answer, c.answer) << "row " << row;
         EXPECT_EQ(verdict.reason, c.reason) << "row " << row;
     }
+}
+
+// The question before replacing names why; a guard against writing is named first, and
+// what the start could not read is still told beside it.
+TEST(SavePolicyTest, TheQuestionNamesItsReasonAndWhatWasNotRead)
+{
+    using Reason = SavePolicy::Reason;
+    const QString notRead = QStringLiteral("Wiersz 3 ma tekst po cudzysłowie.");
+    struct Case {
+        Reason reason;
+        const char* named;
+    };
+    const Case cases[] = {
+        {Reason::WriteProtected, "jest chroniony przed zapisem"},
+        {Reason::ForeignLink, "dowiązaniem symbolicznym, które utworzył inny użytkownik"},
+        {Reason::NotReadWhole, "nie został wczytany w całości"},
+    };
+    for (const Case& c : cases) {
+        const QString question = SaveMessages::replaceQuestion(c.reason, notRead);
+        EXPECT_TRUE(question.contains(c.named)) << question.toStdString();
+        EXPECT_TRUE(question.contains(notRead)) << question.toStdString();
+        EXPECT_TRUE(question.contains("„zevodu.dat”")) << question.toStdString();
+    }
+    EXPECT_FALSE(SaveMessages::replaceQuestion(Reason::WriteProtected, std::nullopt)
+                     .contains("wczytany w całości"));
 }
 
 } // namespace
