@@ -40,13 +40,14 @@ int writeAll(int descriptor, const char* data, qsizetype size, off_t offset = -1
 }
 
 // A pipe, device or link that took the name would be replaced by the rename; a folder
-// is left to the rename, which refuses it.
-bool mayBeReplaced(const QByteArray& path)
+// is left to the rename, which refuses it. A link is replaced only where it is meant to be.
+bool mayBeReplaced(const QByteArray& path, bool linkToo)
 {
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0)
         return errno == ENOENT;
-    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) ||
+           (linkToo && S_ISLNK(status.st_mode));
 }
 
 QByteArray folderPart(const QByteArray& path)
@@ -115,13 +116,26 @@ FileSave::FileSave(const QString& fileName, Creation creation)
 {
     const QByteArray name = RegularFile::systemName(fileName);
     struct stat status {};
-    const bool exists = ::stat(name.constData(), &status) == 0;
-    if (!exists && errno != ENOENT)
-        throw RegularFile::openError(fileName, errno);
-    if (creation == Creation::NewOnly && (exists || ::lstat(name.constData(), &status) == 0))
-        throw RuntimeError::deviceError(fileName, FileErrorCause::of(EEXIST));
-    if (exists && !S_ISREG(status.st_mode))
-        throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
+    // Replacing the name, the save is a new file's: nothing of what the name led to is
+    // taken, nor written in place.
+    bool exists = false;
+    if (creation == Creation::ReplaceName) {
+        if (::lstat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
+            !S_ISLNK(status.st_mode))
+            throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
+    } else {
+        if (creation == Creation::ReplaceOrCreate && RegularFile::leadsThroughForeignLink(name))
+            throw RuntimeError::accessDenied(
+                fileName, RegularFile::folderOf(fileName),
+                RegularFile::guardCause(RegularFile::WriteGuard::ForeignLink));
+        exists = ::stat(name.constData(), &status) == 0;
+        if (!exists && errno != ENOENT)
+            throw RegularFile::openError(fileName, errno);
+        if (creation == Creation::NewOnly && (exists || ::lstat(name.constData(), &status) == 0))
+            throw RuntimeError::deviceError(fileName, FileErrorCause::of(EEXIST));
+        if (exists && !S_ISREG(status.st_mode))
+            throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
+    }
     m_target = absoluteTarget(name, exists);
     m_folder = realFolder(folderPart(name));
     try {
@@ -291,7 +305,7 @@ void FileSave::commitTemporary()
     if (closed != 0)
         fail(errno);
     // The name may have been taken by something else since the start.
-    if (!mayBeReplaced(m_target)) {
+    if (!mayBeReplaced(m_target, m_creation == Creation::ReplaceName)) {
         m_error = ENOENT;
         throw RuntimeError::notRegularFile(m_fileName, RegularFile::folderOf(m_fileName));
     }

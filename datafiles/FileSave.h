@@ -23,11 +23,16 @@ public:
         // The file is only ever made: a name taken by anything, even on commit(), fails
         // the save and keeps what has it.
         NewOnly,
+        // The name itself is replaced, a link too, by a new file of the user's own: the
+        // file a link leads to is never written.
+        ReplaceName,
     };
 
-    // Opens the file by name, relative to the current directory.
-    // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError
-    // (also for a name taken when only a new file may be made).
+    // Opens the file by name, relative to the current directory. A name that leads
+    // through another user's link is written only as ReplaceName writes it.
+    // Throws RuntimeError: PathNotFound, AccessDenied (also for such a link),
+    // NotRegularFile or DeviceError (also for a name taken when only a new file may be
+    // made).
     explicit FileSave(const QString& fileName, Creation creation = Creation::ReplaceOrCreate);
     // Without commit(): the file stays as it was and no temporary file is left.
     ~FileSave();

@@ -59,10 +59,10 @@ RecordReader ProgramFolder::reader(const QString& fileName) const
     return RecordReader(fileName);
 }
 
-RecordWriter ProgramFolder::writer(const QString& fileName) const
+RecordWriter ProgramFolder::writer(const QString& fileName, FileSave::Creation creation) const
 {
     makeCurrent();
-    return RecordWriter(fileName);
+    return RecordWriter(fileName, creation);
 }
 
 RegularFile ProgramFolder::file(const QString& fileName) const
@@ -89,30 +89,91 @@ bool ProgramFolder::stillHolds(const QString& fileName, const FileFingerprint& k
     return known.describes(fileName);
 }
 
+RegularFile::WriteGuard ProgramFolder::writeGuard(const QString& fileName) const
+{
+    makeCurrent();
+    return RegularFile::writeGuard(fileName);
+}
+
 std::optional<QString> ProgramFolder::dataFileAt(const QString& path) const
 {
-    const QFileInfo chosen(path);
-    struct stat target {};
-    const bool targetThere = ::stat(RegularFile::systemName(path).constData(), &target) == 0;
     for (const QString& dataFile : {DataFileNames::tips, DataFileNames::settings}) {
-        struct stat own {};
-        const QByteArray ownName = m_folder.bytes() + '/' + RegularFile::systemName(dataFile);
-        // Where both are there, a link or a second name of the file is the file.
-        if (targetThere && ::stat(ownName.constData(), &own) == 0) {
-            if (target.st_dev == own.st_dev && target.st_ino == own.st_ino)
-                return dataFile;
-        } else if (chosen.fileName() == dataFile && isThisFolder(chosen.path())) {
+        if (isFolderFile(path, RegularFile::systemName(dataFile)))
             return dataFile;
-        }
     }
     return std::nullopt;
 }
 
-bool ProgramFolder::isThisFolder(const QString& path) const
+std::optional<QString> ProgramFolder::refusesExportTo(const QString& path) const
 {
-    char folder[PATH_MAX];
-    char other[PATH_MAX];
-    return ::realpath(m_folder.bytes().constData(), folder) &&
-           ::realpath(RegularFile::systemName(path).constData(), other) &&
-           QByteArray(folder) == QByteArray(other);
+    // The viewer would read one tip a line as other tips, split at each comma.
+    if (const std::optional<QString> dataFile = dataFileAt(path))
+        return QStringLiteral("Plik „%1” to plik danych programów porad: eksport go nie zastąpi.")
+            .arg(*dataFile);
+    const QString name = QFileInfo(path).fileName();
+    for (const QByteArray& installed : installedFiles()) {
+        if (isFolderFile(path, installed))
+            return QStringLiteral("Plik „%1” należy do instalacji programów porad: eksport go "
+                                  "nie zastąpi.")
+                .arg(name);
+    }
+    // A replacement takes the old file's mode: a program would run the tips as commands.
+    struct stat status {};
+    if (::stat(RegularFile::systemName(path).constData(), &status) == 0 &&
+        S_ISREG(status.st_mode) && (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
+        return QStringLiteral("Plik „%1” jest programem (ma prawo wykonywania): eksport go nie "
+                              "zastąpi.")
+            .arg(name);
+    const RegularFile::WriteGuard guard = RegularFile::writeGuard(path);
+    if (guard != RegularFile::WriteGuard::None)
+        return QStringLiteral("Plik „%1” nie zostanie zastąpiony: %2.")
+            .arg(name, RegularFile::guardCause(guard));
+    return std::nullopt;
+}
+
+QList<QByteArray> ProgramFolder::installedFiles() const
+{
+    const QByteArray manifest = "share/zevodu/manifest";
+    // Those the install always writes, should its manifest be gone or edited.
+    QList<QByteArray> files = {"zevodu",
+                               "zavuvar",
+                               "zevodu-at-login",
+                               "install.sh",
+                               manifest,
+                               "share/zevodu/files",
+                               "share/zevodu/at-login.sh"};
+    try {
+        // A manifest is a few kilobytes; a user's edit of it only adds refusals.
+        RegularFile listing(QFile::decodeName(m_folder.bytes() + '/' + manifest));
+        for (const QByteArray& line : listing.readAtMost(1024 * 1024).split('\n')) {
+            if (line.startsWith("file "))
+                files << line.mid(5);
+        }
+    } catch (const RuntimeError&) {
+        // No install here: a folder of a build, or of the user's own making.
+    }
+    return files;
+}
+
+bool ProgramFolder::isFolderFile(const QString& path, const QByteArray& relativeName) const
+{
+    const QByteArray chosen = RegularFile::systemName(path);
+    const QByteArray own = m_folder.bytes() + '/' + relativeName;
+    struct stat chosenStatus {};
+    struct stat ownStatus {};
+    // Where both are there, a link or a second name of the file is the file.
+    if (::stat(chosen.constData(), &chosenStatus) == 0 && ::stat(own.constData(), &ownStatus) == 0)
+        return chosenStatus.st_dev == ownStatus.st_dev && chosenStatus.st_ino == ownStatus.st_ino;
+    const auto split = [](const QByteArray& file) {
+        const qsizetype slash = file.lastIndexOf('/');
+        return std::pair<QByteArray, QByteArray>(slash < 0 ? QByteArray(".") : file.left(slash),
+                                                 file.mid(slash + 1));
+    };
+    const auto [chosenFolder, chosenName] = split(chosen);
+    const auto [ownFolder, ownName] = split(own);
+    char chosenReal[PATH_MAX];
+    char ownReal[PATH_MAX];
+    return chosenName == ownName && ::realpath(ownFolder.constData(), ownReal) &&
+           ::realpath(chosenFolder.isEmpty() ? "/" : chosenFolder.constData(), chosenReal) &&
+           QByteArray(chosenReal) == QByteArray(ownReal);
 }

@@ -27,7 +27,8 @@ public:
     // Throws RuntimeError: PathNotFound when the folder cannot be made current, then
     // what the opening throws.
     RecordReader reader(const QString& fileName) const;
-    RecordWriter writer(const QString& fileName) const;
+    RecordWriter writer(const QString& fileName,
+                        FileSave::Creation creation = FileSave::Creation::ReplaceOrCreate) const;
     RegularFile file(const QString& fileName) const;
     // True when something by that name is in the folder, even if it cannot be read.
     // Throws RuntimeError: PathNotFound.
@@ -38,13 +39,24 @@ public:
     // The name of the data file of the folder that the path leads to (after links),
     // there or not; nothing for any other path.
     std::optional<QString> dataFileAt(const QString& path) const;
+    // What stands against writing the data file (RegularFile::writeGuard).
+    // Throws RuntimeError: PathNotFound.
+    RegularFile::WriteGuard writeGuard(const QString& fileName) const;
+    // Why an export of the editor's may not replace the file at the path (after links),
+    // as a sentence naming the file: the folder's data files and what the install put
+    // in the folder are no export's to replace, nor a program anywhere, nor a file
+    // guarded against writing. Nothing where it may.
+    std::optional<QString> refusesExportTo(const QString& path) const;
     // True when the data file still holds what known describes: nobody has written
     // it since (or made it, or removed it). Throws RuntimeError: PathNotFound.
     bool stillHolds(const QString& fileName, const FileFingerprint& known) const;
 
 private:
-    // Whether the path leads to this folder, after links.
-    bool isThisFolder(const QString& path) const;
+    // Whether the path names the file of this folder at the relative name: the same
+    // file where both are there, else the same name in the same folder, after links.
+    bool isFolderFile(const QString& path, const QByteArray& relativeName) const;
+    // The files the install put in the folder, by their names relative to it.
+    QList<QByteArray> installedFiles() const;
     // Throws RuntimeError: PathNotFound when the folder cannot be made current.
     void makeCurrent() const;
 

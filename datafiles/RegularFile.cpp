@@ -6,10 +6,63 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Links lead on to links at most this deep, as the kernel allows.
+constexpr int linkHops = 40;
+
+bool isOwnGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 &&
+           std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// The write bit of the class the user falls in, as the kernel picks it for a user
+// without privileges. The superuser may write anything: access() would say yes to
+// every file, while the bits still say what the file's owner wants.
+bool modeLetsUserWrite(const struct stat& status)
+{
+    if (status.st_uid == ::geteuid())
+        return status.st_mode & S_IWUSR;
+    if (isOwnGroup(status.st_gid))
+        return status.st_mode & S_IWGRP;
+    return status.st_mode & S_IWOTH;
+}
+
+// Only a regular file is opened to ask: opening a device can act on it.
+bool immutableOrAppendOnly(const QByteArray& name)
+{
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    int flags = 0;
+    // Not every file system keeps these attributes; where it does not, none is set.
+    const bool guarded = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                         ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    ::close(descriptor);
+    return guarded;
+}
+
+} // namespace
 
 RegularFile::RegularFile(const QString& fileName)
     : m_fileName(fileName)
@@ -69,6 +122,53 @@ QByteArray RegularFile::readAll()
     while (const qint64 got = read(chunk, sizeof chunk))
         bytes.append(chunk, got);
     return bytes;
+}
+
+RegularFile::WriteGuard RegularFile::writeGuard(const QString& fileName)
+{
+    const QByteArray name = systemName(fileName);
+    if (leadsThroughForeignLink(name))
+        return WriteGuard::ForeignLink;
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return WriteGuard::None;
+    return !modeLetsUserWrite(status) || immutableOrAppendOnly(name) ? WriteGuard::Protected
+                                                                     : WriteGuard::None;
+}
+
+bool RegularFile::leadsThroughForeignLink(const QByteArray& name)
+{
+    // The kernel's own rule for links in shared folders, for every folder: a link
+    // another user made is followed for reading, never for writing.
+    QByteArray path = name;
+    for (int hop = 0; hop < linkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return false;
+        if (status.st_uid != ::geteuid() && status.st_uid != 0)
+            return true;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+        if (length <= 0 || length >= static_cast<ssize_t>(sizeof target))
+            return false;
+        const QByteArray next(target, length);
+        const qsizetype slash = path.lastIndexOf('/');
+        path = next.startsWith('/') || slash < 0 ? next : path.left(slash + 1) + next;
+    }
+    return false;
+}
+
+QString RegularFile::guardCause(WriteGuard guard)
+{
+    switch (guard) {
+    case WriteGuard::Protected:
+        return QStringLiteral("plik jest chroniony przed zapisem");
+    case WriteGuard::ForeignLink:
+        return QStringLiteral("plik jest dowiązaniem symbolicznym innego użytkownika");
+    case WriteGuard::None:
+        break;
+    }
+    return QString();
 }
 
 QByteArray RegularFile::systemName(const QString& fileName)

@@ -29,6 +29,25 @@ public:
     // clock step before it was opened, or since; nothing when the system cannot tell.
     std::optional<FileStamp> stamp() const { return FileStamp::of(m_descriptor, m_openedAt); }
 
+    // What stands against writing the file by name, as its user or another user left it.
+    enum class WriteGuard {
+        None,
+        // The user's own word: the mode leaves the user no write bit (read as for a user
+        // without privileges, so the superuser's own files too), or the file is immutable
+        // or append-only.
+        Protected,
+        // The name leads through a symbolic link owned by someone other than the user or
+        // the superuser: writing through it writes wherever that user pointed it.
+        ForeignLink,
+    };
+    // Of the name, relative to the current directory; None for a name that is not there.
+    static WriteGuard writeGuard(const QString& fileName);
+    // Whether the name leads through a link of another user (see ForeignLink), even one
+    // that leads nowhere yet.
+    static bool leadsThroughForeignLink(const QByteArray& name);
+    // Why a guarded file is not written, in Polish words to end a message with.
+    static QString guardCause(WriteGuard guard);
+
     // The file's name for the system: its bytes.
     static QByteArray systemName(const QString& fileName);
     // The folder a name lies in, for messages.

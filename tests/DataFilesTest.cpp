@@ -20,7 +20,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -560,6 +562,155 @@ TEST_F(PermissionTest, MemberSaveKeepsTheGroup)
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A copy that keeps times (cp -p) sets the modification time back as it writes: only
+// the change time, which no program can set, says when the file was written. A stamp
+// of a file written within a clock step of its reading proves nothing, whatever its
+// modification time says.
+TEST_F(DataFilesTest, AFileCopiedWithItsTimesJustBeforeItWasReadIsStillSeenAsChanged)
+{
+    const auto copyKeepingTimes = [this](const QByteArray& bytes) {
+        m_folder.write("copy.dat", bytes);
+        const timespec anHourAgo{FileStamp::now().tv_sec - 3600, 0};
+        const timespec times[] = {anHourAgo, anHourAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, "copy.dat", times, 0), 0);
+    };
+    copyKeepingTimes("\"a\"\r\n");
+    const int descriptor = ::open("copy.dat", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    const timespec now = FileStamp::now();
+    struct Case {
+        const char* when;
+        timespec since;
+        bool proves;
+    };
+    const Case cases[] = {
+        {"read just now", now, false},
+        {"read three seconds after the copy", {now.tv_sec + 3, now.tv_nsec}, true},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FileStamp> stamp = FileStamp::of(descriptor, c.since);
+        const std::optional<FileStamp> later = FileStamp::of(descriptor, c.since);
+        ASSERT_TRUE(stamp && later) << c.when;
+        EXPECT_EQ(stamp->stillDescribes(*later), c.proves) << c.when;
+    }
+    ::close(descriptor);
+
+    const ProgramFolder folder(path("."));
+    const FileFingerprint read = readToTheEnd(folder.reader("copy.dat"));
+    copyKeepingTimes("\"b\"\r\n");
+    EXPECT_FALSE(folder.stillHolds("copy.dat", read));
+}
+
+// What stands against writing a file by name: the user's own word (the mode bits of
+// the user's class, read so for the superuser too, or an attribute), or a link that
+// someone else made.
+TEST_F(DataFilesTest, WriteGuardReadsTheModeBitsOfTheUsersClass)
+{
+    using Guard = RegularFile::WriteGuard;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        Guard guard;
+    };
+    const Case cases[] = {
+        {"read-only.dat", 0444, Guard::Protected},
+        {"owner-read-only.dat", 0466, Guard::Protected},
+        {"writable.dat", 0644, Guard::None},
+        // Unreadable is no protection: the owner may still write it.
+        {"write-only.dat", 0200, Guard::None},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(c.name, "\"a\"\r\n");
+        ASSERT_EQ(::chmod(c.name, c.mode), 0);
+        EXPECT_EQ(RegularFile::writeGuard(c.name), c.guard) << c.name;
+    }
+    EXPECT_EQ(RegularFile::writeGuard("missing.dat"), Guard::None);
+    ASSERT_EQ(::symlink("read-only.dat", "own-link.dat"), 0);
+    EXPECT_EQ(RegularFile::writeGuard("own-link.dat"), Guard::Protected);
+    ASSERT_TRUE(QDir(".").mkdir("folder.dat"));
+    EXPECT_EQ(RegularFile::writeGuard("folder.dat"), Guard::None);
+}
+
+TEST_F(DataFilesTest, WriteGuardReadsTheImmutableAndAppendOnlyAttributes)
+{
+    for (const int attribute : {FS_IMMUTABLE_FL, FS_APPEND_FL}) {
+        m_folder.write("kept.dat", "\"a\"\r\n");
+        const int descriptor = ::open("kept.dat", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(descriptor, 0);
+        int flags = 0;
+        const bool set = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags |= attribute, ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0);
+        if (!set) {
+            ::close(descriptor);
+            GTEST_SKIP() << "setting a file's attributes needs the capability and a file "
+                            "system that keeps them";
+        }
+        EXPECT_EQ(RegularFile::writeGuard("kept.dat"), RegularFile::WriteGuard::Protected)
+            << attribute;
+        flags &= ~attribute;
+        ASSERT_EQ(::ioctl(descriptor, FS_IOC_SETFLAGS, &flags), 0);
+        ::close(descriptor);
+        EXPECT_EQ(RegularFile::writeGuard("kept.dat"), RegularFile::WriteGuard::None);
+    }
+}
+
+// In a folder shared with a group, another user puts a link where a data file was: a
+// save neither writes nor makes what it leads to, unless told to replace the name
+// itself, which leaves the linked file as it was. Links of the user's own, or of the
+// superuser, are followed as ever.
+TEST_F(DataFilesTest, AnotherUsersLinkIsNotWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link owned by another user is made by the superuser";
+    constexpr uid_t otherUser = 65534;
+    m_folder.write("private.txt", "notes\n");
+    ASSERT_EQ(::chmod("private.txt", 0600), 0);
+    const auto plantLink = [](const char* link, const char* target, uid_t owner) {
+        QFile::remove(link);
+        ASSERT_EQ(::symlink(target, link), 0);
+        ASSERT_EQ(::lchown(link, owner, uid_t(-1)), 0);
+    };
+    using Guard = RegularFile::WriteGuard;
+    struct Case {
+        const char* how;
+        uid_t owner;
+        const char* target;
+        Guard guard;
+    };
+    const Case cases[] = {
+        {"to a file", otherUser, "private.txt", Guard::ForeignLink},
+        {"to nothing yet", otherUser, "new.txt", Guard::ForeignLink},
+        {"through a link of the user's own", ::geteuid(), "hop.dat", Guard::ForeignLink},
+        {"of the superuser", 0, "private.txt", Guard::None},
+    };
+    for (const Case& c : cases) {
+        plantLink("hop.dat", "private.txt", otherUser);
+        plantLink("zevodu.dat", c.target, c.owner);
+        EXPECT_EQ(RegularFile::writeGuard(DataFileNames::tips), c.guard) << c.how;
+        if (c.guard == Guard::None)
+            continue;
+        const RuntimeError refused = failure([] { RecordWriter writer(DataFileNames::tips); });
+        EXPECT_EQ(refused.kind(), RuntimeError::Kind::AccessDenied) << c.how;
+        EXPECT_TRUE(refused.message().contains("dowiązaniem symbolicznym innego użytkownika"))
+            << refused.message().toStdString();
+
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        RecordWriter writer(DataFileNames::tips, FileSave::Creation::ReplaceName);
+        writer.writeText("tips");
+        writer.close();
+        struct stat status {};
+        ASSERT_EQ(::lstat("zevodu.dat", &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << c.how;
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask) << c.how;
+        EXPECT_EQ(status.st_uid, ::geteuid()) << c.how;
+        EXPECT_EQ(m_folder.read("zevodu.dat"), "\"tips\"\r\n") << c.how;
+        EXPECT_EQ(m_folder.read("private.txt"), "notes\n") << c.how;
+        EXPECT_FALSE(QFile::exists("new.txt")) << c.how;
+        QFile::remove("zevodu.dat");
+    }
 }
 
 } // namespace

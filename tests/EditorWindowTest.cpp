@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -1040,6 +1042,85 @@ TEST_F(EditorWindowTest, ExportNeverReplacesTheProgramFoldersDataFiles)
     m_dialogs->asked.clear();
     EXPECT_TRUE(m_window->close());
     EXPECT_TRUE(m_dialogs->asked.isEmpty()) << m_dialogs->asked.join(", ").toStdString();
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// An export writes nothing over a program, anything the install put in the program
+// folder, or a file its user write-protected: a replacement would take the old file's
+// mode, and the tips would run as commands. A new file gets the mode new files get.
+TEST_F(EditorWindowTest, ExportNeverReplacesAProgramAnInstalledFileOrAProtectedFile)
+{
+    start("\"echo tip\"\r\n");
+    QDir folder(m_folder.path());
+    ASSERT_TRUE(folder.mkpath("share/zevodu"));
+    m_folder.write("share/zevodu/manifest", "file zavuvar\nfile share/zevodu/listed.txt\n");
+    struct Case {
+        const char* name;
+        QFile::Permissions permissions;
+        const char* because;
+    };
+    const auto readWrite = QFile::ReadOwner | QFile::WriteOwner;
+    const Case cases[] = {
+        {"zavuvar", readWrite, "należy do instalacji"},
+        {"zevodu-at-login", readWrite, "należy do instalacji"},
+        {"install.sh", readWrite, "należy do instalacji"},
+        {"share/zevodu/manifest", readWrite, "należy do instalacji"},
+        {"share/zevodu/listed.txt", readWrite, "należy do instalacji"},
+        {"script.sh", readWrite | QFile::ExeOwner, "ma prawo wykonywania"},
+        {"shared.sh", readWrite | QFile::ExeOther, "ma prawo wykonywania"},
+        {"read-only.txt", QFile::ReadOwner, "chroniony przed zapisem"},
+    };
+    for (const Case& c : cases) {
+        if (QString(c.name) != "share/zevodu/manifest")
+            m_folder.write(c.name, "old\n");
+        ASSERT_TRUE(QFile::setPermissions(m_folder.filePath(c.name), c.permissions));
+        const QByteArray before = m_folder.read(c.name);
+        m_dialogs->asked.clear();
+        m_dialogs->exportFile =
+            EditorDialogs::ExportFile{m_folder.filePath(c.name), TextTips::Form::Lines};
+        QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
+        ASSERT_EQ(m_dialogs->asked.size(), 2) << c.name;
+        EXPECT_TRUE(m_dialogs->asked[1].startsWith("problem: ")) << c.name;
+        EXPECT_TRUE(m_dialogs->asked[1].contains(c.because)) << m_dialogs->asked[1].toStdString();
+        EXPECT_TRUE(m_dialogs->asked[1].contains(QFileInfo(c.name).fileName()))
+            << m_dialogs->asked[1].toStdString();
+        EXPECT_EQ(m_folder.read(c.name), before) << c.name;
+    }
+
+    const mode_t mask = ::umask(027);
+    m_dialogs->exportFile =
+        EditorDialogs::ExportFile{m_folder.filePath("new.txt"), TextTips::Form::Lines};
+    QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
+    ::umask(mask);
+    EXPECT_EQ(m_folder.read("new.txt"), "echo tip\n");
+    EXPECT_EQ(modeOf(m_folder.filePath("new.txt")), 0640u);
+}
+
+// Told once to replace a write-protected tip file, the editor does not ask again at
+// the next save, which finds the file as it wrote it, still protected.
+TEST_F(EditorWindowTest, ASecondCtrlSAfterTheUserSaidReplaceAsksNothing)
+{
+    start("\"a\"\r\n");
+    ASSERT_TRUE(QFile::setPermissions(m_folder.filePath("zevodu.dat"), QFile::ReadOwner));
+    m_dialogs->typed = {QString("b"), QString("c")};
+    click("Command1");
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_dialogs->asked.filter("replace now: ").size(), 1);
+    EXPECT_TRUE(
+        m_dialogs->asked.filter("replace now: ").first().contains("chroniony przed zapisem"));
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
+
+    click("Command1");
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs->asked.filter("replace").size(), 1);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+    EXPECT_EQ(modeOf(m_folder.filePath("zevodu.dat")), 0400u);
 }
 
 // Every action is in the list's context menu with its keys, greyed where it cannot act.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "SavePolicy.h"
+#include "SaveMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,71 @@ TEST(SavePolicyTest, ReplacesAKnownOrMissingFileAndOtherwiseAsksOrKeepsBoth)
         EXPECT_EQ(verdict.answer, c.answer) << "row " << row;
         EXPECT_EQ(verdict.reason, c.reason) << "row " << row;
     }
+}
+
+// The user's protection and another user's link are asked about on every road a
+// change would be, and named before the other reasons; a link leading nowhere too,
+// since the list would make the file where it leads.
+TEST(SavePolicyTest, AGuardAgainstWritingAsksOrKeepsBothAndIsNamed)
+{
+    using Road = SavePolicy::Road;
+    using Now = SavePolicy::FileNow;
+    using Answer = SavePolicy::Answer;
+    using Reason = SavePolicy::Reason;
+    using Guard = SavePolicy::Guard;
+    struct Case {
+        Road road;
+        Now file;
+        bool readWhole;
+        Guard guard;
+        Answer answer;
+        Reason reason;
+    };
+    const Case cases[] = {
+        {Road::Attended, Now::AsKnown, true, Guard::Protected, Answer::Ask, Reason::WriteProtected},
+        {Road::Unattended, Now::AsKnown, true, Guard::Protected, Answer::KeepBoth,
+         Reason::WriteProtected},
+        {Road::Attended, Now::Changed, false, Guard::Protected, Answer::Ask,
+         Reason::WriteProtected},
+        {Road::Attended, Now::AsKnown, true, Guard::ForeignLink, Answer::Ask, Reason::ForeignLink},
+        {Road::Unattended, Now::Changed, false, Guard::ForeignLink, Answer::KeepBoth,
+         Reason::ForeignLink},
+        {Road::Attended, Now::Missing, true, Guard::ForeignLink, Answer::Ask, Reason::ForeignLink},
+        {Road::Unattended, Now::Missing, true, Guard::ForeignLink, Answer::KeepBoth,
+         Reason::ForeignLink},
+    };
+    for (const Case& c : cases) {
+        const SavePolicy::Verdict verdict =
+            SavePolicy::decide(c.road, c.file, c.readWhole, c.guard);
+        const int row = static_cast<int>(&c - cases);
+        EXPECT_EQ(verdict.answer, c.answer) << "row " << row;
+        EXPECT_EQ(verdict.reason, c.reason) << "row " << row;
+    }
+}
+
+// The question before replacing names why; a guard against writing is named first, and
+// what the start could not read is still told beside it.
+TEST(SavePolicyTest, TheQuestionNamesItsReasonAndWhatWasNotRead)
+{
+    using Reason = SavePolicy::Reason;
+    const QString notRead = QStringLiteral("Wiersz 3 ma tekst po cudzysłowie.");
+    struct Case {
+        Reason reason;
+        const char* named;
+    };
+    const Case cases[] = {
+        {Reason::WriteProtected, "jest chroniony przed zapisem"},
+        {Reason::ForeignLink, "dowiązaniem symbolicznym, które utworzył inny użytkownik"},
+        {Reason::NotReadWhole, "nie został wczytany w całości"},
+    };
+    for (const Case& c : cases) {
+        const QString question = SaveMessages::replaceQuestion(c.reason, notRead);
+        EXPECT_TRUE(question.contains(c.named)) << question.toStdString();
+        EXPECT_TRUE(question.contains(notRead)) << question.toStdString();
+        EXPECT_TRUE(question.contains("„zevodu.dat”")) << question.toStdString();
+    }
+    EXPECT_FALSE(SaveMessages::replaceQuestion(Reason::WriteProtected, std::nullopt)
+                     .contains("wczytany w całości"));
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -340,6 +342,87 @@ TEST_F(TipFileTest, TheCheckAndTheReplacementWaitForAnotherWritersTurn)
     writer.join();
     EXPECT_EQ(verdict.answer, SavePolicy::Answer::Ask);
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n");
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A tip file its user made read-only is not replaced without a word: asked about where
+// someone can answer, kept beside the list where nobody can. Told to replace it, the
+// editor keeps its mode, and does not ask again while it holds what the list wrote.
+TEST_F(TipFileTest, AWriteProtectedFileIsReplacedOnlyOnTheUsersWordAndStaysProtected)
+{
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    const QString file = m_folder.filePath("zevodu.dat");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+    m_editor.start();
+    m_editor.add("b");
+    const SavePolicy::Verdict asked =
+        m_editor.file.saveIfAllowed(m_editor.tips(), SavePolicy::Road::Attended);
+    EXPECT_EQ(asked.answer, SavePolicy::Answer::Ask);
+    EXPECT_EQ(asked.reason, SavePolicy::Reason::WriteProtected);
+    const std::optional<QString> unattended = m_editor.saveWithoutAsking();
+    ASSERT_TRUE(unattended.has_value());
+    EXPECT_TRUE(unattended->contains("chroniony przed zapisem")) << unattended->toStdString();
+    EXPECT_EQ(keptFiles(m_folder).size(), 1);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n");
+
+    m_editor.save();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
+    EXPECT_EQ(modeOf(file), 0440u);
+    m_editor.add("c");
+    for (const auto road : {SavePolicy::Road::Attended, SavePolicy::Road::Unattended})
+        EXPECT_EQ(m_editor.file.saveIfAllowed(m_editor.tips(), road).answer,
+                  SavePolicy::Answer::Replace);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n\"c\"\r\n");
+    EXPECT_EQ(modeOf(file), 0440u);
+
+    // Written by someone else since, it is asked about again.
+    ASSERT_TRUE(QFile::remove(file));
+    m_folder.write("zevodu.dat", "\"inny\"\r\n");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+    EXPECT_EQ(m_editor.file.saveIfAllowed(m_editor.tips(), SavePolicy::Road::Attended).reason,
+              SavePolicy::Reason::WriteProtected);
+}
+
+// Another user's link in the tip file's place, as in a folder shared with a group: the
+// list is not written through it. Told to replace it, the editor replaces the link
+// itself, and the file it led to stays as it was.
+TEST_F(TipFileTest, AnotherUsersLinkIsReplacedOnlyOnTheUsersWordAndNeverWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link owned by another user is made by the superuser";
+    QTemporaryDir home;
+    const QByteArray notes = QFile::encodeName(home.filePath("notes.txt"));
+    {
+        QFile file(home.filePath("notes.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("moje notatki\n");
+    }
+    const QByteArray link = QFile::encodeName(m_folder.filePath("zevodu.dat"));
+    ASSERT_EQ(::symlink(notes.constData(), link.constData()), 0);
+    ASSERT_EQ(::lchown(link.constData(), 65534, uid_t(-1)), 0);
+    m_editor.start();
+    m_editor.add("b");
+    const SavePolicy::Verdict asked =
+        m_editor.file.saveIfAllowed(m_editor.tips(), SavePolicy::Road::Attended);
+    EXPECT_EQ(asked.answer, SavePolicy::Answer::Ask);
+    EXPECT_EQ(asked.reason, SavePolicy::Reason::ForeignLink);
+    const std::optional<QString> unattended = m_editor.saveWithoutAsking();
+    ASSERT_TRUE(unattended.has_value());
+    EXPECT_TRUE(unattended->contains("dowiązaniem symbolicznym innego użytkownika"))
+        << unattended->toStdString();
+    EXPECT_EQ(keptFiles(m_folder).size(), 1);
+
+    m_editor.save();
+    EXPECT_EQ(bytesOf(home.filePath("notes.txt")), "moje notatki\n");
+    EXPECT_FALSE(QFileInfo(m_folder.filePath("zevodu.dat")).isSymLink());
+    EXPECT_TRUE(m_folder.read("zevodu.dat").endsWith("\"b\"\r\n"));
+    EXPECT_EQ(m_editor.file.saveIfAllowed(m_editor.tips(), SavePolicy::Road::Attended).answer,
+              SavePolicy::Answer::Replace);
 }
 
 } // namespace

@@ -24,10 +24,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/wait.h>
@@ -217,6 +219,59 @@ TEST_F(ViewerWindowTest, UnwritableSettingIsReportedAndTheViewerGoesOn)
     EXPECT_TRUE(m_errors.messages.isEmpty());
     click("cmdNextTip");
     EXPECT_EQ(control("Label3")->text(), "2");
+}
+
+// A setting file its user write-protected, or another user's link in its place, keeps
+// what it holds: a click says the state cannot be stored, and the box shows the state
+// the file holds. At the start, storing the same state back is given up without a word.
+TEST_F(ViewerWindowTest, AGuardedSettingFileIsNotWrittenAndTheClickSaysSo)
+{
+    QTemporaryDir elsewhere;
+    const QString linked = elsewhere.filePath("notes.txt");
+    struct Case {
+        const char* how;
+        std::function<bool()> guard; // false: cannot be set up here
+        const char* because;
+    };
+    const QString setting = m_folder.filePath("zevodu.ini");
+    const Case cases[] = {
+        {"read-only",
+         [&] { return QFile::setPermissions(setting, QFile::ReadOwner | QFile::ReadGroup); },
+         "chroniony przed zapisem"},
+        {"another user's link",
+         [&] {
+             if (::geteuid() != 0)
+                 return false;
+             QFile file(linked);
+             file.open(QIODevice::WriteOnly);
+             file.write("\"1\"\r\n");
+             file.close();
+             QFile::remove(setting);
+             const QByteArray link = QFile::encodeName(setting);
+             return ::symlink(QFile::encodeName(linked).constData(), link.constData()) == 0 &&
+                    ::lchown(link.constData(), 65534, uid_t(-1)) == 0;
+         },
+         "dowiązaniem symbolicznym innego użytkownika"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(setting);
+        m_folder.write("zevodu.ini", "\"1\"\r\n");
+        // The rows that need the superuser come last.
+        if (!c.guard())
+            GTEST_SKIP() << c.how << ": a link owned by another user is made by the superuser";
+        const QFileInfo before(setting);
+        start(threeTips, QByteArray());
+        EXPECT_TRUE(m_warnings.isEmpty()) << c.how;
+        EXPECT_EQ(control<QCheckBox>("Check1")->checkState(), Qt::Checked) << c.how;
+        clickBox();
+        ASSERT_EQ(m_warnings.size(), 1) << c.how;
+        EXPECT_TRUE(m_warnings.first().contains(c.because)) << m_warnings.first().toStdString();
+        EXPECT_TRUE(m_warnings.first().contains("„zevodu.ini”")) << c.how;
+        EXPECT_EQ(control<QCheckBox>("Check1")->checkState(), Qt::Checked) << c.how;
+        EXPECT_EQ(m_folder.read("zevodu.ini"), "\"1\"\r\n") << c.how;
+        EXPECT_EQ(QFileInfo(setting).isSymLink(), before.isSymLink()) << c.how;
+        m_window.reset();
+    }
 }
 
 TEST_F(ViewerWindowTest, StartDoesNotNagWhenTheStoredStateCannotBeWrittenBack)

@@ -59,6 +59,12 @@ std::optional<ShowAtStartSetting::Stored> ShowAtStartSetting::read(const Program
 
 void ShowAtStartSetting::store(const ProgramFolder& folder, int state)
 {
+    // The box's state is not worth overriding the user's protection, nor another user's
+    // link: the viewer says so instead.
+    const RegularFile::WriteGuard guard = folder.writeGuard(DataFileNames::settings);
+    if (guard != RegularFile::WriteGuard::None)
+        throw RuntimeError::accessDenied(DataFileNames::settings, folder.path().displayName(),
+                                         RegularFile::guardCause(guard));
     RecordWriter writer = folder.writer(DataFileNames::settings);
     writer.writeInteger(static_cast<qint16>(state));
     writer.close();

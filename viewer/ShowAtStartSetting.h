@@ -23,6 +23,7 @@ public:
     // device in its place is never read nor replaced).
     static std::optional<Stored> read(const ProgramFolder& folder);
     // Replaces the file with one integer record. Throws RuntimeError when it cannot,
-    // NotRegularFile when the name is anything but a regular file.
+    // NotRegularFile when the name is anything but a regular file, AccessDenied when
+    // the file is write-protected or another user's link (RegularFile::WriteGuard).
     static void store(const ProgramFolder& folder, int state);
 };

@@ -11,6 +11,11 @@ QString SaveMessages::cause(SavePolicy::Reason reason)
             .arg(DataFileNames::tips);
     case SavePolicy::Reason::ChangedSince:
         return QStringLiteral("plik „%1” zmienił się od chwili wczytania").arg(DataFileNames::tips);
+    case SavePolicy::Reason::WriteProtected:
+        return QStringLiteral("plik „%1” jest chroniony przed zapisem").arg(DataFileNames::tips);
+    case SavePolicy::Reason::ForeignLink:
+        return QStringLiteral("plik „%1” jest dowiązaniem symbolicznym innego użytkownika")
+            .arg(DataFileNames::tips);
     case SavePolicy::Reason::None:
         break;
     }
@@ -36,6 +41,25 @@ QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
                                       const std::optional<QString>& loadProblem)
 {
     const QString file = DataFileNames::tips;
+    // The file's guard is named first; what the start could not read is lost all the same.
+    const QString alsoNotReadWhole =
+        loadProblem ? QStringLiteral("\n\nPonadto plik nie został wczytany w całości przy "
+                                     "starcie:\n%1")
+                          .arg(*loadProblem)
+                    : QString();
+    if (reason == SavePolicy::Reason::WriteProtected)
+        return QStringLiteral("Plik „%1” jest chroniony przed zapisem: jego uprawnienia nie "
+                              "pozwalają go zmieniać albo ma atrybut niezmienności lub tylko "
+                              "dopisywania.%2\n\n"
+                              "Zastąpić go mimo to listą porad z edytora? Nowy plik zachowa "
+                              "uprawnienia starego, także ochronę przed zapisem.")
+            .arg(file, alsoNotReadWhole);
+    if (reason == SavePolicy::Reason::ForeignLink)
+        return QStringLiteral("Plik „%1” jest dowiązaniem symbolicznym, które utworzył inny "
+                              "użytkownik: edytor nie zapisuje porad przez cudze dowiązania.%2\n\n"
+                              "Zastąpić samo dowiązanie plikiem z listą porad z edytora? Plik, do "
+                              "którego ono prowadzi, pozostanie bez zmian.")
+            .arg(file, alsoNotReadWhole);
     if (reason == SavePolicy::Reason::NotReadWhole)
         return QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
                               "Zastąpić go listą porad z edytora?")

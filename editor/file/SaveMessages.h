@@ -17,7 +17,8 @@ public:
     static QString outOfMemory();
 
     // The question before replacing a file that should not simply be replaced.
-    // loadProblem: what kept the start from reading it in full, if that is the reason.
+    // loadProblem: what kept the start from reading it in full, if anything; a guard
+    // against writing is named before it.
     static QString replaceQuestion(SavePolicy::Reason reason,
                                    const std::optional<QString>& loadProblem);
     // After a failed save that the user is told of in a window.

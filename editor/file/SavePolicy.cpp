@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "SavePolicy.h"
 
-SavePolicy::Verdict SavePolicy::decide(Road road, FileNow file, bool readWhole)
+SavePolicy::Verdict SavePolicy::decide(Road road, FileNow file, bool readWhole, Guard guard)
 {
+    // Another user's link is asked about even where it leads nowhere: the list would make
+    // the file there, wherever that user chose.
+    Reason reason = guard == Guard::ForeignLink ? Reason::ForeignLink : Reason::None;
     // A file that is gone has nothing left to lose: the list is all there is.
-    if (file == FileNow::Missing)
+    if (reason == Reason::None && file == FileNow::Missing)
         return {Answer::Replace, Reason::None};
-    const Reason reason = !readWhole                 ? Reason::NotReadWhole
-                          : file == FileNow::Changed ? Reason::ChangedSince
-                                                     : Reason::None;
+    if (reason == Reason::None)
+        reason = guard == Guard::Protected  ? Reason::WriteProtected
+                 : !readWhole               ? Reason::NotReadWhole
+                 : file == FileNow::Changed ? Reason::ChangedSince
+                                            : Reason::None;
     if (reason == Reason::None)
         return {Answer::Replace, reason};
     return {road == Road::Attended ? Answer::Ask : Answer::KeepBoth, reason};

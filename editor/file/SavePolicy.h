@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "RegularFile.h"
+
 // The one answer to "may the editor's list replace the tip file now?". Where the file
 // holds what the editor last read or wrote, or is not there at all, it may. Where it was
-// not read in full at start, or someone has written it since, the user is asked; when
-// nobody can be asked, both are kept: the file as it is, and the list beside it.
+// not read in full at start, someone has written it since, the user write-protected it
+// or another user's link stands in its place, the user is asked; when nobody can be
+// asked, both are kept: the file as it is, and the list beside it.
 class SavePolicy {
 public:
     enum class Road {
@@ -16,12 +19,15 @@ public:
     enum class FileNow { AsKnown, Changed, Missing };
     enum class Answer { Replace, Ask, KeepBoth };
     // Why the list may not simply replace the file.
-    enum class Reason { None, NotReadWhole, ChangedSince };
+    enum class Reason { None, NotReadWhole, ChangedSince, WriteProtected, ForeignLink };
+    using Guard = RegularFile::WriteGuard;
 
     struct Verdict {
         Answer answer;
         Reason reason;
     };
 
-    static Verdict decide(Road road, FileNow file, bool readWhole);
+    // guard: what stands against writing the file, unless the user has already said
+    // to replace it all the same.
+    static Verdict decide(Road road, FileNow file, bool readWhole, Guard guard = Guard::None);
 };

@@ -22,6 +22,7 @@ std::optional<QString> TipFile::load(TipList& list)
     // Not read: missing, as far as the editor knows. A file that could not be read
     // whole is a load problem, which every save asks about first.
     m_known = FileFingerprint();
+    m_protectionAccepted = false;
     m_loadProblem.reset();
     m_encodingNotice.reset();
     QStringList tips;
@@ -81,16 +82,22 @@ SavePolicy::Verdict TipFile::saveIfAllowed(const QStringList& tips, SavePolicy::
     // Another editor of ours cannot save between the look at the file and its
     // replacement.
     const FolderLock lock = m_folder.lock();
-    const SavePolicy::Verdict verdict = SavePolicy::decide(road, fileNow(), !m_loadProblem);
+    RegularFile::WriteGuard guard = m_folder.writeGuard(DataFileNames::tips);
+    // The user's answer holds for the file the list wrote, not for one written since.
+    const SavePolicy::FileNow now = fileNow();
+    if (guard == RegularFile::WriteGuard::Protected && m_protectionAccepted &&
+        now == SavePolicy::FileNow::AsKnown)
+        guard = RegularFile::WriteGuard::None;
+    const SavePolicy::Verdict verdict = SavePolicy::decide(road, now, !m_loadProblem, guard);
     if (verdict.answer == SavePolicy::Answer::Replace)
-        write(tips);
+        write(tips, guard);
     return verdict;
 }
 
 void TipFile::replace(const QStringList& tips)
 {
     const FolderLock lock = m_folder.lock();
-    write(tips);
+    write(tips, m_folder.writeGuard(DataFileNames::tips));
 }
 
 std::optional<QString> TipFile::saveUnattended(const QStringList& tips)
@@ -127,11 +134,19 @@ void TipFile::writeTips(RecordWriter& writer, const QStringList& tips)
         writer.writeText(tip);
 }
 
-void TipFile::write(const QStringList& tips)
+void TipFile::write(const QStringList& tips, RegularFile::WriteGuard guard)
 {
-    RecordWriter writer = m_folder.writer(DataFileNames::tips);
+    // Another user's link is replaced by a file of the user's own, never written through.
+    RecordWriter writer =
+        m_folder.writer(DataFileNames::tips, guard == RegularFile::WriteGuard::ForeignLink
+                                                 ? FileSave::Creation::ReplaceName
+                                                 : FileSave::Creation::ReplaceOrCreate);
     writeTips(writer, tips);
     writer.close();
     m_known = FileFingerprint::of(writer);
     m_loadProblem.reset();
+    // The replacement keeps the file's mode, so its protection: asking at every save
+    // after the user said to replace it would only nag.
+    if (guard == RegularFile::WriteGuard::Protected)
+        m_protectionAccepted = true;
 }

@@ -45,8 +45,10 @@ public:
     // road, and says what it decided: Replace when the file now holds the tips.
     // Throws RuntimeError when the save fails; the old file is then left as it was.
     SavePolicy::Verdict saveIfAllowed(const QStringList& tips, SavePolicy::Road road);
-    // Replaces the file with the tips, whatever it holds now (the user said so).
-    // Throws RuntimeError; the old file is then left as it was.
+    // Replaces the file with the tips, whatever it holds now (the user said so): a
+    // write-protected file keeps its mode, and is not asked about again while it holds
+    // what the list wrote; another user's link is replaced by a file, and what it led
+    // to is left as it was. Throws RuntimeError; the old file is then left as it was.
     void replace(const QStringList& tips);
     // The save where nobody can be asked: where the list may not replace the file, or
     // replacing it fails, the file is left as it is and the list kept in a recovery
@@ -62,10 +64,12 @@ public:
     SavePolicy::FileNow fileNow() const;
 
 private:
-    void write(const QStringList& tips);
+    void write(const QStringList& tips, RegularFile::WriteGuard guard);
 
     ProgramFolder m_folder;
     FileFingerprint m_known;
+    // The user said to replace the file although it is write-protected.
+    bool m_protectionAccepted = false;
     std::optional<QString> m_loadProblem;
     std::optional<QString> m_encodingNotice;
 };

@@ -387,13 +387,10 @@ void Tomvir::exportTips()
         const std::optional<EditorDialogs::ExportFile> file = m_dialogs->askExportFile(this);
         if (!file)
             return;
-        // The viewer would read one tip a line as other tips, split at each comma.
-        if (const std::optional<QString> dataFile = m_file.folder().dataFileAt(file->path)) {
-            m_dialogs->showProblem(this,
-                                   QStringLiteral("Nie udało się wyeksportować porad.\nPlik "
-                                                  "„%1” to plik danych programów porad: "
-                                                  "eksport go nie zastąpi. Wybierz inny plik.")
-                                       .arg(*dataFile));
+        if (const std::optional<QString> refusal = m_file.folder().refusesExportTo(file->path)) {
+            m_dialogs->showProblem(
+                this, QStringLiteral("Nie udało się wyeksportować porad.\n%1 Wybierz inny plik.")
+                          .arg(*refusal));
             return;
         }
         const QStringList tips = m_tips.texts();
