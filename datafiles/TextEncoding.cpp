@@ -27,10 +27,14 @@ qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
     return i;
 }
 
-QByteArrayView withoutByteOrderMark(QByteArrayView file)
+// Characters that no Windows-1250 reading of Polish text explains: a Polish letter in
+// its UTF-8 form, or a byte order mark past the start ("ď»ż" in Windows-1250).
+bool isSureSign(char32_t character)
 {
-    const QByteArrayView mark(TextEncoding::byteOrderMark, TextEncoding::byteOrderMarkSize);
-    return file.startsWith(mark) ? file.sliced(mark.size()) : file;
+    if (character == 0xFEFF)
+        return true;
+    return character <= 0xFFFF &&
+           QStringView(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(QChar(char16_t(character)));
 }
 
 // Qt's conversion takes a byte order mark at the start for no part of the text, and so
@@ -49,38 +53,23 @@ QString fromValidUtf8(QByteArrayView bytes)
     return marks + QString::fromUtf8(bytes);
 }
 
-// The character of the valid UTF-8 sequence of length bytes.
-char32_t character(const unsigned char* bytes, qsizetype length)
-{
-    constexpr unsigned char leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t value = bytes[0] & leadMask[length];
-    for (qsizetype k = 1; k < length; ++k)
-        value = value << 6 | (bytes[k] & 0x3F);
-    return value;
-}
-
 } // namespace
 
-bool TextEncoding::isUtf8(QByteArrayView file)
+TextEncoding::FileText TextEncoding::decodeFile(QByteArrayView file)
 {
-    return isUtf8Text(withoutByteOrderMark(file));
-}
-
-bool TextEncoding::isUtf8Text(QByteArrayView text)
-{
+    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
     TextEncoding encoding;
-    encoding.add(text.data(), text.size());
+    if (file.startsWith(mark)) {
+        encoding.followsByteOrderMark();
+        file = file.sliced(mark.size());
+    }
+    encoding.add(file.data(), file.size());
     encoding.finish();
-    return encoding.isUtf8() && !encoding.isBroken();
+    return {encoding.decodePart(file.data(), file.size()), encoding.settledOnUtf8(),
+            encoding.isBroken()};
 }
 
-QString TextEncoding::decode(QByteArrayView file)
-{
-    const QByteArrayView text = withoutByteOrderMark(file);
-    return isUtf8Text(text) ? fromValidUtf8(text) : Cp1250::decode(text.data(), text.size());
-}
-
-QString TextEncoding::decodeUtf8(const char* bytes, qsizetype size)
+QString TextEncoding::decodeMixed(const char* bytes, qsizetype size)
 {
     QString text;
     text.reserve(size);
@@ -95,8 +84,7 @@ QString TextEncoding::decodeUtf8(const char* bytes, qsizetype size)
                 break;
         }
         if (length > 0 && sequence.m_wanted == 0) {
-            const char32_t c = character(in + i, length);
-            text.append(QStringView(QChar::fromUcs4(c)));
+            text.append(QStringView(QChar::fromUcs4(sequence.m_character)));
             i += length;
         } else {
             text.append(Cp1250::decode(bytes + i, 1));
@@ -112,21 +100,26 @@ bool TextEncoding::take(unsigned char byte)
         if (byte < m_low || byte > m_high)
             return false;
         --m_wanted;
+        m_character = m_character << 6 | (byte & 0x3F);
         m_low = 0x80;
         m_high = 0xBF;
         return true;
     }
+    m_character = byte;
     if (byte < 0x80)
         return true;
     // No overlong forms, no surrogates, nothing past U+10FFFF.
     if (byte >= 0xC2 && byte <= 0xDF) {
         m_wanted = 1;
+        m_character = byte & 0x1F;
     } else if (byte >= 0xE0 && byte <= 0xEF) {
         m_wanted = 2;
+        m_character = byte & 0x0F;
         m_low = byte == 0xE0 ? 0xA0 : 0x80;
         m_high = byte == 0xED ? 0x9F : 0xBF;
     } else if (byte >= 0xF0 && byte <= 0xF4) {
         m_wanted = 3;
+        m_character = byte & 0x07;
         m_low = byte == 0xF0 ? 0x90 : 0x80;
         m_high = byte == 0xF4 ? 0x8F : 0xBF;
     } else {
@@ -147,8 +140,24 @@ bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)
         if (!take(bytes[i]))
             return false;
         ++i;
+        // Once sure, only validity counts, at full speed.
+        if (m_wanted == 0 && !m_sure)
+            weigh(m_character);
     }
     return true;
+}
+
+void TextEncoding::weigh(char32_t character)
+{
+    if (isSureSign(character))
+        m_sure = true;
+    else if (!Cp1250::holds(character))
+        m_allInCodePage = false;
+}
+
+bool TextEncoding::isPlausibleUtf8() const
+{
+    return m_sure || m_allInCodePage;
 }
 
 void TextEncoding::add(const char* bytes, qsizetype size)
@@ -171,11 +180,11 @@ void TextEncoding::add(const char* bytes, qsizetype size)
         m_settlingLeft -= part;
         if (m_settlingLeft > 0)
             return;
-        m_state = State::Utf8;
+        m_state = isPlausibleUtf8() ? State::Utf8 : State::Windows1250;
         in += part;
         size -= part;
     }
-    if (m_state == State::Utf8 && !m_broken && !validate(in, size))
+    if (m_state == State::Utf8 && !m_broken && (!validate(in, size) || !isPlausibleUtf8()))
         m_broken = true;
 }
 
@@ -183,12 +192,12 @@ void TextEncoding::finish()
 {
     // A character cut off by the end is no valid UTF-8.
     if (m_state == State::Settling)
-        m_state = m_wanted == 0 ? State::Utf8 : State::Windows1250;
+        m_state = m_wanted == 0 && isPlausibleUtf8() ? State::Utf8 : State::Windows1250;
     else if (m_state == State::Utf8 && m_wanted > 0)
         m_broken = true;
 }
 
 QString TextEncoding::decodeAsUtf8(const char* bytes, qsizetype size) const
 {
-    return m_broken ? decodeUtf8(bytes, size) : fromValidUtf8(QByteArrayView(bytes, size));
+    return m_broken ? decodeMixed(bytes, size) : fromValidUtf8(QByteArrayView(bytes, size));
 }

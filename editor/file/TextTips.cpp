@@ -27,18 +27,19 @@ TextTips::Read TextTips::read(const QByteArray& file)
 {
     QStringList tips;
     if (isTipFile(file, tips))
-        return {tips, Form::TipFile};
+        return {tips, Form::TipFile, false};
     tips.clear();
-    const QStringList lines = linesOf(TextEncoding::decode(file));
+    const TextEncoding::FileText text = TextEncoding::decodeFile(file);
+    const QStringList lines = linesOf(text.text);
     if (std::any_of(lines.begin(), lines.end(),
                     [](const QString& line) { return line.trimmed() == fortuneSeparator; }))
-        return {fortunes(lines), Form::Fortune};
+        return {fortunes(lines), Form::Fortune, text.partlyUtf8};
     for (const QString& line : lines) {
         const QString tip = line.trimmed();
         if (!tip.isEmpty())
             tips << tip;
     }
-    return {tips, Form::Lines};
+    return {tips, Form::Lines, text.partlyUtf8};
 }
 
 TextTips::Read TextTips::readFile(const QString& path)
@@ -106,7 +107,12 @@ QByteArray TextTips::write(const QStringList& tips, Form form)
             text += TipText::onOneLine(tip) + u'\n';
         }
     }
-    return text.toUtf8();
+    // Without a Polish letter, text can hold characters that read back as
+    // Windows-1250; a byte order mark says it is UTF-8.
+    const QByteArray bytes = text.toUtf8();
+    if (TextEncoding::decodeFile(bytes).text == text)
+        return bytes;
+    return TextEncoding::byteOrderMark + bytes;
 }
 
 bool TextTips::anyLineBreak(const QStringList& tips)

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// Tips from a text file and to one. A file is read in its own encoding (UTF-8 where
-// its bytes are, else Windows-1250) and in its own form: a tip file like "zevodu.dat"
+// Tips from a text file and to one. A file is read in its own encoding (UTF-8 or
+// Windows-1250, as TextEncoding tells them apart) and in its own form: a tip file like "zevodu.dat"
 // (quoted records), a fortune file (entries between lines holding only "%"), or plain
 // text with one tip a line. Tips are written as UTF-8 text.
 class TextTips {
@@ -23,6 +23,9 @@ public:
     struct Read {
         QStringList tips;
         Form form;
+        // Read as UTF-8, yet some bytes were not: each of them is its Windows-1250
+        // character.
+        bool partlyUtf8 = false;
     };
 
     // The tips of a file's bytes: a tip file's as they stand, the lines of the others
@@ -31,7 +34,8 @@ public:
     // The same of the file by that name; only a regular file is read. Throws
     // RuntimeError, and std::bad_alloc for a file too large to hold.
     static Read readFile(const QString& path);
-    // The tips as a text file of that form (Fortune or Lines), each line ended by LF.
+    // The tips as a text file of that form (Fortune or Lines), each line ended by LF,
+    // with a byte order mark only where the text would not read back without one.
     // One tip a line cannot hold a line break: it becomes a space.
     static QByteArray write(const QStringList& tips, Form form);
     // The same into the file by that name, all or nothing (see FileSave). Throws
