@@ -37,6 +37,19 @@ bool isSureSign(char32_t character)
            QStringView(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(QChar(char16_t(character)));
 }
 
+// True when the bytes hold a Polish letter in its UTF-8 form, wherever it lies.
+bool holdsPolishUtf8(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const auto next = static_cast<unsigned char>(bytes[i + 1]);
+        if (lead >= 0xC3 && lead <= 0xC5 && next >= 0x80 && next <= 0xBF &&
+            isSureSign(char32_t((lead & 0x1F) << 6 | (next & 0x3F))))
+            return true;
+    }
+    return false;
+}
+
 // Qt's conversion takes a byte order mark at the start for no part of the text, and so
 // would take the next one too once the first is cut off; here each is, as only the
 // file's own mark is not.
@@ -67,6 +80,35 @@ TextEncoding::FileText TextEncoding::decodeFile(QByteArrayView file)
     encoding.finish();
     return {encoding.decodePart(file.data(), file.size()), encoding.settledOnUtf8(),
             encoding.isBroken()};
+}
+
+TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
+{
+    FileText whole = decodeFile(file);
+    if (!whole.partlyUtf8 && (whole.utf8 || !holdsPolishUtf8(file)))
+        return whole;
+    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
+    const bool marked = file.startsWith(mark);
+    if (marked)
+        file = file.sliced(mark.size());
+    FileText lines;
+    bool windows1250 = false;
+    for (qsizetype start = 0; start < file.size();) {
+        qsizetype end = file.indexOf('\n', start);
+        end = end < 0 ? file.size() : end + 1;
+        const QByteArrayView line = file.sliced(start, end - start);
+        TextEncoding encoding;
+        if (marked && start == 0)
+            encoding.followsByteOrderMark();
+        encoding.add(line.data(), line.size());
+        encoding.finish();
+        lines.text += encoding.decodePart(line.data(), line.size());
+        lines.utf8 = lines.utf8 || encoding.settledOnUtf8();
+        windows1250 = windows1250 || encoding.m_state == State::Windows1250;
+        start = end;
+    }
+    lines.partlyUtf8 = lines.utf8 && windows1250;
+    return lines;
 }
 
 QString TextEncoding::decodeMixed(const char* bytes, qsizetype size)

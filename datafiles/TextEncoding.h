@@ -45,6 +45,10 @@ public:
         bool partlyUtf8 = false;
     };
     static FileText decodeFile(QByteArrayView file);
+    // The same, but where the file is not all UTF-8 and yet holds Polish letters in
+    // UTF-8 (lines of a file saved in each encoding), each line read by the rule on
+    // its own; partlyUtf8 is then true when the lines differ. For a file held whole.
+    static FileText decodeLines(QByteArrayView file);
 
     // Valid UTF-8 sequences as their characters, every other byte as its Windows-1250
     // character, so that no byte is lost.

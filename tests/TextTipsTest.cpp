@@ -55,6 +55,39 @@ TEST(TextTipsTest, ReadsEachFormInEitherEncoding)
     }
 }
 
+// A file whose lines were saved some in UTF-8 and some in Windows-1250 (even where
+// those are valid UTF-8), each line in its own, and the import says so.
+TEST(TextTipsTest, ReadsEachLineOfAMixedFileInItsOwnEncoding)
+{
+    const QByteArray utf8 = QString("Żółw\n").toUtf8();
+    const QByteArray windows1250 = "\xaf\xf3\xb3w\nD\xd3\xa3\n";
+    const QStringList tips = {"Żółw", "Żółw", "DÓŁ"};
+    const QByteArray longUtf8 = utf8.repeated(4000);
+    struct Case {
+        const char* name;
+        QByteArray file;
+        Form form;
+        QStringList tips;
+        bool partlyUtf8;
+    };
+    const Case cases[] = {
+        {"lines", utf8 + windows1250, Form::Lines, tips, true},
+        {"lines after a long part in UTF-8", longUtf8 + windows1250, Form::Lines,
+         QStringList(4000, "Żółw") + tips.mid(1), true},
+        {"tip file",
+         "\"" + QString("Żółw").toUtf8() + "\"\r\n\"\xaf\xf3\xb3w\"\r\n\"D\xd3\xa3\"\r\n",
+         Form::TipFile, tips, true},
+        {"Windows-1250 alone", windows1250, Form::Lines, tips.mid(1), false},
+        {"UTF-8 alone", longUtf8, Form::Lines, QStringList(4000, "Żółw"), false},
+    };
+    for (const Case& c : cases) {
+        const TextTips::Read read = TextTips::read(c.file);
+        EXPECT_EQ(read.form, c.form) << c.name;
+        EXPECT_EQ(read.tips, c.tips) << c.name;
+        EXPECT_EQ(read.partlyUtf8, c.partlyUtf8) << c.name;
+    }
+}
+
 TEST(TextTipsTest, WritesOneTipALineOrAFortuneFileThatReadsBackTheSame)
 {
     const QStringList tips = {"Żółw idzie, powoli", "Kot  i \"pies\"", "100%", "語"};
@@ -63,6 +96,10 @@ TEST(TextTipsTest, WritesOneTipALineOrAFortuneFileThatReadsBackTheSame)
     for (const Form form : {Form::Lines, Form::Fortune})
         EXPECT_EQ(TextTips::read(TextTips::write(tips, form)).tips, tips) << int(form);
     EXPECT_EQ(TextTips::read(TextTips::write(tips, Form::Fortune)).form, Form::Fortune);
+    // Without a Polish letter, UTF-8 of characters the code page lacks needs its mark.
+    for (const Form form : {Form::Lines, Form::Fortune})
+        EXPECT_EQ(TextTips::read(TextTips::write({"語"}, form)).tips, QStringList{"語"})
+            << int(form);
 
     const QStringList broken = {"pierwszy wiersz\r\ndrugi", "jeden"};
     EXPECT_TRUE(TextTips::anyLineBreak(broken));

@@ -25,11 +25,14 @@ QStringList linesOf(const QString& text)
 
 TextTips::Read TextTips::read(const QByteArray& file)
 {
+    const TextEncoding::FileText text = TextEncoding::decodeLines(file);
+    // Lines in both encodings: their records are read from the text, as UTF-8 throughout.
+    const QByteArray records =
+        text.partlyUtf8 ? TextEncoding::byteOrderMark + text.text.toUtf8() : file;
     QStringList tips;
-    if (isTipFile(file, tips))
-        return {tips, Form::TipFile, false};
+    if (isTipFile(records, tips))
+        return {tips, Form::TipFile, text.partlyUtf8};
     tips.clear();
-    const TextEncoding::FileText text = TextEncoding::decodeFile(file);
     const QStringList lines = linesOf(text.text);
     if (std::any_of(lines.begin(), lines.end(),
                     [](const QString& line) { return line.trimmed() == fortuneSeparator; }))

@@ -23,8 +23,8 @@ public:
     struct Read {
         QStringList tips;
         Form form;
-        // Read as UTF-8, yet some bytes were not: each of them is its Windows-1250
-        // character.
+        // Some lines were read as UTF-8 and some were not (see
+        // TextEncoding::decodeLines).
         bool partlyUtf8 = false;
     };
 
