@@ -37,17 +37,28 @@ bool isSureSign(char32_t character)
            QStringView(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(QChar(char16_t(character)));
 }
 
-// True when the bytes hold a Polish letter in its UTF-8 form, wherever it lies.
-bool holdsPolishUtf8(QByteArrayView bytes)
+// ISO-8859-2: its upper quarter is that of Windows-1250, its bytes A0 to BF are these,
+// and those below are the C1 controls, as in Latin-1.
+QString decodeIso8859_2(QByteArrayView bytes)
 {
-    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const auto next = static_cast<unsigned char>(bytes[i + 1]);
-        if (lead >= 0xC3 && lead <= 0xC5 && next >= 0x80 && next <= 0xBF &&
-            isSureSign(char32_t((lead & 0x1F) << 6 | (next & 0x3F))))
-            return true;
+    // clang-format off
+    constexpr char16_t fromA0[] = {
+        0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
+        0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
+        0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+        0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
+    };
+    // clang-format on
+    QString text = QString::fromLatin1(bytes);
+    const QString upperQuarter = Cp1250::decode(bytes.data(), bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto value = static_cast<unsigned char>(bytes[i]);
+        if (value >= 0xC0)
+            text[i] = upperQuarter[i];
+        else if (value >= 0xA0)
+            text[i] = QChar(fromA0[value - 0xA0]);
     }
-    return false;
+    return text;
 }
 
 // Qt's conversion takes a byte order mark at the start for no part of the text, and so
@@ -78,20 +89,21 @@ TextEncoding::FileText TextEncoding::decodeFile(QByteArrayView file)
     }
     encoding.add(file.data(), file.size());
     encoding.finish();
-    return {encoding.decodePart(file.data(), file.size()), encoding.settledOnUtf8(),
-            encoding.isBroken()};
+    return {encoding.decodePart(file.data(), file.size()),
+            encoding.settledOnUtf8() ? Encoding::Utf8 : Encoding::Windows1250, encoding.isBroken()};
 }
 
 TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
 {
     FileText whole = decodeFile(file);
-    if (!whole.partlyUtf8 && (whole.utf8 || !holdsPolishUtf8(file)))
+    if (!whole.partlyUtf8 && (whole.encoding == Encoding::Utf8 || !isMostlyUtf8(file)))
         return whole;
     const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
     const bool marked = file.startsWith(mark);
     if (marked)
         file = file.sliced(mark.size());
     FileText lines;
+    bool utf8 = false;
     bool windows1250 = false;
     for (qsizetype start = 0; start < file.size();) {
         qsizetype end = file.indexOf('\n', start);
@@ -103,12 +115,78 @@ TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
         encoding.add(line.data(), line.size());
         encoding.finish();
         lines.text += encoding.decodePart(line.data(), line.size());
-        lines.utf8 = lines.utf8 || encoding.settledOnUtf8();
+        utf8 = utf8 || encoding.settledOnUtf8();
         windows1250 = windows1250 || encoding.m_state == State::Windows1250;
         start = end;
     }
-    lines.partlyUtf8 = lines.utf8 && windows1250;
+    lines.encoding = utf8 ? Encoding::Utf8 : Encoding::Windows1250;
+    lines.partlyUtf8 = utf8 && windows1250;
     return lines;
+}
+
+TextEncoding::FileText TextEncoding::decodeForeign(QByteArrayView file)
+{
+    FileText lines = decodeLines(file);
+    if (lines.encoding == Encoding::Utf8)
+        return lines;
+    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
+    if (file.startsWith(mark))
+        file = file.sliced(mark.size());
+    int windows1250Letters = 0;
+    int isoLetters = 0;
+    for (const char byte : file) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 0x80 && value <= 0x9F)
+            return lines;
+        windows1250Letters += QByteArrayView("\xB9\xA5").contains(byte) ? 1 : 0;
+        isoLetters += QByteArrayView("\xB1\xB6\xBC\xA1\xA6\xAC").contains(byte) ? 1 : 0;
+    }
+    const QString iso = decodeIso8859_2(file);
+    if (iso == lines.text)
+        return lines;
+    if (isoLetters > windows1250Letters)
+        lines = {iso, Encoding::Iso8859_2, false, windows1250Letters > 0};
+    else
+        lines.guessed = isoLetters > 0 || windows1250Letters == 0;
+    return lines;
+}
+
+bool TextEncoding::isText(QByteArrayView file)
+{
+    if (file.contains('\0'))
+        return false;
+    // Chat logs keep the odd colour or bell code, and are still text.
+    const qsizetype controls = std::count_if(file.begin(), file.end(), [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value < 0x20 && value != '\t' && value != '\n' && value != '\f' && value != '\r';
+    });
+    return controls * 100 <= file.size();
+}
+
+bool TextEncoding::isMostlyUtf8(QByteArrayView bytes)
+{
+    // A line or two that only looks like UTF-8 among many in a code page is no such
+    // file.
+    qsizetype polishLetters = 0;
+    qsizetype strayBytes = 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size();) {
+        TextEncoding sequence;
+        qsizetype length = 0;
+        while (i + length < bytes.size() && sequence.take(in[i + length])) {
+            ++length;
+            if (sequence.m_wanted == 0)
+                break;
+        }
+        if (length > 0 && sequence.m_wanted == 0) {
+            polishLetters += isSureSign(sequence.m_character) ? 1 : 0;
+            i += length;
+        } else {
+            ++strayBytes;
+            ++i;
+        }
+    }
+    return polishLetters > strayBytes;
 }
 
 QString TextEncoding::decodeMixed(const char* bytes, qsizetype size)

@@ -35,20 +35,36 @@ public:
     static constexpr qsizetype byteOrderMarkSize = 3;
     static constexpr qsizetype settlingLength = 16 * 1024;
 
+    enum class Encoding { Windows1250, Utf8, Iso8859_2 };
+
     // A whole file's text, read as the file of tips is read.
     struct FileText {
         QString text;
-        // Settled on UTF-8.
-        bool utf8 = false;
+        // Settled on UTF-8, or on a code page.
+        Encoding encoding = Encoding::Windows1250;
         // Settled on UTF-8, yet bytes after the settling ones are not: the text holds
         // each of them as its Windows-1250 character.
         bool partlyUtf8 = false;
+        // Both code pages explain the bytes, each as another text: the one chosen
+        // has more of the Polish letters that tell them apart.
+        bool guessed = false;
     };
     static FileText decodeFile(QByteArrayView file);
-    // The same, but where the file is not all UTF-8 and yet holds Polish letters in
-    // UTF-8 (lines of a file saved in each encoding), each line read by the rule on
-    // its own; partlyUtf8 is then true when the lines differ. For a file held whole.
+    // The same, but where the file is not all UTF-8 and yet holds more Polish letters
+    // in UTF-8 than bytes that are not (lines of a file saved in each encoding), each
+    // line read by the rule on its own; partlyUtf8 is then true when the lines differ.
+    // For a file held whole.
     static FileText decodeLines(QByteArrayView file);
+    // A text file from elsewhere, held whole: as decodeLines() reads it, but where no
+    // line is UTF-8, in Windows-1250 or in ISO-8859-2, the older code page of Polish
+    // text on Unix, whichever the bytes of the Polish letters that differ between
+    // them (ą ś ź Ą Ś Ź) point to. Bytes 80 to 9F are controls in ISO-8859-2 and
+    // punctuation or letters in Windows-1250.
+    static FileText decodeForeign(QByteArrayView file);
+    // False when the bytes cannot be text: they hold a NUL, or control characters
+    // other than tab, line feed, form feed and carriage return make more than one in
+    // a hundred of them.
+    static bool isText(QByteArrayView file);
 
     // Valid UTF-8 sequences as their characters, every other byte as its Windows-1250
     // character, so that no byte is lost.
@@ -78,6 +94,9 @@ private:
     enum class State { Ascii, Settling, Utf8, Windows1250 };
 
     QString decodeAsUtf8(const char* bytes, qsizetype size) const;
+    // True when the bytes hold more Polish letters in UTF-8 than bytes that are not
+    // UTF-8.
+    static bool isMostlyUtf8(QByteArrayView bytes);
 
     // False at the first byte that cannot stand where it does; the state is then
     // left as it was at that byte.

@@ -6,6 +6,7 @@
 #include "RecordWriter.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <algorithm>
@@ -74,7 +75,7 @@ TEST(TextEncoding, AWholeFileIsUtf8OnlyWhereAPolishFileExplainsIt)
     };
     for (const auto& c : cases) {
         const TextEncoding::FileText read = TextEncoding::decodeFile(c.bytes);
-        EXPECT_EQ(read.utf8, c.utf8) << c.name;
+        EXPECT_EQ(read.encoding == TextEncoding::Encoding::Utf8, c.utf8) << c.name;
         EXPECT_EQ(read.partlyUtf8, c.partlyUtf8) << c.name;
         EXPECT_EQ(read.text, c.text.isNull() ? Cp1250::decode(c.bytes) : c.text) << c.name;
     }
@@ -89,7 +90,7 @@ TEST(TextEncoding, TheSettlingBytesAreCountedFromTheFirstOutsideAscii)
         const QByteArray bytes =
             QByteArray(ascii, 'a') + "\xC5\xBC" + QByteArray(100, 'b') + "\xB9";
         const TextEncoding::FileText read = TextEncoding::decodeFile(bytes);
-        EXPECT_FALSE(read.utf8) << ascii;
+        EXPECT_EQ(read.encoding, TextEncoding::Encoding::Windows1250) << ascii;
         EXPECT_FALSE(read.partlyUtf8) << ascii;
         EXPECT_EQ(read.text, Cp1250::decode(bytes)) << ascii;
     }
@@ -101,12 +102,12 @@ TEST(TextEncoding, UndecodableBytesAmongUtf8KeepTheirWindows1250Characters)
               QStringLiteral("ażąĹ\"😀â‚"));
 }
 
-QByteArray toWindows1250(const QByteArray& utf8)
+QByteArray converted(const QByteArray& bytes, const char* to, const char* from = "UTF-8")
 {
-    iconv_t converter = iconv_open("WINDOWS-1250//TRANSLIT", "UTF-8");
+    iconv_t converter = iconv_open(to, from);
     EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    QByteArray in = utf8;
-    QByteArray out(in.size() * 2 + 16, '\0');
+    QByteArray in = bytes;
+    QByteArray out(in.size() * 4 + 16, '\0');
     char* inPtr = in.data();
     size_t inLeft = size_t(in.size());
     char* outPtr = out.data();
@@ -115,6 +116,11 @@ QByteArray toWindows1250(const QByteArray& utf8)
     iconv_close(converter);
     out.truncate(out.size() - qsizetype(outLeft));
     return out;
+}
+
+QByteArray toWindows1250(const QByteArray& utf8)
+{
+    return converted(utf8, "WINDOWS-1250//TRANSLIT");
 }
 
 // Debian's Polish sayings (fortunes-pl, which scripts/setup.sh installs for the tests),
@@ -139,7 +145,7 @@ TEST(TextEncoding, PolishSayingsAreUtf8OnlyWhenSavedSo)
                        {windows1250, false, Cp1250::decode(windows1250)}};
         for (const auto& [bytes, isUtf8, text] : savings) {
             const TextEncoding::FileText read = TextEncoding::decodeFile(bytes);
-            EXPECT_EQ(read.utf8, isUtf8) << name.toStdString();
+            EXPECT_EQ(read.encoding == TextEncoding::Encoding::Utf8, isUtf8) << name.toStdString();
             EXPECT_FALSE(read.partlyUtf8) << name.toStdString();
             EXPECT_EQ(read.text, text) << name.toStdString();
             QBuffer buffer;
@@ -153,6 +159,81 @@ TEST(TextEncoding, PolishSayingsAreUtf8OnlyWhenSavedSo)
         }
     }
     EXPECT_GT(polishFiles, 50);
+}
+
+TEST(TextEncoding, AForeignFileIsReadInTheCodePageItsPolishLettersPointTo)
+{
+    using Encoding = TextEncoding::Encoding;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Encoding encoding;
+        bool guessed;
+        QString text;
+    };
+    const Case cases[] = {
+        {"ISO-8859-2", "sze\xB6\xE6 \xB1 \xBC \xA1\xA6\xAC", Encoding::Iso8859_2, false,
+         QStringLiteral("sześć ą ź ĄŚŹ")},
+        {"Windows-1250", "sze\x9C\xE6 \xB9 \x9F \xA5\x8C\x8F", Encoding::Windows1250, false,
+         QStringLiteral("sześć ą ź ĄŚŹ")},
+        {"Windows-1250 by its ą", "\xB9\xE6", Encoding::Windows1250, false, QStringLiteral("ąć")},
+        {"Windows-1250 by its quotes", "\x84\xB1\x94", Encoding::Windows1250, false,
+         QStringLiteral("„±”")},
+        {"letters the same in both",
+         "\xB3\xF3"
+         "d\xBF",
+         Encoding::Windows1250, false, QStringLiteral("łódż")},
+        {"more letters of ISO-8859-2", "\xB1\xB6\xB9", Encoding::Iso8859_2, true,
+         QStringLiteral("ąśš")},
+        {"as many of each", "\xB1\xB9", Encoding::Windows1250, true, QStringLiteral("±ą")},
+        {"no Polish letter that tells", "\xA9", Encoding::Windows1250, true, QStringLiteral("©")},
+        {"UTF-8", QStringLiteral("ąś").toUtf8(), Encoding::Utf8, false, QStringLiteral("ąś")},
+        {"ISO-8859-2 after a byte order mark",
+         "\xEF\xBB\xBF"
+         "\xB6",
+         Encoding::Iso8859_2, false, QStringLiteral("ś")},
+    };
+    for (const Case& c : cases) {
+        const TextEncoding::FileText read = TextEncoding::decodeForeign(c.bytes);
+        EXPECT_EQ(read.encoding, c.encoding) << c.name;
+        EXPECT_EQ(read.guessed, c.guessed) << c.name;
+        EXPECT_EQ(read.text, c.text) << c.name;
+    }
+
+    // The sayings converted to ISO-8859-2 read as they were written.
+    const auto fortunes = PolishFortunes::files();
+    ASSERT_FALSE(fortunes.isEmpty()) << "fortunes-pl is not installed: scripts/setup.sh test";
+    int isoFiles = 0;
+    for (const auto& [name, utf8] : fortunes) {
+        const QByteArray iso = converted(utf8, "ISO-8859-2//TRANSLIT");
+        const TextEncoding::FileText read = TextEncoding::decodeForeign(iso);
+        EXPECT_EQ(read.text, QString::fromUtf8(converted(iso, "UTF-8", "ISO-8859-2")))
+            << name.toStdString();
+        isoFiles += read.encoding == Encoding::Iso8859_2 ? 1 : 0;
+    }
+    EXPECT_GT(isoFiles, 50);
+}
+
+TEST(TextEncoding, TextHoldsNoNulAndFewControlsButTabLineEndsAndFormFeed)
+{
+    EXPECT_TRUE(TextEncoding::isText("a\tb\r\nc\nd\f\xB9\x81\x7F"));
+    EXPECT_TRUE(TextEncoding::isText(QByteArray(198, 'a') + "\x02\x03"));
+    EXPECT_FALSE(TextEncoding::isText(QByteArray(197, 'a') + "\x02\x03\x07"));
+    EXPECT_FALSE(TextEncoding::isText(QByteArray(1000, 'a') + '\0'));
+    for (const char* control : {"\x00", "\x01", "\x08", "\x0B", "\x1A", "\x1B", "\x1F"})
+        EXPECT_FALSE(TextEncoding::isText(QByteArray("text") + QByteArray(control, 1)))
+            << int(*control);
+    // The indexes the fortune program keeps beside its files.
+    const QDir folder(QStringLiteral("/usr/share/games/fortunes/pl"));
+    const QStringList indexes = folder.entryList({QStringLiteral("*.dat")}, QDir::Files);
+    ASSERT_FALSE(indexes.isEmpty()) << "fortunes-pl is not installed: scripts/setup.sh test";
+    for (const QString& name : indexes) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_FALSE(TextEncoding::isText(file.readAll())) << name.toStdString();
+    }
+    for (const auto& [name, bytes] : PolishFortunes::files())
+        EXPECT_TRUE(TextEncoding::isText(bytes)) << name.toStdString();
 }
 
 // Calls back with each word form of Debian's Polish word list (wpolish, which

@@ -69,7 +69,8 @@ QStringList windows1250Fields(const QByteArray& bytes)
 void checkEncoding(const QByteArray& bytes, const Fields& fields)
 {
     const TextEncoding::FileText whole = TextEncoding::decodeFile(bytes);
-    FUZZ_CHECK(fields.utf8 == whole.utf8 && fields.foundNonUtf8 == whole.partlyUtf8);
+    FUZZ_CHECK(fields.utf8 == (whole.encoding == TextEncoding::Encoding::Utf8) &&
+               fields.foundNonUtf8 == whole.partlyUtf8);
     FUZZ_CHECK(!fields.foundNonUtf8 || fields.utf8);
     const QStringList plain = windows1250Fields(bytes);
     FUZZ_CHECK(plain.size() == fields.texts.size());
