@@ -7,19 +7,19 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Which encoding a text file's bytes are in: UTF-8 or Windows-1250. Valid UTF-8 is not
-// enough, as Polish text in Windows-1250 can be valid UTF-8: a capital Ó, Ń, Ę or Ć
-// before Ł, Ą, Ż, Ś or Ź (or before ł, ą, ż, ś, ź or a typographic quote) is a
-// character of two bytes, and "ężą" one of three, none of them a character a Polish
-// tip holds. So the bytes are read as UTF-8 only when they are valid and a Polish
-// file explains them: a byte order mark stands before them, or they hold a Polish
-// letter in its UTF-8 form (its lead byte C3, C4 or C5 is no Polish letter in
-// Windows-1250) or a byte order mark, or each of their characters is one
-// Windows-1250 has. Everything
-// else is Windows-1250, which turns every byte into a character. Text in Windows-1250
-// of Polish letters and the code page's punctuation therefore always reads back as
-// written; only one of Â, Ă, Ä, Ĺ, Ë or â before certain other characters can form
-// the UTF-8 of a Polish letter.
+// Which encoding a text file's bytes are in: UTF-8 or Windows-1250 (and, for a file
+// from elsewhere, ISO-8859-2). Valid UTF-8 is not enough, as Polish text in
+// Windows-1250 can be valid UTF-8: a capital Ó, Ń, Ę or Ć before Ł, Ą, Ż, Ś or Ź (or
+// before ł, ą, ż, ś, ź or a typographic quote) is a character of two bytes, and
+// "ężą" one of three, none of them a character a Polish tip holds. So the bytes are
+// read as UTF-8 only when they are valid and a Polish file explains them: a byte
+// order mark stands before them, or they hold a Polish letter in its UTF-8 form (its
+// lead byte C3, C4 or C5 is no Polish letter in Windows-1250) or a byte order mark,
+// or each of their characters is one Windows-1250 has. Everything else is
+// Windows-1250, which turns every byte into a character. Text in Windows-1250 of
+// Polish letters and the code page's punctuation therefore always reads back as
+// written: only Â, Ă, Ä, Ĺ, Ë or â before certain other characters can start a
+// character that passes.
 //
 // The bytes are given piece by piece, as a file is read, and the encoding settles
 // early: on the settlingLength bytes from the first byte outside ASCII (or the fewer
