@@ -176,6 +176,11 @@ void Cp1250::appendEncoded(QByteArray& out, const QString& text)
         appendAsItStands(out, composed(text), true);
 }
 
+bool Cp1250::holds(char32_t character)
+{
+    return character < 0x80 || (character < fromUnicodeSize && inPage(char16_t(character)));
+}
+
 QString Cp1250::composed(const QString& text)
 {
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());

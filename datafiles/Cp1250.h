@@ -25,6 +25,8 @@ public:
     // The characters of the text that a write turns into "?", after composing: each
     // once, in the order they first appear; empty when the file can hold it all.
     static QString unencodable(const QString& text);
+    // True when the code page has the character.
+    static bool holds(char32_t character);
     // The text composed (NFC); the text itself when composing cannot change it.
     static QString composed(const QString& text);
 };

@@ -160,7 +160,7 @@ void RecordReader::settleEncoding()
 
 QString RecordReader::decode(const char* bytes, qsizetype size, qsizetype keepAtMost) const
 {
-    QString text = m_encoding.decode(bytes, size);
+    QString text = m_encoding.decodePart(bytes, size);
     if (text.size() > keepAtMost)
         text.truncate(keepAtMost);
     return text;
@@ -180,8 +180,10 @@ void RecordReader::skipByteOrderMark()
         }
         m_buffer.append(more, got);
     }
-    if (m_buffer.startsWith(QByteArrayView(byteOrderMark, byteOrderMarkSize)))
+    if (m_buffer.startsWith(QByteArrayView(byteOrderMark, byteOrderMarkSize))) {
         m_pos = byteOrderMarkSize;
+        m_encoding.followsByteOrderMark();
+    }
 }
 
 void RecordReader::leaveChunk()

@@ -19,8 +19,8 @@ class RegularFile;
 // a bare one to the next comma or line end (CR LF, lone CR or lone LF) with trailing
 // spaces dropped. A UTF-8 byte order mark at the start is skipped; spaces that run to
 // the end of the file are its end. Reads the device in chunks, only as far as the
-// fields asked for. The text is Windows-1250, or UTF-8 where the file's bytes are, as
-// TextEncoding settles it while reading.
+// fields asked for. The text is Windows-1250, or UTF-8 where TextEncoding takes the
+// file's bytes for it, as it settles that while reading.
 class RecordReader {
 public:
     static constexpr qsizetype keepAll = std::numeric_limits<qsizetype>::max();
@@ -52,9 +52,9 @@ public:
     const std::optional<FileStamp>& stampAtEnd() const { return m_stampAtEnd; }
     // True when the file is read as UTF-8, as settled once the first byte outside ASCII
     // is read.
-    bool readsUtf8() const { return m_encoding.isUtf8(); }
+    bool readsUtf8() const { return m_encoding.settledOnUtf8(); }
     // True when bytes read after that settling are not UTF-8, so the file is not: they
-    // are read as Windows-1250 characters, one each, and the fields before them as UTF-8.
+    // are read as TextEncoding::decodeMixed() reads them, the fields before as UTF-8.
     bool foundNonUtf8() const { return m_encoding.isBroken(); }
 
 private:

@@ -27,10 +27,38 @@ qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
     return i;
 }
 
-QByteArrayView withoutByteOrderMark(QByteArrayView file)
+// Characters that no Windows-1250 reading of Polish text explains: a Polish letter in
+// its UTF-8 form, or a byte order mark past the start ("ď»ż" in Windows-1250).
+bool isSureSign(char32_t character)
 {
-    const QByteArrayView mark(TextEncoding::byteOrderMark, TextEncoding::byteOrderMarkSize);
-    return file.startsWith(mark) ? file.sliced(mark.size()) : file;
+    if (character == 0xFEFF)
+        return true;
+    return character <= 0xFFFF &&
+           QStringView(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(QChar(char16_t(character)));
+}
+
+// ISO-8859-2: its upper quarter is that of Windows-1250, its bytes A0 to BF are these,
+// and those below are the C1 controls, as in Latin-1.
+QString decodeIso8859_2(QByteArrayView bytes)
+{
+    // clang-format off
+    constexpr char16_t fromA0[] = {
+        0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
+        0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
+        0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+        0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
+    };
+    // clang-format on
+    QString text = QString::fromLatin1(bytes);
+    const QString upperQuarter = Cp1250::decode(bytes.data(), bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto value = static_cast<unsigned char>(bytes[i]);
+        if (value >= 0xC0)
+            text[i] = upperQuarter[i];
+        else if (value >= 0xA0)
+            text[i] = QChar(fromA0[value - 0xA0]);
+    }
+    return text;
 }
 
 // Qt's conversion takes a byte order mark at the start for no part of the text, and so
@@ -49,38 +77,119 @@ QString fromValidUtf8(QByteArrayView bytes)
     return marks + QString::fromUtf8(bytes);
 }
 
-// The character of the valid UTF-8 sequence of length bytes.
-char32_t character(const unsigned char* bytes, qsizetype length)
-{
-    constexpr unsigned char leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t value = bytes[0] & leadMask[length];
-    for (qsizetype k = 1; k < length; ++k)
-        value = value << 6 | (bytes[k] & 0x3F);
-    return value;
-}
-
 } // namespace
 
-bool TextEncoding::isUtf8(QByteArrayView file)
+TextEncoding::FileText TextEncoding::decodeFile(QByteArrayView file)
 {
-    return isUtf8Text(withoutByteOrderMark(file));
-}
-
-bool TextEncoding::isUtf8Text(QByteArrayView text)
-{
+    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
     TextEncoding encoding;
-    encoding.add(text.data(), text.size());
+    if (file.startsWith(mark)) {
+        encoding.followsByteOrderMark();
+        file = file.sliced(mark.size());
+    }
+    encoding.add(file.data(), file.size());
     encoding.finish();
-    return encoding.isUtf8() && !encoding.isBroken();
+    return {encoding.decodePart(file.data(), file.size()),
+            encoding.settledOnUtf8() ? Encoding::Utf8 : Encoding::Windows1250, encoding.isBroken()};
 }
 
-QString TextEncoding::decode(QByteArrayView file)
+TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
 {
-    const QByteArrayView text = withoutByteOrderMark(file);
-    return isUtf8Text(text) ? fromValidUtf8(text) : Cp1250::decode(text.data(), text.size());
+    FileText whole = decodeFile(file);
+    if (!whole.partlyUtf8 && (whole.encoding == Encoding::Utf8 || !isMostlyUtf8(file)))
+        return whole;
+    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
+    const bool marked = file.startsWith(mark);
+    if (marked)
+        file = file.sliced(mark.size());
+    FileText lines;
+    bool utf8 = false;
+    bool windows1250 = false;
+    for (qsizetype start = 0; start < file.size();) {
+        qsizetype end = file.indexOf('\n', start);
+        end = end < 0 ? file.size() : end + 1;
+        const QByteArrayView line = file.sliced(start, end - start);
+        TextEncoding encoding;
+        if (marked && start == 0)
+            encoding.followsByteOrderMark();
+        encoding.add(line.data(), line.size());
+        encoding.finish();
+        lines.text += encoding.decodePart(line.data(), line.size());
+        utf8 = utf8 || encoding.settledOnUtf8();
+        windows1250 = windows1250 || encoding.m_state == State::Windows1250;
+        start = end;
+    }
+    lines.encoding = utf8 ? Encoding::Utf8 : Encoding::Windows1250;
+    lines.partlyUtf8 = utf8 && windows1250;
+    return lines;
 }
 
-QString TextEncoding::decodeUtf8(const char* bytes, qsizetype size)
+TextEncoding::FileText TextEncoding::decodeForeign(QByteArrayView file)
+{
+    FileText lines = decodeLines(file);
+    if (lines.encoding == Encoding::Utf8)
+        return lines;
+    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
+    if (file.startsWith(mark))
+        file = file.sliced(mark.size());
+    int windows1250Letters = 0;
+    int isoLetters = 0;
+    for (const char byte : file) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 0x80 && value <= 0x9F)
+            return lines;
+        windows1250Letters += QByteArrayView("\xB9\xA5").contains(byte) ? 1 : 0;
+        isoLetters += QByteArrayView("\xB1\xB6\xBC\xA1\xA6\xAC").contains(byte) ? 1 : 0;
+    }
+    const QString iso = decodeIso8859_2(file);
+    if (iso == lines.text)
+        return lines;
+    if (isoLetters > windows1250Letters)
+        lines = {iso, Encoding::Iso8859_2, false, windows1250Letters > 0};
+    else
+        lines.guessed = isoLetters > 0 || windows1250Letters == 0;
+    return lines;
+}
+
+bool TextEncoding::isText(QByteArrayView file)
+{
+    if (file.contains('\0'))
+        return false;
+    // Chat logs keep the odd colour or bell code, and are still text.
+    const qsizetype controls = std::count_if(file.begin(), file.end(), [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value < 0x20 && value != '\t' && value != '\n' && value != '\f' && value != '\r';
+    });
+    return controls * 100 <= file.size();
+}
+
+bool TextEncoding::isMostlyUtf8(QByteArrayView bytes)
+{
+    // A line or two that only looks like UTF-8 among many in a code page is no such
+    // file.
+    qsizetype polishLetters = 0;
+    qsizetype strayBytes = 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size();) {
+        TextEncoding sequence;
+        qsizetype length = 0;
+        while (i + length < bytes.size() && sequence.take(in[i + length])) {
+            ++length;
+            if (sequence.m_wanted == 0)
+                break;
+        }
+        if (length > 0 && sequence.m_wanted == 0) {
+            polishLetters += isSureSign(sequence.m_character) ? 1 : 0;
+            i += length;
+        } else {
+            ++strayBytes;
+            ++i;
+        }
+    }
+    return polishLetters > strayBytes;
+}
+
+QString TextEncoding::decodeMixed(const char* bytes, qsizetype size)
 {
     QString text;
     text.reserve(size);
@@ -95,8 +204,7 @@ QString TextEncoding::decodeUtf8(const char* bytes, qsizetype size)
                 break;
         }
         if (length > 0 && sequence.m_wanted == 0) {
-            const char32_t c = character(in + i, length);
-            text.append(QStringView(QChar::fromUcs4(c)));
+            text.append(QStringView(QChar::fromUcs4(sequence.m_character)));
             i += length;
         } else {
             text.append(Cp1250::decode(bytes + i, 1));
@@ -112,21 +220,26 @@ bool TextEncoding::take(unsigned char byte)
         if (byte < m_low || byte > m_high)
             return false;
         --m_wanted;
+        m_character = m_character << 6 | (byte & 0x3F);
         m_low = 0x80;
         m_high = 0xBF;
         return true;
     }
+    m_character = byte;
     if (byte < 0x80)
         return true;
     // No overlong forms, no surrogates, nothing past U+10FFFF.
     if (byte >= 0xC2 && byte <= 0xDF) {
         m_wanted = 1;
+        m_character = byte & 0x1F;
     } else if (byte >= 0xE0 && byte <= 0xEF) {
         m_wanted = 2;
+        m_character = byte & 0x0F;
         m_low = byte == 0xE0 ? 0xA0 : 0x80;
         m_high = byte == 0xED ? 0x9F : 0xBF;
     } else if (byte >= 0xF0 && byte <= 0xF4) {
         m_wanted = 3;
+        m_character = byte & 0x07;
         m_low = byte == 0xF0 ? 0x90 : 0x80;
         m_high = byte == 0xF4 ? 0x8F : 0xBF;
     } else {
@@ -147,8 +260,24 @@ bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)
         if (!take(bytes[i]))
             return false;
         ++i;
+        // Once sure, only validity counts, at full speed.
+        if (m_wanted == 0 && !m_sure)
+            weigh(m_character);
     }
     return true;
+}
+
+void TextEncoding::weigh(char32_t character)
+{
+    if (isSureSign(character))
+        m_sure = true;
+    else if (!Cp1250::holds(character))
+        m_allInCodePage = false;
+}
+
+bool TextEncoding::isPlausibleUtf8() const
+{
+    return m_sure || m_allInCodePage;
 }
 
 void TextEncoding::add(const char* bytes, qsizetype size)
@@ -171,11 +300,11 @@ void TextEncoding::add(const char* bytes, qsizetype size)
         m_settlingLeft -= part;
         if (m_settlingLeft > 0)
             return;
-        m_state = State::Utf8;
+        m_state = isPlausibleUtf8() ? State::Utf8 : State::Windows1250;
         in += part;
         size -= part;
     }
-    if (m_state == State::Utf8 && !m_broken && !validate(in, size))
+    if (m_state == State::Utf8 && !m_broken && (!validate(in, size) || !isPlausibleUtf8()))
         m_broken = true;
 }
 
@@ -183,12 +312,12 @@ void TextEncoding::finish()
 {
     // A character cut off by the end is no valid UTF-8.
     if (m_state == State::Settling)
-        m_state = m_wanted == 0 ? State::Utf8 : State::Windows1250;
+        m_state = m_wanted == 0 && isPlausibleUtf8() ? State::Utf8 : State::Windows1250;
     else if (m_state == State::Utf8 && m_wanted > 0)
         m_broken = true;
 }
 
 QString TextEncoding::decodeAsUtf8(const char* bytes, qsizetype size) const
 {
-    return m_broken ? decodeUtf8(bytes, size) : fromValidUtf8(QByteArrayView(bytes, size));
+    return m_broken ? decodeMixed(bytes, size) : fromValidUtf8(QByteArrayView(bytes, size));
 }

@@ -7,31 +7,71 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Which encoding a text file's bytes are in: UTF-8 when they are valid UTF-8 and hold
-// at least one character outside ASCII, Windows-1250 otherwise. Polish text saved in
-// Windows-1250 is never valid UTF-8: its letters fall on bytes that UTF-8 keeps for the
-// middle of a character, or that would need such bytes after them. A UTF-8 byte order
-// mark at the start is no part of the text, whatever follows it.
+// Which encoding a text file's bytes are in: UTF-8 or Windows-1250 (and, for a file
+// from elsewhere, ISO-8859-2). Valid UTF-8 is not enough, as Polish text in
+// Windows-1250 can be valid UTF-8: a capital Ó, Ń, Ę or Ć before Ł, Ą, Ż, Ś or Ź (or
+// before ł, ą, ż, ś, ź or a typographic quote) is a character of two bytes, and
+// "ężą" one of three, none of them a character a Polish tip holds. So the bytes are
+// read as UTF-8 only when they are valid and a Polish file explains them: a byte
+// order mark stands before them, or they hold a Polish letter in its UTF-8 form (its
+// lead byte C3, C4 or C5 is no Polish letter in Windows-1250) or a byte order mark,
+// or each of their characters is one Windows-1250 has. Everything else is
+// Windows-1250, which turns every byte into a character. Text in Windows-1250 of
+// Polish letters and the code page's punctuation therefore always reads back as
+// written: only Â, Ă, Ä, Ĺ, Ë or â before certain other characters can start a
+// character that passes.
 //
-// Bytes given piece by piece, as a file is read, settle the encoding early instead:
-// on the settlingLength bytes from the first byte outside ASCII (or the fewer before
-// the end), so that nothing need be read ahead for long; text in ASCII reads the same
-// either way. The bytes after those are still checked, to tell a file that turns out
-// not to be UTF-8 after all. Where the pieces are cut makes no difference.
+// The bytes are given piece by piece, as a file is read, and the encoding settles
+// early: on the settlingLength bytes from the first byte outside ASCII (or the fewer
+// before the end), so that nothing need be read ahead for long; text in ASCII reads
+// the same either way. The bytes after those are still checked, to tell a file that
+// turns out not to be UTF-8 after all: an invalid byte, or, where no byte order mark
+// or Polish letter settled it, a character Windows-1250 lacks. Where the pieces are
+// cut makes no difference. A UTF-8 byte order mark at the start is no part of the
+// text, whatever follows it.
 class TextEncoding {
 public:
     static constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
     static constexpr qsizetype byteOrderMarkSize = 3;
     static constexpr qsizetype settlingLength = 16 * 1024;
 
-    // True when the whole file's bytes are UTF-8 by the rule above.
-    static bool isUtf8(QByteArrayView file);
-    // The text of a whole file, without its byte order mark.
-    static QString decode(QByteArrayView file);
+    enum class Encoding { Windows1250, Utf8, Iso8859_2 };
+
+    // A whole file's text, read as the file of tips is read.
+    struct FileText {
+        QString text;
+        // Settled on UTF-8, or on a code page.
+        Encoding encoding = Encoding::Windows1250;
+        // Settled on UTF-8, yet bytes after the settling ones are not: the text holds
+        // each of them as its Windows-1250 character.
+        bool partlyUtf8 = false;
+        // Both code pages explain the bytes, each as another text: the one chosen
+        // has more of the Polish letters that tell them apart.
+        bool guessed = false;
+    };
+    static FileText decodeFile(QByteArrayView file);
+    // The same, but where the file is not all UTF-8 and yet holds more Polish letters
+    // in UTF-8 than bytes that are not (lines of a file saved in each encoding), each
+    // line read by the rule on its own; partlyUtf8 is then true when the lines differ.
+    // For a file held whole.
+    static FileText decodeLines(QByteArrayView file);
+    // A text file from elsewhere, held whole: as decodeLines() reads it, but where no
+    // line is UTF-8, in Windows-1250 or in ISO-8859-2, the older code page of Polish
+    // text on Unix, whichever the bytes of the Polish letters that differ between
+    // them (ą ś ź Ą Ś Ź) point to. Bytes 80 to 9F are controls in ISO-8859-2 and
+    // punctuation or letters in Windows-1250.
+    static FileText decodeForeign(QByteArrayView file);
+    // False when the bytes cannot be text: they hold a NUL, or control characters
+    // other than tab, line feed, form feed and carriage return make more than one in
+    // a hundred of them.
+    static bool isText(QByteArrayView file);
+
     // Valid UTF-8 sequences as their characters, every other byte as its Windows-1250
     // character, so that no byte is lost.
-    static QString decodeUtf8(const char* bytes, qsizetype size);
+    static QString decodeMixed(const char* bytes, qsizetype size);
 
+    // The bytes to come followed a byte order mark, which was skipped; before add().
+    void followsByteOrderMark() { m_sure = true; }
     // The next bytes of the file, after its byte order mark.
     void add(const char* bytes, qsizetype size);
     // The file has no more bytes.
@@ -40,11 +80,12 @@ public:
     // more bytes, or finish(), are needed before any of them is decoded.
     bool isSettling() const { return m_state == State::Settling; }
     // True once settled on UTF-8, even if later bytes are not.
-    bool isUtf8() const { return m_state == State::Utf8; }
-    // True when bytes after the settling ones are not UTF-8: the file is not.
+    bool settledOnUtf8() const { return m_state == State::Utf8; }
+    // True when bytes after the settling ones are not UTF-8 as the rule has it: the
+    // file is not, and they are decoded as decodeMixed() does.
     bool isBroken() const { return m_broken; }
     // Part of the file, by the encoding settled so far (ASCII reads the same either way).
-    QString decode(const char* bytes, qsizetype size) const
+    QString decodePart(const char* bytes, qsizetype size) const
     {
         return m_state == State::Utf8 ? decodeAsUtf8(bytes, size) : Cp1250::decode(bytes, size);
     }
@@ -52,20 +93,29 @@ public:
 private:
     enum class State { Ascii, Settling, Utf8, Windows1250 };
 
-    static bool isUtf8Text(QByteArrayView text);
     QString decodeAsUtf8(const char* bytes, qsizetype size) const;
+    // True when the bytes hold more Polish letters in UTF-8 than bytes that are not
+    // UTF-8.
+    static bool isMostlyUtf8(QByteArrayView bytes);
 
     // False at the first byte that cannot stand where it does; the state is then
     // left as it was at that byte.
     bool validate(const unsigned char* bytes, qsizetype size);
     bool take(unsigned char byte);
+    void weigh(char32_t character);
+    bool isPlausibleUtf8() const;
 
     State m_state = State::Ascii;
     bool m_broken = false;
+    // A byte order mark or a Polish letter in UTF-8 has come, and whether every
+    // character so far is one Windows-1250 has.
+    bool m_sure = false;
+    bool m_allInCodePage = true;
     qsizetype m_settlingLeft = settlingLength;
-    // Continuation bytes still wanted by the character begun, and the range the next
-    // one must lie in.
+    // Continuation bytes still wanted by the character begun, the range the next
+    // one must lie in, and the character's bits so far.
     int m_wanted = 0;
     unsigned char m_low = 0x80;
     unsigned char m_high = 0xBF;
+    char32_t m_character = 0;
 };

@@ -3,8 +3,11 @@
 #include "Cp1250.h"
 #include "PolishFortunes.h"
 #include "RecordReader.h"
+#include "RecordWriter.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,59 +15,99 @@
 
 namespace {
 
-TEST(TextEncoding, AWholeFileIsUtf8OnlyWhenValidWithALetterOutsideAscii)
+TEST(TextEncoding, AWholeFileIsUtf8OnlyWhereAPolishFileExplainsIt)
 {
     const QString polish = QStringLiteral("Zażółć gęślą jaźń „—” €");
+    const QByteArray longUtf8 = polish.toUtf8().repeated(2000);
+    const QString longText = polish.repeated(2000);
     // Where no text is given, the text is the bytes' Windows-1250 characters.
     struct Case {
         const char* name;
         QByteArray bytes;
         bool utf8;
+        bool partlyUtf8;
         QString text;
     };
     const Case cases[] = {
-        {"UTF-8", polish.toUtf8(), true, polish},
-        {"UTF-8 after a byte order mark", "\xEF\xBB\xBF" + polish.toUtf8(), true, polish},
-        {"Windows-1250", Cp1250::encode(polish), false, polish},
+        {"UTF-8", polish.toUtf8(), true, false, polish},
+        {"UTF-8 after a byte order mark", "\xEF\xBB\xBF" + polish.toUtf8(), true, false, polish},
+        {"Windows-1250", Cp1250::encode(polish), false, false, polish},
         {"Windows-1250 after a byte order mark", "\xEF\xBB\xBF" + Cp1250::encode(polish), false,
-         polish},
-        {"ASCII", "plain", false, "plain"},
-        {"a byte order mark alone", "\xEF\xBB\xBF", false, ""},
+         false, polish},
+        {"ASCII", "plain", false, false, "plain"},
+        {"a byte order mark alone", "\xEF\xBB\xBF", false, false, ""},
         {"a second byte order mark is text",
          "\xEF\xBB\xBF\xEF\xBB\xBF"
          "a",
-         true, QStringLiteral("\uFEFFa")},
+         true, false, QStringLiteral("\uFEFFa")},
         {"every mark after the first is text",
          "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"
          "a",
-         true, QStringLiteral("\uFEFF\uFEFFa")},
-        {"empty", "", false, ""},
-        {"a character of four bytes", "a\xF0\x9F\x98\x80", true, QStringLiteral("a😀")},
-        {"a character cut off by the end", "\xC5\xBC\xC5", false, {}},
-        {"an invalid byte far after the start", polish.toUtf8().repeated(2000) + "\xB9", false, {}},
-        {"an overlong form", "\xC1\xBF", false, {}},
-        {"a surrogate", "\xED\xA0\x80", false, {}},
-        {"past U+10FFFF", "\xF4\x90\x80\x80", false, {}},
+         true, false, QStringLiteral("\uFEFF\uFEFFa")},
+        {"empty", "", false, false, ""},
+        {"Windows-1250 that is valid UTF-8", "D\xD3\xA3 ciemi\xEA\xBF\xB9", false, false,
+         QStringLiteral("DÓŁ ciemiężą")},
+        {"the same after a byte order mark",
+         "\xEF\xBB\xBF"
+         "D\xD3\xA3",
+         true, false, QStringLiteral("Dӣ")},
+        {"UTF-8 of the code page's characters only", QStringLiteral("„Café” – €").toUtf8(), true,
+         false, QStringLiteral("„Café” – €")},
+        {"UTF-8 of a Polish letter and others", QStringLiteral("ż 語 😀").toUtf8(), true, false,
+         QStringLiteral("ż 語 😀")},
+        {"UTF-8 of no Polish letter, some outside the code page",
+         "a\xF0\x9F\x98\x80",
+         false,
+         false,
+         {}},
+        {"a character cut off by the end", "\xC5\xBC\xC5", false, false, {}},
+        {"an invalid byte far after the start", longUtf8 + "\xB9\xC5\xBC", true, true,
+         longText + QStringLiteral("ąż")},
+        {"outside the code page far after a start that only it explains",
+         QStringLiteral("„”").toUtf8().repeated(5000) + "D\xD3\xA3", true, true,
+         QStringLiteral("„”").repeated(5000) + QStringLiteral("Dӣ")},
+        {"outside the code page far after a Polish letter",
+         QStringLiteral("ż”").toUtf8().repeated(5000) + "D\xD3\xA3", true, false,
+         QStringLiteral("ż”").repeated(5000) + QStringLiteral("Dӣ")},
+        {"an overlong form", "\xC1\xBF", false, false, {}},
+        {"a surrogate", "\xED\xA0\x80", false, false, {}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false, false, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextEncoding::isUtf8(c.bytes), c.utf8) << c.name;
-        EXPECT_EQ(TextEncoding::decode(c.bytes), c.text.isNull() ? Cp1250::decode(c.bytes) : c.text)
-            << c.name;
+        const TextEncoding::FileText read = TextEncoding::decodeFile(c.bytes);
+        EXPECT_EQ(read.encoding == TextEncoding::Encoding::Utf8, c.utf8) << c.name;
+        EXPECT_EQ(read.partlyUtf8, c.partlyUtf8) << c.name;
+        EXPECT_EQ(read.text, c.text.isNull() ? Cp1250::decode(c.bytes) : c.text) << c.name;
+    }
+}
+
+TEST(TextEncoding, TheSettlingBytesAreCountedFromTheFirstOutsideAscii)
+{
+    // A byte that is not UTF-8 soon after the first letter outside ASCII, however far
+    // that lies from the start, makes the whole file Windows-1250.
+    for (const qsizetype ascii :
+         {qsizetype(0), TextEncoding::settlingLength, 3 * TextEncoding::settlingLength}) {
+        const QByteArray bytes =
+            QByteArray(ascii, 'a') + "\xC5\xBC" + QByteArray(100, 'b') + "\xB9";
+        const TextEncoding::FileText read = TextEncoding::decodeFile(bytes);
+        EXPECT_EQ(read.encoding, TextEncoding::Encoding::Windows1250) << ascii;
+        EXPECT_FALSE(read.partlyUtf8) << ascii;
+        EXPECT_EQ(read.text, Cp1250::decode(bytes)) << ascii;
     }
 }
 
 TEST(TextEncoding, UndecodableBytesAmongUtf8KeepTheirWindows1250Characters)
 {
-    EXPECT_EQ(TextEncoding::decodeUtf8("a\xC5\xBC\xB9\xC5\x22\xF0\x9F\x98\x80\xE2\x82", 12),
+    EXPECT_EQ(TextEncoding::decodeMixed("a\xC5\xBC\xB9\xC5\x22\xF0\x9F\x98\x80\xE2\x82", 12),
               QStringLiteral("ażąĹ\"😀â‚"));
 }
 
-QByteArray toWindows1250(const QByteArray& utf8)
+QByteArray converted(const QByteArray& bytes, const char* to, const char* from = "UTF-8")
 {
-    iconv_t converter = iconv_open("WINDOWS-1250//TRANSLIT", "UTF-8");
+    iconv_t converter = iconv_open(to, from);
     EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    QByteArray in = utf8;
-    QByteArray out(in.size() * 2 + 16, '\0');
+    QByteArray in = bytes;
+    QByteArray out(in.size() * 4 + 16, '\0');
     char* inPtr = in.data();
     size_t inLeft = size_t(in.size());
     char* outPtr = out.data();
@@ -75,9 +118,14 @@ QByteArray toWindows1250(const QByteArray& utf8)
     return out;
 }
 
+QByteArray toWindows1250(const QByteArray& utf8)
+{
+    return converted(utf8, "WINDOWS-1250//TRANSLIT");
+}
+
 // Debian's Polish sayings (fortunes-pl, which scripts/setup.sh installs for the tests),
 // in UTF-8 as shipped and converted to Windows-1250: every file, whole and as the
-// reader settles it, is UTF-8 only when shipped so.
+// reader settles it, is UTF-8 only when shipped so, and reads as it was written.
 TEST(TextEncoding, PolishSayingsAreUtf8OnlyWhenSavedSo)
 {
     const auto fortunes = PolishFortunes::files();
@@ -89,8 +137,17 @@ TEST(TextEncoding, PolishSayingsAreUtf8OnlyWhenSavedSo)
         polishFiles += outsideAscii ? 1 : 0;
         const QByteArray windows1250 = toWindows1250(utf8);
         EXPECT_EQ(windows1250 != utf8, outsideAscii) << name.toStdString();
-        for (const auto& [bytes, isUtf8] : {std::pair{utf8, outsideAscii}, {windows1250, false}}) {
-            EXPECT_EQ(TextEncoding::isUtf8(bytes), isUtf8) << name.toStdString();
+        const struct {
+            QByteArray bytes;
+            bool isUtf8;
+            QString text;
+        } savings[] = {{utf8, outsideAscii, QString::fromUtf8(utf8)},
+                       {windows1250, false, Cp1250::decode(windows1250)}};
+        for (const auto& [bytes, isUtf8, text] : savings) {
+            const TextEncoding::FileText read = TextEncoding::decodeFile(bytes);
+            EXPECT_EQ(read.encoding == TextEncoding::Encoding::Utf8, isUtf8) << name.toStdString();
+            EXPECT_FALSE(read.partlyUtf8) << name.toStdString();
+            EXPECT_EQ(read.text, text) << name.toStdString();
             QBuffer buffer;
             buffer.setData(bytes);
             buffer.open(QIODevice::ReadOnly);
@@ -102,6 +159,173 @@ TEST(TextEncoding, PolishSayingsAreUtf8OnlyWhenSavedSo)
         }
     }
     EXPECT_GT(polishFiles, 50);
+}
+
+TEST(TextEncoding, AForeignFileIsReadInTheCodePageItsPolishLettersPointTo)
+{
+    using Encoding = TextEncoding::Encoding;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Encoding encoding;
+        bool guessed;
+        QString text;
+    };
+    const Case cases[] = {
+        {"ISO-8859-2", "sze\xB6\xE6 \xB1 \xBC \xA1\xA6\xAC", Encoding::Iso8859_2, false,
+         QStringLiteral("sześć ą ź ĄŚŹ")},
+        {"Windows-1250", "sze\x9C\xE6 \xB9 \x9F \xA5\x8C\x8F", Encoding::Windows1250, false,
+         QStringLiteral("sześć ą ź ĄŚŹ")},
+        {"Windows-1250 by its ą", "\xB9\xE6", Encoding::Windows1250, false, QStringLiteral("ąć")},
+        {"Windows-1250 by its quotes", "\x84\xB1\x94", Encoding::Windows1250, false,
+         QStringLiteral("„±”")},
+        {"letters the same in both",
+         "\xB3\xF3"
+         "d\xBF",
+         Encoding::Windows1250, false, QStringLiteral("łódż")},
+        {"more letters of ISO-8859-2", "\xB1\xB6\xB9", Encoding::Iso8859_2, true,
+         QStringLiteral("ąśš")},
+        {"as many of each", "\xB1\xB9", Encoding::Windows1250, true, QStringLiteral("±ą")},
+        {"no Polish letter that tells", "\xA9", Encoding::Windows1250, true, QStringLiteral("©")},
+        {"UTF-8", QStringLiteral("ąś").toUtf8(), Encoding::Utf8, false, QStringLiteral("ąś")},
+        {"ISO-8859-2 after a byte order mark",
+         "\xEF\xBB\xBF"
+         "\xB6",
+         Encoding::Iso8859_2, false, QStringLiteral("ś")},
+    };
+    for (const Case& c : cases) {
+        const TextEncoding::FileText read = TextEncoding::decodeForeign(c.bytes);
+        EXPECT_EQ(read.encoding, c.encoding) << c.name;
+        EXPECT_EQ(read.guessed, c.guessed) << c.name;
+        EXPECT_EQ(read.text, c.text) << c.name;
+    }
+
+    // The sayings converted to ISO-8859-2 read as they were written.
+    const auto fortunes = PolishFortunes::files();
+    ASSERT_FALSE(fortunes.isEmpty()) << "fortunes-pl is not installed: scripts/setup.sh test";
+    int isoFiles = 0;
+    for (const auto& [name, utf8] : fortunes) {
+        const QByteArray iso = converted(utf8, "ISO-8859-2//TRANSLIT");
+        const TextEncoding::FileText read = TextEncoding::decodeForeign(iso);
+        EXPECT_EQ(read.text, QString::fromUtf8(converted(iso, "UTF-8", "ISO-8859-2")))
+            << name.toStdString();
+        isoFiles += read.encoding == Encoding::Iso8859_2 ? 1 : 0;
+    }
+    EXPECT_GT(isoFiles, 50);
+}
+
+TEST(TextEncoding, TextHoldsNoNulAndFewControlsButTabLineEndsAndFormFeed)
+{
+    EXPECT_TRUE(TextEncoding::isText("a\tb\r\nc\nd\f\xB9\x81\x7F"));
+    EXPECT_TRUE(TextEncoding::isText(QByteArray(198, 'a') + "\x02\x03"));
+    EXPECT_FALSE(TextEncoding::isText(QByteArray(197, 'a') + "\x02\x03\x07"));
+    EXPECT_FALSE(TextEncoding::isText(QByteArray(1000, 'a') + '\0'));
+    for (const char* control : {"\x00", "\x01", "\x08", "\x0B", "\x1A", "\x1B", "\x1F"})
+        EXPECT_FALSE(TextEncoding::isText(QByteArray("text") + QByteArray(control, 1)))
+            << int(*control);
+    // The indexes the fortune program keeps beside its files.
+    const QDir folder(QStringLiteral("/usr/share/games/fortunes/pl"));
+    const QStringList indexes = folder.entryList({QStringLiteral("*.dat")}, QDir::Files);
+    ASSERT_FALSE(indexes.isEmpty()) << "fortunes-pl is not installed: scripts/setup.sh test";
+    for (const QString& name : indexes) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_FALSE(TextEncoding::isText(file.readAll())) << name.toStdString();
+    }
+    for (const auto& [name, bytes] : PolishFortunes::files())
+        EXPECT_TRUE(TextEncoding::isText(bytes)) << name.toStdString();
+}
+
+// Calls back with each word form of Debian's Polish word list (wpolish, which
+// scripts/setup.sh installs for the tests), as it stands and in capitals; false when
+// the list cannot be read.
+template <typename Call> bool forEachPolishWord(Call call)
+{
+    QFile file(QStringLiteral("/usr/share/dict/polish"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The list is in UTF-8; its four million words are not held at once.
+    const QByteArray list = file.readAll();
+    for (qsizetype start = 0; start < list.size();) {
+        qsizetype end = list.indexOf('\n', start);
+        if (end < 0)
+            end = list.size();
+        const QString word = QString::fromUtf8(list.constData() + start, end - start);
+        if (!word.isEmpty()) {
+            call(word);
+            call(word.toUpper());
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool isValidUtf8(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+QStringList readAll(const QByteArray& bytes, bool& utf8)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    RecordReader reader(buffer, "zevodu.dat");
+    QStringList fields;
+    while (!reader.atEnd())
+        fields << reader.readField().text();
+    utf8 = reader.readsUtf8() && !reader.foundNonUtf8();
+    return fields;
+}
+
+// A file our editor wrote reads back as what it wrote, for every Polish word, above all
+// those whose Windows-1250 bytes are valid UTF-8; the same words saved as UTF-8 read
+// as UTF-8.
+TEST(TextEncoding, PolishWordsReadBackAsTheyWereSaved)
+{
+    QStringList traps;
+    QStringList misread;
+    const bool found = forEachPolishWord([&](const QString& word) {
+        const QByteArray bytes = Cp1250::encode(word);
+        if (TextEncoding::decodeFile(bytes).text != word)
+            misread << word;
+        if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }) &&
+            isValidUtf8(bytes))
+            traps << word;
+    });
+    if (!found)
+        GTEST_SKIP() << "/usr/share/dict/polish cannot be read: install wpolish "
+                        "(scripts/setup.sh test)";
+    EXPECT_EQ(misread.size(), 0) << "of " << traps.size() << " valid as UTF-8, such as "
+                                 << misread.mid(0, 5).join(u' ').toStdString();
+    ASSERT_FALSE(traps.isEmpty());
+
+    const auto saved = [&](const QStringList& texts) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        RecordWriter writer(buffer, "zevodu.dat");
+        for (const QString& text : texts)
+            writer.writeText(text);
+        writer.close();
+        return buffer.data();
+    };
+    bool utf8 = true;
+    EXPECT_EQ(readAll(saved(traps), utf8), traps);
+    EXPECT_FALSE(utf8);
+    for (const QString& trap : traps) {
+        EXPECT_EQ(readAll(saved({trap}), utf8), QStringList{trap});
+        EXPECT_FALSE(utf8) << trap.toStdString();
+    }
+
+    QByteArray asUtf8;
+    for (const QString& trap : traps) {
+        const QByteArray bytes = trap.toUtf8();
+        asUtf8 += "\"" + bytes + "\"\r\n";
+        EXPECT_EQ(TextEncoding::decodeFile(bytes).text, trap);
+    }
+    utf8 = false;
+    EXPECT_EQ(readAll(asUtf8, utf8), traps);
+    EXPECT_TRUE(utf8);
 }
 
 } // namespace

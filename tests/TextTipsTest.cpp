@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextTips.h"
 #include "PolishFortunes.h"
+#include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,92 @@ TEST(TextTipsTest, ReadsEachFormInEitherEncoding)
     }
 }
 
+// A file whose lines were saved mostly in UTF-8 and some in Windows-1250 (even where
+// those are valid UTF-8), each line in its own, and the import says so.
+TEST(TextTipsTest, ReadsEachLineOfAMixedFileInItsOwnEncoding)
+{
+    const QByteArray utf8 = QString("Żółw\n").toUtf8();
+    const QByteArray windows1250 = "\xaf\xf3\xb3w\nD\xd3\xa3\n";
+    const QStringList tips = {"Żółw", "Żółw", "Żółw", "DÓŁ"};
+    const QByteArray longUtf8 = utf8.repeated(4000);
+    struct Case {
+        const char* name;
+        QByteArray file;
+        Form form;
+        QStringList tips;
+        bool partlyUtf8;
+    };
+    const Case cases[] = {
+        {"lines", utf8 + utf8 + windows1250, Form::Lines, tips, true},
+        {"lines after a long part in UTF-8", longUtf8 + windows1250, Form::Lines,
+         QStringList(4000, "Żółw") + tips.mid(2), true},
+        {"tip file",
+         QString("\"Żółw\"\r\n\"Żółw\"\r\n").toUtf8() + "\"\xaf\xf3\xb3w\"\r\n\"D\xd3\xa3\"\r\n",
+         Form::TipFile, tips, true},
+        {"Windows-1250 alone", windows1250, Form::Lines, tips.mid(2), false},
+        {"a line that only looks like UTF-8 among Windows-1250",
+         "k\xC3\xB3rwa\n\xaf\xf3\xb3w \xaf\xf3\xb3w\n",
+         Form::Lines,
+         {"kĂłrwa", "Żółw Żółw"},
+         false},
+        {"UTF-8 alone", longUtf8, Form::Lines, QStringList(4000, "Żółw"), false},
+    };
+    for (const Case& c : cases) {
+        const TextTips::Read read = TextTips::read(c.file);
+        EXPECT_EQ(read.form, c.form) << c.name;
+        EXPECT_EQ(read.tips, c.tips) << c.name;
+        EXPECT_EQ(read.partlyUtf8, c.partlyUtf8) << c.name;
+    }
+}
+
+TEST(TextTipsTest, SaysWhichCodePageItReadAndRefusesWhatIsNoText)
+{
+    using Encoding = TextEncoding::Encoding;
+    struct Case {
+        const char* name;
+        QByteArray file;
+        Form form;
+        QStringList tips;
+        Encoding encoding;
+        bool guessed;
+    };
+    const Case cases[] = {
+        {"ISO-8859-2 lines",
+         "sze\xB6\xE6\n\xA6wit\n",
+         Form::Lines,
+         {"sześć", "Świt"},
+         Encoding::Iso8859_2,
+         false},
+        {"an ISO-8859-2 tip file",
+         "\"sze\xB6\xE6\"\r\n",
+         Form::TipFile,
+         {"sześć"},
+         Encoding::Iso8859_2,
+         false},
+        {"Windows-1250 lines",
+         "sze\x9C\xE6\n",
+         Form::Lines,
+         {"sześć"},
+         Encoding::Windows1250,
+         false},
+        {"as many letters of each", "\xB1\xB9\n", Form::Lines, {"±ą"}, Encoding::Windows1250, true},
+        {"UTF-8 lines", QString("sześć\n").toUtf8(), Form::Lines, {"sześć"}, Encoding::Utf8, false},
+    };
+    for (const Case& c : cases) {
+        const TextTips::Read read = TextTips::read(c.file);
+        EXPECT_EQ(read.form, c.form) << c.name;
+        EXPECT_EQ(read.tips, c.tips) << c.name;
+        EXPECT_EQ(read.encoding, c.encoding) << c.name;
+        EXPECT_EQ(read.encodingGuessed, c.guessed) << c.name;
+    }
+    try {
+        TextTips::read(QByteArray("\0\0\0\x02\0\0\0\x35", 8), "linuxpl.dat");
+        ADD_FAILURE() << "an index read as tips";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.message(), "Plik „linuxpl.dat” nie jest plikiem tekstowym.");
+    }
+}
+
 TEST(TextTipsTest, WritesOneTipALineOrAFortuneFileThatReadsBackTheSame)
 {
     const QStringList tips = {"Żółw idzie, powoli", "Kot  i \"pies\"", "100%", "語"};
@@ -63,6 +150,10 @@ TEST(TextTipsTest, WritesOneTipALineOrAFortuneFileThatReadsBackTheSame)
     for (const Form form : {Form::Lines, Form::Fortune})
         EXPECT_EQ(TextTips::read(TextTips::write(tips, form)).tips, tips) << int(form);
     EXPECT_EQ(TextTips::read(TextTips::write(tips, Form::Fortune)).form, Form::Fortune);
+    // Without a Polish letter, UTF-8 of characters the code page lacks needs its mark.
+    for (const Form form : {Form::Lines, Form::Fortune})
+        EXPECT_EQ(TextTips::read(TextTips::write({"語"}, form)).tips, QStringList{"語"})
+            << int(form);
 
     const QStringList broken = {"pierwszy wiersz\r\ndrugi", "jeden"};
     EXPECT_TRUE(TextTips::anyLineBreak(broken));

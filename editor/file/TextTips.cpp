@@ -9,6 +9,7 @@
 #include "TipText.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -23,27 +24,35 @@ QStringList linesOf(const QString& text)
 
 } // namespace
 
-TextTips::Read TextTips::read(const QByteArray& file)
+TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
 {
+    if (!TextEncoding::isText(file))
+        throw RuntimeError(RuntimeError::Kind::InvalidValue,
+                           QStringLiteral("Plik „%1” nie jest plikiem tekstowym.").arg(fileName));
+    const TextEncoding::FileText text = TextEncoding::decodeForeign(file);
+    // Lines in both encodings, or ISO-8859-2 that the record reader does not know:
+    // the records are read from the text, as UTF-8 throughout.
+    const bool readAsText = text.partlyUtf8 || text.encoding == TextEncoding::Encoding::Iso8859_2;
+    const QByteArray records = readAsText ? TextEncoding::byteOrderMark + text.text.toUtf8() : file;
     QStringList tips;
-    if (isTipFile(file, tips))
-        return {tips, Form::TipFile};
+    if (isTipFile(records, tips))
+        return {tips, Form::TipFile, text.encoding, text.guessed, text.partlyUtf8};
     tips.clear();
-    const QStringList lines = linesOf(TextEncoding::decode(file));
+    const QStringList lines = linesOf(text.text);
     if (std::any_of(lines.begin(), lines.end(),
                     [](const QString& line) { return line.trimmed() == fortuneSeparator; }))
-        return {fortunes(lines), Form::Fortune};
+        return {fortunes(lines), Form::Fortune, text.encoding, text.guessed, text.partlyUtf8};
     for (const QString& line : lines) {
         const QString tip = line.trimmed();
         if (!tip.isEmpty())
             tips << tip;
     }
-    return {tips, Form::Lines};
+    return {tips, Form::Lines, text.encoding, text.guessed, text.partlyUtf8};
 }
 
 TextTips::Read TextTips::readFile(const QString& path)
 {
-    return read(RegularFile(path).readAll());
+    return read(RegularFile(path).readAll(), QFileInfo(path).fileName());
 }
 
 void TextTips::writeFile(const QString& path, const QStringList& tips, Form form)
@@ -106,7 +115,12 @@ QByteArray TextTips::write(const QStringList& tips, Form form)
             text += TipText::onOneLine(tip) + u'\n';
         }
     }
-    return text.toUtf8();
+    // Without a Polish letter, text can hold characters that read back as
+    // Windows-1250; a byte order mark says it is UTF-8.
+    const QByteArray bytes = text.toUtf8();
+    if (TextEncoding::decodeFile(bytes).text == text)
+        return bytes;
+    return TextEncoding::byteOrderMark + bytes;
 }
 
 bool TextTips::anyLineBreak(const QStringList& tips)

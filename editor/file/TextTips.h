@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "TextEncoding.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// Tips from a text file and to one. A file is read in its own encoding (UTF-8 where
-// its bytes are, else Windows-1250) and in its own form: a tip file like "zevodu.dat"
-// (quoted records), a fortune file (entries between lines holding only "%"), or plain
-// text with one tip a line. Tips are written as UTF-8 text.
+// Tips from a text file and to one. A file is read in its own encoding (UTF-8,
+// Windows-1250 or ISO-8859-2, as TextEncoding tells them apart) and in its own form: a tip file
+// like "zevodu.dat" (quoted records), a fortune file (entries between lines holding only "%"), or
+// plain text with one tip a line. Tips are written as UTF-8 text.
 class TextTips {
 public:
     enum class Form {
@@ -23,15 +25,24 @@ public:
     struct Read {
         QStringList tips;
         Form form;
+        // The encoding the file was read in, and whether that was a guess (see
+        // TextEncoding::decodeForeign).
+        TextEncoding::Encoding encoding = TextEncoding::Encoding::Windows1250;
+        bool encodingGuessed = false;
+        // Some lines were read as UTF-8 and some were not (see
+        // TextEncoding::decodeLines).
+        bool partlyUtf8 = false;
     };
 
     // The tips of a file's bytes: a tip file's as they stand, the lines of the others
-    // without the spaces around them.
-    static Read read(const QByteArray& file);
+    // without the spaces around them. Throws RuntimeError (InvalidValue) for bytes
+    // that are not text, such as a fortune file's index.
+    static Read read(const QByteArray& file, const QString& fileName = QString());
     // The same of the file by that name; only a regular file is read. Throws
     // RuntimeError, and std::bad_alloc for a file too large to hold.
     static Read readFile(const QString& path);
-    // The tips as a text file of that form (Fortune or Lines), each line ended by LF.
+    // The tips as a text file of that form (Fortune or Lines), each line ended by LF,
+    // with a byte order mark only where the text would not read back without one.
     // One tip a line cannot hold a line break: it becomes a space.
     static QByteArray write(const QStringList& tips, Form form);
     // The same into the file by that name, all or nothing (see FileSave). Throws

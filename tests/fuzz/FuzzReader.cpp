@@ -68,7 +68,9 @@ QStringList windows1250Fields(const QByteArray& bytes)
 
 void checkEncoding(const QByteArray& bytes, const Fields& fields)
 {
-    FUZZ_CHECK((fields.utf8 && !fields.foundNonUtf8) == TextEncoding::isUtf8(bytes));
+    const TextEncoding::FileText whole = TextEncoding::decodeFile(bytes);
+    FUZZ_CHECK(fields.utf8 == (whole.encoding == TextEncoding::Encoding::Utf8) &&
+               fields.foundNonUtf8 == whole.partlyUtf8);
     FUZZ_CHECK(!fields.foundNonUtf8 || fields.utf8);
     const QStringList plain = windows1250Fields(bytes);
     FUZZ_CHECK(plain.size() == fields.texts.size());
@@ -76,7 +78,7 @@ void checkEncoding(const QByteArray& bytes, const Fields& fields)
         const QByteArray fieldBytes = Cp1250::encode(plain.at(i));
         FUZZ_CHECK(fields.texts.at(i) ==
                    (fields.utf8
-                        ? TextEncoding::decodeUtf8(fieldBytes.constData(), fieldBytes.size())
+                        ? TextEncoding::decodeMixed(fieldBytes.constData(), fieldBytes.size())
                         : plain.at(i)));
     }
 }

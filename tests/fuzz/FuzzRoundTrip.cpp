@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QByteArray encoded = Cp1250::encode(texts.at(i));
         FUZZ_CHECK(readBack.at(i) ==
-                   (readAsUtf8 ? TextEncoding::decodeUtf8(encoded.constData(), encoded.size())
+                   (readAsUtf8 ? TextEncoding::decodeMixed(encoded.constData(), encoded.size())
                                : Cp1250::storedForm(texts.at(i))));
         if (!utf8 && !readAsUtf8)
             FUZZ_CHECK(readBack.at(i) == texts.at(i));
