@@ -979,6 +979,36 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
     EXPECT_EQ(tips(), QStringList({"pierwsza", "druga"}));
 }
 
+// An import says which encoding it took where the file's bytes left a choice.
+TEST_F(EditorWindowTest, AnImportSaysWhichEncodingItTookWhereTheBytesLeftAChoice)
+{
+    struct Case {
+        QByteArray bytes;
+        QString tip;
+        QString said;
+    };
+    const Case cases[] = {
+        {"sze\xb6\xe6 \xb1 \xbc\n", "sześć ą ź", "ISO-8859-2"},
+        {"\xc5\xbc\xc3\xb3\xc5\x82w\n\xc5\xbc\xc3\xb3\xc5\x82w\n\xbf\xf3\xb3w\n", "żółw",
+         "Windows-1250"},
+        {"\xc5\xbc\xc3\xb3\xc5\x82w\n", "żółw", QString()},
+    };
+    for (const Case& c : cases) {
+        start("\"pierwsza\"\r\n");
+        m_folder.write("import.txt", c.bytes);
+        m_dialogs->importFile = m_folder.filePath("import.txt");
+        QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+        ASSERT_GE(tips().size(), 2) << c.said.toStdString();
+        EXPECT_EQ(tips().at(1), c.tip);
+        const QString told = control<NoticeLabel>("Notice")->wholeText();
+        if (c.said.isEmpty())
+            EXPECT_FALSE(told.contains("odczytano")) << told.toStdString();
+        else
+            EXPECT_TRUE(told.contains(c.said)) << told.toStdString();
+        m_window.reset();
+    }
+}
+
 // A text file dropped onto the list from a file manager comes in as by Ctrl+I.
 TEST_F(EditorWindowTest, AFileDroppedOntoTheListIsImported)
 {

@@ -308,6 +308,27 @@ QString Tomvir::viewerLimitNotice(int row)
         .arg(ViewerLimit::tips);
 }
 
+QString Tomvir::importedEncodingNotice(const TextTips::Read& read)
+{
+    if (read.partlyUtf8)
+        return QStringLiteral("Nie wszystkie wiersze pliku były w UTF-8: pozostałe odczytano "
+                              "w stronie kodowej Windows-1250.");
+    // The older code page is never what a file of today is taken to be in: always said.
+    if (read.encoding == TextEncoding::Encoding::Iso8859_2)
+        return QStringLiteral("Plik odczytano w kodowaniu ISO-8859-2.");
+    if (!read.encodingGuessed)
+        return QString();
+    switch (read.encoding) {
+    case TextEncoding::Encoding::Iso8859_2:
+        break;
+    case TextEncoding::Encoding::Windows1250:
+        return QStringLiteral("Plik odczytano w stronie kodowej Windows-1250.");
+    case TextEncoding::Encoding::Utf8:
+        return QStringLiteral("Plik odczytano w kodowaniu UTF-8.");
+    }
+    return QString();
+}
+
 void Tomvir::tell(const QStringList& sentences, const QString& step)
 {
     QStringList said = sentences;
@@ -348,9 +369,9 @@ void Tomvir::importFile(const QString& path)
 {
     RuntimeErrorReport::guard([this, path] {
         const QString name = QFileInfo(path).fileName();
-        QStringList tips;
+        TextTips::Read read;
         try {
-            tips = TextTips::readFile(path).tips;
+            read = TextTips::readFile(path);
         } catch (...) {
             // Nothing is in the list yet: a file that cannot be read, or is too large to
             // hold, leaves it as it was.
@@ -358,6 +379,7 @@ void Tomvir::importFile(const QString& path)
                                              .arg(RuntimeErrorReport::currentExceptionMessage()));
             return;
         }
+        const QStringList& tips = read.tips;
         if (tips.isEmpty()) {
             tell({QStringLiteral("W pliku „%1” nie ma porad.").arg(name)});
             return;
@@ -377,7 +399,7 @@ void Tomvir::importFile(const QString& path)
                   .arg(PolishCount::form(count, QStringLiteral("poradę"), QStringLiteral("porady"),
                                          QStringLiteral("porad")))
                   .arg(name),
-              viewerLimitNotice(row + int(count) - 1)});
+              importedEncodingNotice(read), viewerLimitNotice(row + int(count) - 1)});
     });
 }
 

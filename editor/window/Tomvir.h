@@ -100,6 +100,9 @@ private:
     // Once in a run, when a tip lands where the viewer never shows it: what to say of
     // it and how to move it up; else nothing.
     QString viewerLimitNotice(int row);
+    // Which encoding an import was read in, where it was a guess or the older code page,
+    // and lines in two encodings; otherwise nothing.
+    static QString importedEncodingNotice(const TextTips::Read& read);
     // Says the sentences that are not empty over the text under the list, without a
     // box to answer, until another tip is selected; offers the step where one is named.
     void tell(const QStringList& sentences, const QString& step = QString());
