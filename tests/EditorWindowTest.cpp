@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -660,6 +661,42 @@ TEST(EditorDialogsTest, AuthorMessageHasItsTitleIconAndFiveLines)
         EXPECT_EQ(shown, "Autorem tego programu jest Bodrik\nhttps://www.example.org/bodrik\n"
                          "bodrik@example.org\n\nŻyczę miłej pracy z moim programem");
     }
+}
+
+// Fortune files have no extension: every file is offered first. Each file dialog opens
+// where the last import or export of the run was.
+TEST(EditorDialogsTest, FileDialogsOfferEveryFileFirstAndOpenWhereTheLastOneWas)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(QDir(files.path()).mkpath("fortunes") && QDir(files.path()).mkpath("eksport"));
+    const QString fortune = files.filePath("fortunes/polskie");
+    QFile(fortune).open(QIODevice::WriteOnly);
+    EditorDialogs dialogs;
+    const auto choose = [](const QString& file, QString& openedIn) {
+        whenShown<QFileDialog>([file, &openedIn](QFileDialog* dialog) {
+            openedIn = dialog->directory().absolutePath();
+            if (dialog->acceptMode() == QFileDialog::AcceptOpen) {
+                EXPECT_EQ(dialog->nameFilters().value(0), "Wszystkie pliki (*)");
+            }
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    QString openedIn;
+    choose(fortune, openedIn);
+    EXPECT_EQ(dialogs.askImportFile(nullptr), std::optional<QString>(fortune));
+    EXPECT_EQ(openedIn, QDir(QDir::homePath()).absolutePath());
+
+    const QString exported = files.filePath("eksport/porady.txt");
+    choose(exported, openedIn);
+    const std::optional<EditorDialogs::ExportFile> chosen = dialogs.askExportFile(nullptr);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->path, exported);
+    EXPECT_EQ(openedIn, files.filePath("fortunes"));
+
+    choose(fortune, openedIn);
+    EXPECT_EQ(dialogs.askImportFile(nullptr), std::optional<QString>(fortune));
+    EXPECT_EQ(openedIn, files.filePath("eksport"));
 }
 
 TEST(EditorDialogsTest, InputDialogAsksWithItsTextsAndCancelGivesNothing)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -101,28 +102,42 @@ bool EditorDialogs::acceptUnstorable(QWidget* parent, const QString& characters)
                      false);
 }
 
+QString EditorDialogs::startFolder() const
+{
+    // The user's own folder at first: the program folder, current while the editor
+    // runs, is the programs' place, not the user's files'.
+    return m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
+}
+
 std::optional<QString> EditorDialogs::askImportFile(QWidget* parent)
 {
-    // The user's own folder: the program folder, current while the editor runs, is the
-    // programs' place, not the user's files'.
-    const QString path = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Importuj porady"), QDir::homePath(),
-        QStringLiteral("Pliki tekstowe (*.txt *.dat);;Wszystkie pliki (*)"));
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    // Fortune files and many notes have no extension: every file is offered first.
+    QFileDialog dialog(parent, QStringLiteral("Importuj porady"), startFolder(),
+                       QStringLiteral("Wszystkie pliki (*);;Pliki tekstowe (*.txt)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    m_lastFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 std::optional<EditorDialogs::ExportFile> EditorDialogs::askExportFile(QWidget* parent)
 {
     const QString lines = QStringLiteral("Jedna porada w wierszu, UTF-8 (*.txt)");
     const QString fortune = QStringLiteral("Plik fortune, UTF-8 (*)");
-    QString chosen = lines;
-    const QString path =
-        QFileDialog::getSaveFileName(parent, QStringLiteral("Eksportuj porady"),
-                                     QDir::home().filePath(QStringLiteral("porady.txt")),
-                                     lines + QStringLiteral(";;") + fortune, &chosen);
-    if (path.isEmpty())
+    QFileDialog dialog(parent, QStringLiteral("Eksportuj porady"),
+                       QDir(startFolder()).filePath(QStringLiteral("porady.txt")),
+                       lines + QStringLiteral(";;") + fortune);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return ExportFile{path, chosen == fortune ? TextTips::Form::Fortune : TextTips::Form::Lines};
+    const QString path = dialog.selectedFiles().constFirst();
+    m_lastFolder = QFileInfo(path).absolutePath();
+    return ExportFile{path, dialog.selectedNameFilter() == fortune ? TextTips::Form::Fortune
+                                                                   : TextTips::Form::Lines};
 }
 
 bool EditorDialogs::acceptLineBreaksAsSpaces(QWidget* parent)

@@ -23,6 +23,9 @@ public:
     // go back to the text.
     virtual bool acceptUnstorable(QWidget* parent, const QString& characters);
     virtual void showAbout(QWidget* parent, const QString& text);
+    // Where the file dialogs open: the folder of the file last imported or exported in
+    // this run, at first the user's home.
+    QString startFolder() const;
     // The text file to bring tips in from; nothing on Cancel.
     virtual std::optional<QString> askImportFile(QWidget* parent);
     struct ExportFile {
@@ -45,4 +48,7 @@ public:
     virtual bool askBeforeReplacingNow(QWidget* parent, const QString& text);
     // QuitWithoutSaving or Stay.
     virtual QuitChoice askAfterFailedSave(QWidget* parent, const QString& text);
+
+private:
+    QString m_lastFolder;
 };
