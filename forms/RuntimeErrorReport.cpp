@@ -140,8 +140,7 @@ void RuntimeErrorReport::reportCurrentException() noexcept
     try {
         message = currentExceptionMessage();
     } catch (...) {
-        // Only memory is missing for the message; the last words may still find room.
-        message = QStringLiteral("Brak pamięci.");
+        printFixedLineAndExit();
     }
     report(message);
 }
