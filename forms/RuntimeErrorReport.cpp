@@ -46,6 +46,25 @@ std::unique_ptr<char[]>& reserve()
     return bytes;
 }
 
+RuntimeErrorReport::LastWords& currentLastWords()
+{
+    static RuntimeErrorReport::LastWords lastWords;
+    return lastWords;
+}
+
+QString withLastWords(const QString& message)
+{
+    if (!currentLastWords())
+        return message;
+    QString words;
+    try {
+        words = currentLastWords()();
+    } catch (...) {
+        return message;
+    }
+    return words.isEmpty() ? message : message + u'\n' + words;
+}
+
 } // namespace
 
 RuntimeErrorReport::Handler RuntimeErrorReport::setHandler(Handler handler)
@@ -55,17 +74,24 @@ RuntimeErrorReport::Handler RuntimeErrorReport::setHandler(Handler handler)
     return std::exchange(currentHandler(), std::move(handler));
 }
 
+RuntimeErrorReport::LastWords RuntimeErrorReport::setLastWords(LastWords lastWords)
+{
+    return std::exchange(currentLastWords(), std::move(lastWords));
+}
+
 void RuntimeErrorReport::report(const QString& message) noexcept
 {
+    QString said = message;
     try {
-        if (!currentHandler())
-            printAndExit(message);
         reserve().reset();
-        currentHandler()(message);
+        said = withLastWords(message);
+        if (!currentHandler())
+            printAndExit(said);
+        currentHandler()(said);
         reserve().reset(new (std::nothrow) char[reserveSize]);
     } catch (...) {
         // The handler could not show it (a message box needs memory): say it plainly.
-        printAndExit(message);
+        printAndExit(said);
     }
 }
 

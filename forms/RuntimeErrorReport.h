@@ -14,9 +14,15 @@
 class RuntimeErrorReport {
 public:
     using Handler = std::function<void(const QString& message)>;
+    // What the program does and says last: its text goes after the message, on a line
+    // of its own, to the handler and to standard error; empty adds nothing.
+    using LastWords = std::function<QString()>;
 
     // Returns the handler it replaces.
     static Handler setHandler(Handler handler);
+    // Called once by each report, before the handler and with the room kept back for
+    // it; last words that throw add nothing. Returns the ones they replace.
+    static LastWords setLastWords(LastWords lastWords);
     static void report(const QString& message) noexcept;
     // Writes the report to standard error and ends the program with status 1.
     [[noreturn]] static void printAndExit(const QString& message) noexcept;

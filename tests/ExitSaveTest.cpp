@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ExitSave.h"
+#include "EditorEnd.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "TipEdits.h"
@@ -31,6 +32,7 @@ protected:
     ProgramFolderFixture m_folder;
     TipFile m_file{m_folder.path()};
     TipList m_tips;
+    EditorEnd m_end;
 };
 
 TEST_F(ExitSaveTest, ExitWritesTheArmedListAsTheWindowWould)
@@ -39,7 +41,7 @@ TEST_F(ExitSaveTest, ExitWritesTheArmedListAsTheWindowWould)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            ExitSave::arm(m_file, m_tips);
+            ExitSave::arm(m_end, m_file, m_tips);
             std::exit(1);
         },
         ::testing::ExitedWithCode(1), "");
@@ -49,15 +51,15 @@ TEST_F(ExitSaveTest, ExitWritesTheArmedListAsTheWindowWould)
 
 TEST_F(ExitSaveTest, WritesOnceAndNotAfterDisarming)
 {
-    ExitSave::arm(m_file, m_tips);
-    EXPECT_TRUE(ExitSave::isArmed());
+    ExitSave::arm(m_end, m_file, m_tips);
+    EXPECT_EQ(m_end.state(), EditorEnd::State::Running);
     EXPECT_TRUE(ExitSave::saveNow());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
 
     m_folder.write("zevodu.dat", "changed since");
-    EXPECT_FALSE(ExitSave::isArmed());
+    EXPECT_EQ(m_end.state(), EditorEnd::State::Ended);
     EXPECT_FALSE(ExitSave::saveNow());
-    ExitSave::arm(m_file, m_tips);
+    ExitSave::arm(m_end, m_file, m_tips);
     ExitSave::disarm();
     EXPECT_FALSE(ExitSave::saveNow());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
@@ -65,7 +67,7 @@ TEST_F(ExitSaveTest, WritesOnceAndNotAfterDisarming)
 
 TEST_F(ExitSaveTest, ExitOnAnotherThreadLeavesTheFile)
 {
-    ExitSave::arm(m_file, m_tips);
+    ExitSave::arm(m_end, m_file, m_tips);
     testing::internal::CaptureStderr();
     bool saved = true;
     std::thread([&saved] { saved = ExitSave::saveNow(); }).join();
@@ -98,7 +100,8 @@ TEST_F(ExitSaveTest, AFileItShouldNotReplaceOrCannotWriteIsLeftAndTheReasonSaid)
         TipEdits(tips).add(QStringLiteral("dopisana"));
         c.before();
         const QByteArray before = m_folder.read("zevodu.dat");
-        ExitSave::arm(file, tips);
+        EditorEnd end;
+        ExitSave::arm(end, file, tips);
         testing::internal::CaptureStderr();
         bool saved = true;
         {

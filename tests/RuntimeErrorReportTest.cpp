@@ -18,7 +18,11 @@ protected:
     {
         RuntimeErrorReport::setHandler([this](const QString& message) { m_messages << message; });
     }
-    void TearDown() override { RuntimeErrorReport::setHandler(nullptr); }
+    void TearDown() override
+    {
+        RuntimeErrorReport::setHandler(nullptr);
+        RuntimeErrorReport::setLastWords(nullptr);
+    }
 
     QStringList m_messages;
 };
@@ -34,6 +38,48 @@ TEST_F(RuntimeErrorReportTest, GuardReportsWhateverEscapes)
     EXPECT_FALSE(RuntimeErrorReport::guard([] { throw 42; }));
     EXPECT_EQ(m_messages, QStringList({"Przepełnienie.", "Brak pamięci.", "coś",
                                        "Nieoczekiwany błąd programu."}));
+}
+
+// The last words of a program, said once for each report, follow its message.
+TEST_F(RuntimeErrorReportTest, LastWordsFollowTheMessageOnALineOfTheirOwn)
+{
+    struct Row {
+        const char* name;
+        RuntimeErrorReport::LastWords lastWords;
+        QString said;
+    };
+    int calls = 0;
+    const Row rows[] = {
+        {"words",
+         [&calls] {
+             ++calls;
+             return QStringLiteral("Listę zachowano w pliku „x”.");
+         },
+         "Przepełnienie.\nListę zachowano w pliku „x”."},
+        {"none to say",
+         [&calls] {
+             ++calls;
+             return QString();
+         },
+         "Przepełnienie."},
+        {"throwing",
+         [&calls]() -> QString {
+             ++calls;
+             throw std::bad_alloc();
+         },
+         "Przepełnienie."},
+        {"none set", nullptr, "Przepełnienie."},
+    };
+    for (const Row& row : rows) {
+        m_messages.clear();
+        calls = 0;
+        RuntimeErrorReport::setLastWords(row.lastWords);
+        RuntimeErrorReport::guard([] {
+            throw RuntimeError(RuntimeError::Kind::Overflow, QStringLiteral("Przepełnienie."));
+        });
+        EXPECT_EQ(m_messages, QStringList{row.said}) << row.name;
+        EXPECT_EQ(calls, row.lastWords ? 1 : 0) << row.name;
+    }
 }
 
 // The message box of the programs needs memory; when building it fails, the report
@@ -55,6 +101,22 @@ TEST(RuntimeErrorReportDeathTest, HandlerThatRunsOutOfMemoryStillEndsWithTheRepo
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(1), "Błąd wykonania: Nie znaleziono pliku „zevodu.dat”\\.");
+}
+
+// Where the box cannot be shown, standard error still carries the last words.
+TEST(RuntimeErrorReportDeathTest, LastWordsReachStandardErrorWhenTheHandlerFails)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RuntimeErrorReport::setHandler([](const QString&) { throw std::bad_alloc(); });
+            RuntimeErrorReport::setLastWords(
+                [] { return QStringLiteral("Listę zachowano w pliku „x”."); });
+            RuntimeErrorReport::guard([] { throw std::bad_alloc(); });
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "Błąd wykonania: Brak pamięci\\.\nListę zachowano w pliku „x”\\.");
 }
 
 // With no memory left even for the line on standard error, a fixed line goes there.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -32,17 +33,20 @@ namespace {
 const QByteArray twoTips = "\"pierwsza\"\r\n\"druga\"\r\n";
 const QByteArray threeTips = twoTips + "\"dopisana: \xbf\xf3\xb3w\"\r\n";
 
-// The editor as main() puts it together, with the real dialogs.
+// The editor as main() puts it together, with the real dialogs unless a test brings its
+// own.
 class UnattendedEndTest : public ::testing::Test {
 protected:
-    void start()
+    void start(std::unique_ptr<EditorDialogs> dialogs = nullptr,
+               const ProgramFolderFixture* folder = nullptr)
     {
-        m_window = std::make_unique<Tomvir>(m_folder.path());
+        m_window =
+            std::make_unique<Tomvir>((folder ? folder : &m_folder)->path(), std::move(dialogs));
         m_end = std::make_unique<UnattendedEnd>(*m_window);
         QObject::connect(&m_signals, &TerminationSignals::received, m_end.get(),
                          &UnattendedEnd::end);
         m_window->Form_Load();
-        if (m_end->hasEnded())
+        if (ending().hasEnded())
             return;
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -63,6 +67,7 @@ protected:
         QApplication::exec();
     }
 
+    EditorEnd& ending() { return m_window->ending(); }
     QList<QWidget*> visibleDialogs() const
     {
         QList<QWidget*> shown;
@@ -101,7 +106,7 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
     m_folder.write("zevodu.dat", twoTips);
     start();
     m_window->edits().add(QStringLiteral("dopisana: żółw"));
-    EXPECT_TRUE(ExitSave::isArmed());
+    EXPECT_EQ(ending().state(), EditorEnd::State::Running);
     whenShown<QInputDialog>([](QInputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("nie dodana"));
         std::raise(SIGTERM);
@@ -109,12 +114,12 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
     QTimer::singleShot(0, m_window->findChild<QPushButton*>("Command1"), &QPushButton::click);
 
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(m_end->hasEnded());
-    EXPECT_EQ(m_end->exitStatus(), 0);
+    EXPECT_TRUE(ending().hasEnded());
+    EXPECT_EQ(ending().exitStatus(), 0);
     EXPECT_TRUE(visibleDialogs().isEmpty());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
     EXPECT_EQ(m_window->tips().count(), 3);
-    EXPECT_FALSE(ExitSave::isArmed());
+    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
 
     // Saved once: neither a second signal nor the close box writes again.
     m_folder.write("zevodu.dat", "changed since");
@@ -136,9 +141,9 @@ TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
     QTimer::singleShot(0, qApp, [manager] { emit qApp->commitDataRequest(*manager); });
 
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_TRUE(ending().hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
-    EXPECT_FALSE(ExitSave::isArmed());
+    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
 }
 
 TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails)
@@ -152,8 +157,8 @@ TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails
     const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
     EXPECT_LT(clock.elapsed(), 2000) << "the message stayed up until the test's guard";
     EXPECT_TRUE(m_window->file().loadProblem().has_value());
-    EXPECT_TRUE(m_end->hasEnded());
-    EXPECT_EQ(m_end->exitStatus(), 1);
+    EXPECT_TRUE(ending().hasEnded());
+    EXPECT_EQ(ending().exitStatus(), 1);
     EXPECT_TRUE(visibleDialogs().isEmpty());
     EXPECT_TRUE(said.contains("plik „zevodu.dat” nie został wczytany w całości"))
         << said.toStdString();
@@ -165,9 +170,9 @@ TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionRefusesTheSaveAndEnds)
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
     whenShown<QMessageBox>([](QMessageBox* box) { box->accept(); });
     start();
-    ASSERT_FALSE(m_end->hasEnded());
+    ASSERT_FALSE(ending().hasEnded());
     // Armed all the same: at exit a file not read in full is left as it is.
-    EXPECT_TRUE(ExitSave::isArmed());
+    EXPECT_EQ(ending().state(), EditorEnd::State::Running);
 
     testing::internal::CaptureStderr();
     whenShown<QMessageBox>([](QMessageBox*) { std::raise(SIGINT); });
@@ -176,8 +181,8 @@ TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionRefusesTheSaveAndEnds)
     EXPECT_FALSE(m_window->close());
     testing::internal::GetCapturedStderr();
     EXPECT_LT(clock.elapsed(), 2000) << "the question stayed up until the test's guard";
-    EXPECT_TRUE(m_end->hasEnded());
-    EXPECT_EQ(m_end->exitStatus(), 1);
+    EXPECT_TRUE(ending().hasEnded());
+    EXPECT_EQ(ending().exitStatus(), 1);
     EXPECT_TRUE(visibleDialogs().isEmpty());
     EXPECT_TRUE(QFileInfo(m_folder.filePath("zevodu.dat")).isDir());
 }
@@ -189,12 +194,12 @@ TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
     m_window->edits().add(QStringLiteral("dopisana: żółw"));
     EXPECT_TRUE(m_window->close());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
-    EXPECT_FALSE(ExitSave::isArmed());
+    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
 
     m_folder.write("zevodu.dat", "changed since");
     std::raise(SIGTERM);
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(m_end->hasEnded());
+    EXPECT_TRUE(ending().hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
 }
 
@@ -202,10 +207,77 @@ TEST_F(UnattendedEndTest, ARunTimeErrorIsReportedAsBeforeAndDisarmsTheExitSave)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    ASSERT_TRUE(ExitSave::isArmed());
+    ASSERT_EQ(ending().state(), EditorEnd::State::Running);
     RuntimeErrorReport::report(QStringLiteral("Brak pamięci."));
-    EXPECT_EQ(m_errors.messages, QStringList{"Brak pamięci."});
-    EXPECT_FALSE(ExitSave::isArmed());
+    ASSERT_EQ(m_errors.messages.size(), 1);
+    EXPECT_TRUE(m_errors.messages[0].startsWith("Brak pamięci.\n"))
+        << m_errors.messages[0].toStdString();
+    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
+}
+
+// As a message box fails when memory is out.
+class FailingAbout : public EditorDialogs {
+public:
+    void showAbout(QWidget*, const QString&) override { throw std::bad_alloc(); }
+};
+
+QStringList recoveryFiles(const QString& stateFolder)
+{
+    QStringList found;
+    QDirIterator files(stateFolder, {"zevodu-*.dat"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        found << files.next();
+    return found;
+}
+
+// A run-time error ends the program without writing "zevodu.dat" with the list that met
+// it; the list as it stood goes to a recovery file instead, which the report names, or
+// the report says why it could not. Nothing saves the list after that.
+TEST_F(UnattendedEndTest, ARunTimeErrorKeepsTheListInARecoveryFileThatTheReportNames)
+{
+    const struct {
+        const char* name;
+        bool stateFolderBlocked;
+    } rows[] = {{"kept", false}, {"state folder blocked", true}};
+    for (const auto& row : rows) {
+        ProgramFolderFixture folder;
+        if (row.stateFolderBlocked) {
+            QFile blocker(folder.statePath() + "/zevodu");
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        folder.write("zevodu.dat", threeTips);
+        start(std::make_unique<FailingAbout>(), &folder);
+        m_errors.messages.clear();
+
+        m_window->findChild<QPushButton*>("Command2")->click();
+        m_window->findChild<QPushButton*>("Command4")->click();
+        ASSERT_EQ(m_errors.messages.size(), 1) << row.name;
+        const QString message = m_errors.messages[0];
+        const QStringList kept = recoveryFiles(folder.statePath());
+        EXPECT_TRUE(message.startsWith("Brak pamięci.\nNie zapisano porad: "))
+            << message.toStdString();
+        if (row.stateFolderBlocked) {
+            EXPECT_TRUE(kept.isEmpty()) << row.name;
+            EXPECT_TRUE(message.contains("Nie udało się też zachować listy porad z edytora: "))
+                << message.toStdString();
+        } else {
+            ASSERT_EQ(kept.size(), 1) << row.name;
+            EXPECT_TRUE(message.contains(kept[0])) << message.toStdString();
+            QFile keptFile(kept[0]);
+            ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+            EXPECT_EQ(keptFile.readAll(), "\"druga\"\r\n\"dopisana: \xbf\xf3\xb3w\"\r\n");
+        }
+        EXPECT_EQ(ending().exitStatus(), 1) << row.name;
+
+        // Neither a signal nor the exit hook saves the list, nor keeps it again.
+        std::raise(SIGTERM);
+        EXPECT_EQ(QApplication::exec(), 1) << row.name;
+        EXPECT_FALSE(ExitSave::saveNow()) << row.name;
+        EXPECT_EQ(folder.read("zevodu.dat"), threeTips) << row.name;
+        EXPECT_EQ(recoveryFiles(folder.statePath()), kept) << row.name;
+        m_end.reset();
+        m_window.reset();
+    }
 }
 
 TEST_F(UnattendedEndTest, OnlyTheWindowsOwnDestructionEndsTheProgram)
@@ -225,13 +297,13 @@ TEST_F(UnattendedEndTest, OnlyTheWindowsOwnDestructionEndsTheProgram)
     const WId own = m_window->winId();
     deliver(XCB_DESTROY_NOTIFY, own + 1);
     deliver(XCB_UNMAP_NOTIFY, own);
-    EXPECT_FALSE(m_end->hasEnded());
+    EXPECT_FALSE(ending().hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), twoTips);
 
     // Sent by another client, the event has its top bit set.
     deliver(XCB_DESTROY_NOTIFY | 0x80, own);
-    EXPECT_TRUE(m_end->hasEnded());
-    EXPECT_EQ(m_end->exitStatus(), 0);
+    EXPECT_TRUE(ending().hasEnded());
+    EXPECT_EQ(ending().exitStatus(), 0);
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
 }
 

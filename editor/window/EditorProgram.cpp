@@ -17,8 +17,8 @@ int EditorProgram::run(const FolderPath& programFolder)
 
     window.Form_Load();
     // A signal may come while the start's message is up.
-    if (end.hasEnded())
-        return end.exitStatus();
+    if (window.ending().hasEnded())
+        return window.ending().exitStatus();
     window.show();
     end.watchShownWindow();
     return QApplication::exec();

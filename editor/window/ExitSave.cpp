@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ExitSave.h"
 
+#include "EditorEnd.h"
 #include "RuntimeErrorReport.h"
 #include "SaveMessages.h"
 #include "TipFile.h"
@@ -13,6 +14,7 @@
 namespace {
 
 struct Armed {
+    EditorEnd* end;
     TipFile* file;
     const TipList* tips;
 };
@@ -30,10 +32,10 @@ void saveAtExit()
 
 } // namespace
 
-void ExitSave::arm(TipFile& file, const TipList& tips)
+void ExitSave::arm(EditorEnd& end, TipFile& file, const TipList& tips)
 {
     disarm();
-    armedSave = {&file, &tips};
+    armedSave = {&end, &file, &tips};
     armedThread = std::this_thread::get_id();
     armed = &armedSave;
     // Registered once and late: exit() runs its hooks in reverse, so this one runs
@@ -47,11 +49,6 @@ void ExitSave::disarm()
     armed = nullptr;
 }
 
-bool ExitSave::isArmed()
-{
-    return armed != nullptr;
-}
-
 bool ExitSave::saveNow()
 {
     if (std::this_thread::get_id() != armedThread.load()) {
@@ -60,13 +57,15 @@ bool ExitSave::saveNow()
                 QStringLiteral("program kończył pracę poza wątkiem okna"), std::nullopt));
         return false;
     }
-    const Armed* save = armed.exchange(nullptr);
-    if (!save)
+    const Armed* save = armed.load();
+    if (!save || !save->end->endUnattended())
         return false;
     try {
         const std::optional<QString> problem = save->file->saveUnattended(save->tips->texts());
-        if (!problem)
+        if (!problem) {
+            save->end->unattendedSaveDone();
             return true;
+        }
         RuntimeErrorReport::print(*problem);
     } catch (...) {
         // Nothing may leave an exit hook.

@@ -544,27 +544,30 @@ void Tomvir::saveNow()
 
 bool Tomvir::saveUnattended()
 {
-    if (m_ended)
-        return m_savedUnattended;
-    m_ended = true;
+    if (!m_end.endUnattended())
+        return m_end.exitStatus() == 0;
     const std::optional<QString> problem = m_file.saveUnattended(m_tips.texts());
-    if (problem)
+    if (problem) {
         RuntimeErrorReport::print(*problem);
-    m_savedUnattended = !problem;
-    return m_savedUnattended;
+        return false;
+    }
+    m_end.unattendedSaveDone();
+    return true;
 }
 
 void Tomvir::closeEvent(QCloseEvent* event)
 {
-    bool mayEnd = true;
-    if (!m_ended)
+    // A close while the user is being asked waits for that answer.
+    bool mayEnd = m_end.hasEnded();
+    if (m_end.beginSave()) {
+        mayEnd = true;
         RuntimeErrorReport::guard([&] { mayEnd = SaveAndQuit(); });
-    if (mayEnd) {
-        m_ended = true;
-        event->accept();
-    } else {
-        event->ignore();
+        m_end.finishSave(mayEnd);
     }
+    if (mayEnd)
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool Tomvir::SaveAndQuit()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EditorDialogs.h"
+#include "EditorEnd.h"
 #include "FolderPath.h"
 #include "TipEdits.h"
 #include "TipFile.h"
@@ -37,12 +38,15 @@ public:
     TipList& tips() { return m_tips; }
     TipFile& file() { return m_file; }
     TipEdits& edits() { return m_edits; }
+    // Where the window stands on its way out, which every way out goes through.
+    EditorEnd& ending() { return m_end; }
 
     // Leaving with nobody to ask (the session ends, a signal, the display is gone):
     // saves as closing the window does, but where closing would ask first, or the
     // save fails, the file is left as it is and the reason goes to standard error.
     // Saves at most once, however often it is called, and closing saves no more
-    // afterwards. True when the list is saved.
+    // afterwards. True when the list is saved, now or before, or the user closed the
+    // window before.
     bool saveUnattended();
 
 protected:
@@ -115,8 +119,7 @@ private:
     TipList m_tips;
     TipFile m_file;
     TipEdits m_edits;
-    bool m_ended = false;
-    bool m_savedUnattended = false;
+    EditorEnd m_end;
     bool m_toldOfViewerLimit = false;
     // The tip the notice offers to move, for as long as it is in the list.
     QPersistentModelIndex m_addedTip;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "UnattendedEnd.h"
 
-#include "RuntimeErrorReport.h"
-
+#include "DataFileNames.h"
 #include "ExitSave.h"
+#include "RecordWriter.h"
+#include "RecoveryFolder.h"
+#include "SaveMessages.h"
 #include "Tomvir.h"
 #include "WindowDestroyWatch.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QSessionManager>
 
 UnattendedEnd::UnattendedEnd(Tomvir& window)
@@ -17,21 +18,13 @@ UnattendedEnd::UnattendedEnd(Tomvir& window)
     // Direct: the manager is valid only while the request is being answered.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &UnattendedEnd::endSession,
             Qt::DirectConnection);
-    m_window.installEventFilter(this);
-    // The report ends the program with exit(); a list that met an error is not saved.
-    m_previousReport = RuntimeErrorReport::setHandler([this](const QString& message) {
-        ExitSave::disarm();
-        if (m_previousReport)
-            m_previousReport(message);
-        else
-            RuntimeErrorReport::printAndExit(message);
-    });
+    m_previousLastWords = RuntimeErrorReport::setLastWords([this] { return keepAfterError(); });
 }
 
 UnattendedEnd::~UnattendedEnd()
 {
     ExitSave::disarm();
-    RuntimeErrorReport::setHandler(std::move(m_previousReport));
+    RuntimeErrorReport::setLastWords(std::move(m_previousLastWords));
 }
 
 void UnattendedEnd::watchShownWindow()
@@ -39,28 +32,19 @@ void UnattendedEnd::watchShownWindow()
     m_destroyWatch = std::make_unique<WindowDestroyWatch>(m_window);
     connect(m_destroyWatch.get(), &WindowDestroyWatch::windowDestroyed, this, &UnattendedEnd::end,
             Qt::QueuedConnection);
-    if (!m_ended && !m_windowClosed)
-        ExitSave::arm(m_window.file(), m_window.tips());
+    ExitSave::arm(m_window.ending(), m_window.file(), m_window.tips());
 }
 
 void UnattendedEnd::end()
 {
-    if (m_ended)
-        return;
-    m_ended = true;
-    ExitSave::disarm();
-    bool saved = m_windowClosed;
-    if (!saved) {
-        try {
-            saved = m_window.saveUnattended();
-        } catch (...) {
-            ExitSave::printWhyNotSaved();
-        }
+    try {
+        m_window.saveUnattended();
+    } catch (...) {
+        ExitSave::printWhyNotSaved();
     }
-    m_exitStatus = saved ? 0 : 1;
     // Every running event loop ends, a dialog's too: its exec() returns with no answer,
     // which each caller takes as Cancel, and an exec() started after this returns at once.
-    QCoreApplication::exit(m_exitStatus);
+    QCoreApplication::exit(m_window.ending().exitStatus());
 }
 
 void UnattendedEnd::endSession(QSessionManager&)
@@ -72,13 +56,25 @@ void UnattendedEnd::endSession(QSessionManager&)
     end();
 }
 
-bool UnattendedEnd::eventFilter(QObject* watched, QEvent* event)
+QString UnattendedEnd::keepAfterError()
 {
-    // The window hides only when its close was accepted, after its own save or the
-    // user's choice not to save; a minimised window stays visible.
-    if (watched == &m_window && event->type() == QEvent::Hide && !m_window.isVisible()) {
-        m_windowClosed = true;
-        ExitSave::disarm();
+    // The file is left as it is: a list that met an error is not saved there.
+    if (!m_window.ending().endOnError())
+        return QString();
+    const TipFile& file = m_window.file();
+    // A start cut short by the error read only part of the file, which is why it stays.
+    const QString cause = file.loadProblem()
+                              ? SaveMessages::cause(SavePolicy::Reason::NotReadWhole)
+                              : QStringLiteral("program kończy pracę po błędzie wykonania");
+    const QStringList tips = m_window.tips().texts();
+    try {
+        const QString keptIn = RecoveryFolder(file.folder().path())
+                                   .keep(DataFileNames::tips, [&tips](RecordWriter& writer) {
+                                       TipFile::writeTips(writer, tips);
+                                   });
+        return SaveMessages::leftUnsaved(cause, keptIn);
+    } catch (...) {
+        return SaveMessages::leftUnsaved(cause, std::nullopt,
+                                         RuntimeErrorReport::currentExceptionMessage());
     }
-    return QObject::eventFilter(watched, event);
 }

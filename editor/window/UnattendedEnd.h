@@ -11,14 +11,16 @@ class Tomvir;
 class WindowDestroyWatch;
 
 // The ways out of the editor where nobody can be asked: a signal, the end of the
-// desktop session, the window destroyed from outside, the display gone. Each saves the
-// list once, as closing the window would, and ends the program.
+// desktop session, the window destroyed from outside, the display gone, a run-time
+// error. Each goes through the window's end (EditorEnd): the list is saved, or kept
+// beside the file, once, and the program ends.
 class UnattendedEnd : public QObject {
     Q_OBJECT
 
 public:
-    // Takes the session's end from now on. A run-time error reported from now on ends
-    // the program as before, without the exit hook's save.
+    // Takes the session's end from now on. A run-time error reported from now on keeps
+    // a list not yet saved in a recovery file, whose path the report's text then names,
+    // and ends the program as before, without the exit hook's save.
     explicit UnattendedEnd(Tomvir& window);
     ~UnattendedEnd() override;
 
@@ -27,28 +29,20 @@ public:
     // display) before the window is closed.
     void watchShownWindow();
 
-    bool hasEnded() const { return m_ended; }
-    // 0 when the list was saved or the window had been closed already; 1 when the save
-    // failed or was refused.
-    int exitStatus() const { return m_exitStatus; }
-
 public slots:
-    // Saves unattended and ends every event loop with exitStatus(), so that an open
-    // dialog closes as cancelled. Only the first call does anything.
+    // Saves unattended where the list is still to be saved, and ends every event loop
+    // with the end's exit status, so that an open dialog closes as cancelled.
     void end();
-
-protected:
-    // Notes the window closed by the user: nothing is left to save then.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void endSession(QSessionManager& manager);
 
 private:
+    // What the run-time error report adds: where the list not yet saved was kept, or
+    // why it could not be; nothing when the list was saved or given up before.
+    QString keepAfterError();
+
     Tomvir& m_window;
     std::unique_ptr<WindowDestroyWatch> m_destroyWatch;
-    RuntimeErrorReport::Handler m_previousReport;
-    bool m_windowClosed = false;
-    bool m_ended = false;
-    int m_exitStatus = 0;
+    RuntimeErrorReport::LastWords m_previousLastWords;
 };
