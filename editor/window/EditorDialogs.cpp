@@ -116,11 +116,7 @@ std::optional<QString> EditorDialogs::askImportFile(QWidget* parent)
                        QStringLiteral("Wszystkie pliki (*);;Pliki tekstowe (*.txt)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QString path = dialog.selectedFiles().constFirst();
-    m_lastFolder = QFileInfo(path).absolutePath();
-    return path;
+    return chooseFile(dialog);
 }
 
 std::optional<EditorDialogs::ExportFile> EditorDialogs::askExportFile(QWidget* parent)
@@ -132,12 +128,20 @@ std::optional<EditorDialogs::ExportFile> EditorDialogs::askExportFile(QWidget* p
                        lines + QStringLiteral(";;") + fortune);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    const std::optional<QString> path = chooseFile(dialog);
+    if (!path)
+        return std::nullopt;
+    return ExportFile{*path, dialog.selectedNameFilter() == fortune ? TextTips::Form::Fortune
+                                                                    : TextTips::Form::Lines};
+}
+
+std::optional<QString> EditorDialogs::chooseFile(QFileDialog& dialog)
+{
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString path = dialog.selectedFiles().constFirst();
     m_lastFolder = QFileInfo(path).absolutePath();
-    return ExportFile{path, dialog.selectedNameFilter() == fortune ? TextTips::Form::Fortune
-                                                                   : TextTips::Form::Lines};
+    return path;
 }
 
 bool EditorDialogs::acceptLineBreaksAsSpaces(QWidget* parent)

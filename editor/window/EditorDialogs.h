@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 // The editor's modal dialogs, apart from the window so that tests can answer them.
@@ -50,5 +51,8 @@ public:
     virtual QuitChoice askAfterFailedSave(QWidget* parent, const QString& text);
 
 private:
+    // The file the user chose in the dialog, whose folder the next dialog opens in.
+    std::optional<QString> chooseFile(QFileDialog& dialog);
+
     QString m_lastFolder;
 };
