@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TextEncoding.h"
+#include "AddressSpaceLimit.h"
 #include "Cp1250.h"
 #include "PolishFortunes.h"
 #include "RecordReader.h"
@@ -238,9 +239,16 @@ TEST(TextEncoding, TextHoldsNoNulAndFewControlsButTabLineEndsAndFormFeed)
 
 // Calls back with each word form of Debian's Polish word list (wpolish, which
 // scripts/setup.sh installs for the tests), as it stands and in capitals; false when
-// the list cannot be read.
+// the list cannot be read. Under the sanitizers, which look for faults of memory and
+// not of the rule, every sixteenth word alone: the whole list takes them minutes.
 template <typename Call> bool forEachPolishWord(Call call)
 {
+#ifdef ZEVODU_SANITIZED
+    constexpr int stride = 16;
+#else
+    constexpr int stride = 1;
+#endif
+    int counted = 0;
     QFile file(QStringLiteral("/usr/share/dict/polish"));
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -251,7 +259,7 @@ template <typename Call> bool forEachPolishWord(Call call)
         if (end < 0)
             end = list.size();
         const QString word = QString::fromUtf8(list.constData() + start, end - start);
-        if (!word.isEmpty()) {
+        if (!word.isEmpty() && counted++ % stride == 0) {
             call(word);
             call(word.toUpper());
         }
