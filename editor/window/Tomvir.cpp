@@ -59,7 +59,7 @@ void Tomvir::createControls()
     List1 = new TipListView(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twips(120, 240, 2895, 2205));
-    List1->setModel(&m_tips.model());
+    List1->setModel(&m_tips.shown());
     List1->setSelectionModel(&m_tips.selectionModel());
     List1->setItemDelegate(new TipDelegate(List1));
     List1->setAccessibleName(QStringLiteral("Lista porad"));
@@ -373,7 +373,7 @@ void Tomvir::exportTips()
 
 void Tomvir::editTip(const QModelIndex& index)
 {
-    RuntimeErrorReport::guard([this, row = m_finding ? m_finding->tipRow(index) : index.row()] {
+    RuntimeErrorReport::guard([this, row = m_tips.tipRow(index)] {
         const QString current = m_tips.text(row);
         const std::optional<QString> corrected = askStorableText([&](const QString& typed) {
             return m_dialogs->askEditedTip(this, typed.isNull() ? current : typed);
