@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <vector>
 
 // Tips from a text file and to one. A file is read in its own encoding (UTF-8 where
 // its bytes are, else Windows-1250) and in its own form: a tip file like "zevodu.dat"
@@ -42,5 +44,5 @@ public:
 
 private:
     static bool isTipFile(const QByteArray& file, QStringList& tips);
-    static QStringList fortunes(const QStringList& lines);
+    static QStringList fortunes(const std::vector<QStringView>& lines);
 };

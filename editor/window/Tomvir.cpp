@@ -320,7 +320,7 @@ void Tomvir::importFile(const QString& path)
             tell({QStringLiteral("W pliku „%1” nie ma porad.").arg(name)});
             return;
         }
-        const QString unstorable = TipText::unstorable(tips.join(u'\n'));
+        const QString unstorable = TipText::unstorable(tips);
         if (!unstorable.isEmpty() && !m_dialogs->acceptUnstorable(this, unstorable))
             return;
         // The whole list takes them: the new tips are shown and selected there.
