@@ -5,6 +5,7 @@
 // laid out and painted), in process on the offscreen platform.
 #include "BenchFiles.h"
 #include "DataFileNames.h"
+#include "EditorDialogs.h"
 #include "ProgramFolder.h"
 #include "RecordWriter.h"
 #include "SeededRandom.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,94 @@ void editorSample(benchmark::State& state)
 void editorTips(benchmark::State& state)
 {
     editorStartAndQuit(state, BenchFiles::tipFile(static_cast<int>(state.range(0))));
+}
+
+// The editor's start alone on that many tips, to set the import of as many against.
+void editorLoad(benchmark::State& state)
+{
+    const QString folder = programFolderWith(BenchFiles::tipFile(int(state.range(0))));
+    for (auto _ : state) {
+        auto window = std::make_unique<Tomvir>(folder);
+        window->Form_Load();
+        window->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->tips().count());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Names the file to import, and stops at any problem: the figure would be of nothing.
+class ImportDialogs : public EditorDialogs {
+public:
+    explicit ImportDialogs(QString path)
+        : m_path(std::move(path))
+    {}
+    std::optional<QString> askImportFile(QWidget*) override { return m_path; }
+    void showProblem(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+
+private:
+    QString m_path;
+};
+
+// Ctrl+I on a window that holds the sample, to the list having shown the tips brought
+// in; then, for undoImport, the undo and the redo of that import.
+void import(benchmark::State& state, const QString& file, bool undoToo)
+{
+    const QString folder = programFolderWith(sampleFile());
+    int imported = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Tomvir>(folder, std::make_unique<ImportDialogs>(file));
+        window->Form_Load();
+        window->show();
+        QApplication::processEvents();
+        auto* list = window->findChild<QListView*>(QStringLiteral("List1"));
+        QAction* importAction = nullptr;
+        for (QAction* action : list->actions()) {
+            if (action->text() == QStringLiteral("Importuj…"))
+                importAction = action;
+        }
+        if (!importAction)
+            qFatal("The editor's list has no action \"Importuj…\".");
+        const int before = window->tips().count();
+        if (undoToo) {
+            importAction->trigger();
+            QApplication::processEvents();
+        }
+        state.ResumeTiming();
+        if (undoToo) {
+            window->edits().stack().undo();
+            QApplication::processEvents();
+            list->viewport()->repaint();
+            window->edits().stack().redo();
+        } else {
+            importAction->trigger();
+        }
+        QApplication::processEvents();
+        list->viewport()->repaint();
+        state.PauseTiming();
+        imported = window->tips().count() - before;
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tips"] = imported;
+}
+
+void importLines(benchmark::State& state)
+{
+    import(state, BenchFiles::textFile(int(state.range(0))), false);
+}
+
+void importFortunes(benchmark::State& state)
+{
+    import(state, BenchFiles::textFile(int(state.range(0)), true), false);
+}
+
+void undoImport(benchmark::State& state)
+{
+    import(state, BenchFiles::textFile(int(state.range(0))), true);
 }
 
 void viewerLoad(benchmark::State& state)
@@ -181,6 +271,10 @@ void noTip(benchmark::State& state)
 
 BENCHMARK(editorSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(editorTips)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(editorLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importFortunes)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(undoImport)->Arg(150000)->Unit(benchmark::kMillisecond);
 BENCHMARK(viewerLoad)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(everyTip)->DenseRange(1, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(fewTips)->DenseRange(1, 12)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -125,6 +125,8 @@ public:
     void click(const char* button) { QTest::mouseClick(control(button), Qt::LeftButton); }
     QString label() const { return control<QLabel>("Label1")->text(); }
     QStringList tips() const { return m_window->tips().model().stringList(); }
+    // A row as the list box shows it, through the finding's filter.
+    QModelIndex shownIndex(int row) const { return m_window->tips().shown().index(row, 0); }
 
     ProgramFolderFixture m_folder;
     ErrorReportCapture m_errors;
@@ -166,7 +168,7 @@ TEST_F(EditorWindowTest, ClickingATipShowsItAndAddingLeavesTheLabel)
     start("\"a\"\r\n\"b\"\r\n");
     auto* list = control<QListView>("List1");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(m_window->tips().model().index(1)).center());
+                      list->visualRect(shownIndex(1)).center());
     EXPECT_EQ(label(), "b");
 
     m_dialogs->typed = {QString("nowa \"porada\""), QString(), std::nullopt};
@@ -195,14 +197,14 @@ TEST_F(EditorWindowTest, AnAddedTipComesIntoViewInALongList)
     for (const bool settled : {false, true}) {
         start(many);
         auto* list = control<QListView>("List1");
-        const QModelIndex last = m_window->tips().model().index(19999);
+        const QModelIndex last = shownIndex(19999);
         if (settled)
             ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(last).isValid(); }, 20000));
         else
             ASSERT_FALSE(list->visualRect(last).isValid()) << "laid out before it was shown";
         m_dialogs->typed = {QString("nowa")};
         click("Command1");
-        const QRect added = list->visualRect(m_window->tips().model().index(20000));
+        const QRect added = list->visualRect(shownIndex(20000));
         EXPECT_TRUE(list->viewport()->rect().contains(added)) << "settled " << settled;
     }
 }
@@ -214,7 +216,7 @@ TEST_F(EditorWindowTest, NoHorizontalScrollBarCoversTheLastRow)
     // Enough tips for a vertical scroll bar, which narrows the rows once it appears.
     start(("\"" + QByteArray("bardzo długa porada, ").repeated(20) + "\"\r\n").repeated(30));
     auto* list = control<QListView>("List1");
-    const QModelIndex last = m_window->tips().model().index(29);
+    const QModelIndex last = shownIndex(29);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(last).isValid(); }));
     QTest::qWait(50); // the view places its scroll bars after the layout
     for (int pass = 0; pass < 2; ++pass) {
@@ -229,13 +231,13 @@ TEST_F(EditorWindowTest, ATipWithLineBreaksTakesOneRowOfOneLine)
 {
     start("\"jedna linia\"\r\n");
     auto* list = control<QListView>("List1");
-    const int oneLine = list->visualRect(m_window->tips().model().index(0)).height();
+    const int oneLine = list->visualRect(shownIndex(0)).height();
     start("\"pierwsza\r\ndruga\"\r\n\"trzecia\nczwarta\"\r\n\"pi\xb9"
           "ta\"\r\n");
     list = control<QListView>("List1");
     ASSERT_EQ(tips().size(), 3);
     for (int row = 0; row < 3; ++row) {
-        const QModelIndex index = m_window->tips().model().index(row);
+        const QModelIndex index = shownIndex(row);
         EXPECT_EQ(list->visualRect(index).height(), oneLine) << row;
         const QString shown = qobject_cast<QStyledItemDelegate*>(list->itemDelegate())
                                   ->displayText(index.data(), QLocale());
@@ -252,7 +254,7 @@ TEST_F(EditorWindowTest, EndAtOnceReachesTheLastTipOfALongList)
     auto* list = control<QListView>("List1");
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(m_window->tips().selected(), 99999);
-    const QRect last = list->visualRect(m_window->tips().model().index(99999));
+    const QRect last = list->visualRect(shownIndex(99999));
     EXPECT_TRUE(list->viewport()->rect().contains(last));
     QTest::keyClick(list, Qt::Key_Home);
     EXPECT_EQ(m_window->tips().selected(), 0);
@@ -351,7 +353,7 @@ TEST_F(EditorWindowTest, EnterOnATipCorrectsItAndTheLabelFollows)
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(tips(), QStringList({"poprawiona „a”", "b"}));
     EXPECT_EQ(label(), "poprawiona „a”");
-    const QPoint second = list->visualRect(m_window->tips().model().index(1)).center();
+    const QPoint second = list->visualRect(shownIndex(1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
     EXPECT_EQ(tips(), QStringList({"poprawiona „a”", "b"}));
@@ -509,13 +511,13 @@ TEST_F(EditorWindowTest, ADropOnARowMovesTheTipBetweenRows)
 {
     start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
     auto* list = control<TipListView>("List1");
-    const QStringListModel& model = m_window->tips().model();
+    const TipModel& model = m_window->tips().model();
     for (int row = 0; row < 3; ++row)
         EXPECT_FALSE(model.flags(model.index(row)) & Qt::ItemIsDropEnabled) << row;
     EXPECT_TRUE(model.flags(QModelIndex()) & Qt::ItemIsDropEnabled);
 
     const auto drop = [&](int from, int onto, int dy) {
-        const QRect target = list->visualRect(model.index(onto));
+        const QRect target = list->visualRect(shownIndex(onto));
         m_window->edits().move(from, list->rowAfterDrop(from, target.center() + QPoint(0, dy)));
     };
     drop(0, 1, -2); // the upper half of "b": before it, where "a" is already
@@ -554,7 +556,7 @@ TEST_F(EditorWindowTest, ClicksBesideTheTipsOrOnTheSelectedOneKeepItSelected)
 {
     start("\"a\"\r\n\"b\"\r\n");
     auto* list = control<QListView>("List1");
-    const QRect second = list->visualRect(m_window->tips().model().index(1));
+    const QRect second = list->visualRect(shownIndex(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center() + QPoint(0, 40));
     EXPECT_EQ(m_window->tips().selected(), 1);
@@ -1373,6 +1375,37 @@ TEST_F(EditorFindTest, TheSelectedTipStaysWhileItIsFound)
     EXPECT_EQ(m_window->tips().selected(), 2);
     find("zolwie");
     EXPECT_EQ(m_window->tips().selected(), 4);
+}
+
+// A longer text finds among what the shorter one found; a key taken back finds in the
+// whole list again.
+TEST_F(EditorFindTest, BackspaceFindsTheWiderSetAgain)
+{
+    start(tipsToFind);
+    find("");
+    const QStringList turtles = {"Żółw idzie powoli", "ŻÓŁW pływa", "zolwie jajo"};
+    struct Step {
+        std::function<void()> keys;
+        QStringList found;
+    };
+    const Step steps[] = {
+        {[&] { QTest::keyClicks(field(), "zolwi"); }, {"zolwie jajo"}},
+        {[&] { QTest::keyClick(field(), Qt::Key_Backspace); }, turtles},
+        {[&] { QTest::keyClick(field(), Qt::Key_Backspace); }, turtles},
+        {[&] {
+             field()->clear();
+             QTest::keyClicks(field(), "w pa");
+         },
+         {"Zebra w paski"}},
+        {[&] { QTest::keyClick(field(), Qt::Key_Backspace); }, {"Zebra w paski", "ŻÓŁW pływa"}},
+        {[&] { QTest::keyClick(field(), Qt::Key_Backspace); },
+         {"Żółw idzie powoli", "Zebra w paski", "ŻÓŁW pływa"}},
+    };
+    for (const Step& step : steps) {
+        step.keys();
+        EXPECT_EQ(shown(), step.found) << field()->text().toStdString();
+        EXPECT_EQ(count(), QStringLiteral("%1 z 5").arg(step.found.size()));
+    }
 }
 
 } // namespace

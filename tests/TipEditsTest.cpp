@@ -3,6 +3,7 @@
 #include "TipList.h"
 #include "TipText.h"
 
+#include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,51 @@ TEST_F(TipEditsTest, MovingKeepsTheMovedTipSelectedAndDeleteLeavesNone)
     const int steps = m_edits.stack().count();
     m_edits.removeSelected(); // nothing selected: nothing to undo either
     EXPECT_EQ(m_edits.stack().count(), steps);
+}
+
+// However many tips come or go, the list and what it shows change in one step: a step a
+// tip made a large import, its undo and redo, or a clear, take minutes.
+TEST_F(TipEditsTest, ManyTipsComeAndGoInOneStepOfTheModel)
+{
+    QStringList many;
+    for (int i = 0; i < 1000; ++i)
+        many << QString::number(i);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int inserted;
+        int removed;
+    };
+    const Case cases[] = {
+        {"import", [&] { m_edits.insert(2, many); }, 1, 0},
+        {"its undo", [&] { m_edits.stack().undo(); }, 0, 1},
+        {"its redo", [&] { m_edits.stack().redo(); }, 1, 0},
+        {"clear", [&] { m_edits.clear(); }, 0, 1},
+        {"its undo", [&] { m_edits.stack().undo(); }, 1, 0},
+    };
+    // Watched from the list and from what the list box shows of it.
+    QAbstractItemModel* const models[] = {&m_tips.model(), &m_tips.shown()};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (QAbstractItemModel* model : models) {
+            spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::rowsInserted));
+            spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::rowsRemoved));
+            // Nothing else is told: not a tip's text, nor every row anew.
+            spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
+            spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::modelReset));
+            spies.push_back(
+                std::make_unique<QSignalSpy>(model, &QAbstractItemModel::layoutChanged));
+        }
+        c.change();
+        for (int model = 0; model < 2; ++model) {
+            const auto counts = [&](int signal) { return spies.at(model * 5 + signal)->count(); };
+            const std::string name = std::string(c.name) + (model ? ", shown" : "");
+            EXPECT_EQ(counts(0), c.inserted) << name;
+            EXPECT_EQ(counts(1), c.removed) << name;
+            EXPECT_EQ(counts(2) + counts(3) + counts(4), 0) << name;
+        }
+    }
+    EXPECT_EQ(texts(), QStringList({"a", "b"}) + many + QStringList({"c", "d"}));
 }
 
 TEST_F(TipEditsTest, ACorrectionChangesOnlyWhatTheUserChanged)

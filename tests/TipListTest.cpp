@@ -64,6 +64,26 @@ TEST_F(TipListTest, DeleteRemovesTheSelectedTipAndLeavesNoneSelected)
     EXPECT_EQ(m_list.selected(), -1);
 }
 
+// Tips brought in keep their lines; what the file cannot hold as it stands is stored as
+// it will read back, and named before, for the whole of them at once.
+TEST(TipTextTest, TipsBroughtInAreStoredAsTheyWillReadBack)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Zażółć gęślą jaźń – „cytat” € ™", "Zażółć gęślą jaźń – „cytat” € ™"},
+        {"wiersz\r\ndrugi\ntrzeci", "wiersz\r\ndrugi\ntrzeci"},
+        {"a\tb \"c\"", "a b „c”"},
+        {QString::fromUtf16(u"Z\u0307aba"), "Żaba"},
+        {"語 😀 Ω", "? ? ?"},
+    };
+    QStringList brought;
+    for (const auto& [text, stored] : cases) {
+        EXPECT_EQ(TipText::storedKeepingLines(text), stored) << text.toStdString();
+        brought << text;
+    }
+    EXPECT_EQ(TipText::unstorable(brought.mid(0, 4)), QString());
+    EXPECT_EQ(TipText::unstorable(brought), QString::fromUtf16(u"語😀Ω"));
+}
+
 // A field of several lines shows every break as one; what comes back has the tip's own
 // breaks, or the file's CR LF where it had none.
 TEST(TipTextTest, ATipsLineBreaksComeBackFromEditingAsTheyWere)

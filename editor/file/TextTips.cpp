@@ -17,9 +17,29 @@ namespace {
 // The line that separates two entries of a fortune file.
 const QString fortuneSeparator = QStringLiteral("%");
 
-QStringList linesOf(const QString& text)
+// Each line of the text, without its line break, whichever it is (CR LF, CR or LF).
+// Views of the text: a file of a million lines is not copied line by line to be read.
+std::vector<QStringView> linesOf(QStringView text)
 {
-    return TipText::forEditing(text).split(u'\n');
+    std::vector<QStringView> lines;
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = text.mid(start, end - start);
+        for (qsizetype cr = line.indexOf(u'\r'); cr >= 0; cr = line.indexOf(u'\r')) {
+            // CR LF ends the line once.
+            if (cr == line.size() - 1 && end < text.size()) {
+                line = line.left(cr);
+                break;
+            }
+            lines.push_back(line.left(cr));
+            line = line.mid(cr + 1);
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 } // namespace
@@ -38,14 +58,14 @@ TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
     if (isTipFile(records, tips))
         return {tips, Form::TipFile, text.encoding, text.guessed, text.partlyUtf8};
     tips.clear();
-    const QStringList lines = linesOf(text.text);
+    const std::vector<QStringView> lines = linesOf(text.text);
     if (std::any_of(lines.begin(), lines.end(),
-                    [](const QString& line) { return line.trimmed() == fortuneSeparator; }))
+                    [](QStringView line) { return line.trimmed() == fortuneSeparator; }))
         return {fortunes(lines), Form::Fortune, text.encoding, text.guessed, text.partlyUtf8};
-    for (const QString& line : lines) {
-        const QString tip = line.trimmed();
-        if (!tip.isEmpty())
-            tips << tip;
+    tips.reserve(qsizetype(lines.size()));
+    for (const QStringView line : lines) {
+        if (const QStringView tip = line.trimmed(); !tip.isEmpty())
+            tips << tip.toString();
     }
     return {tips, Form::Lines, text.encoding, text.guessed, text.partlyUtf8};
 }
@@ -84,20 +104,24 @@ bool TextTips::isTipFile(const QByteArray& file, QStringList& tips)
     return !tips.isEmpty() && !reader.firstLineWithSkippedText() && !reader.foundNonUtf8();
 }
 
-QStringList TextTips::fortunes(const QStringList& lines)
+QStringList TextTips::fortunes(const std::vector<QStringView>& lines)
 {
     QStringList tips;
-    QStringList entry;
+    QString entry;
     const auto endEntry = [&] {
         if (!entry.isEmpty())
-            tips << entry.join(u' ');
+            tips << entry;
         entry.clear();
     };
-    for (const QString& line : lines) {
-        if (line.trimmed() == fortuneSeparator)
+    for (const QStringView line : lines) {
+        const QStringView words = line.trimmed();
+        if (words == fortuneSeparator) {
             endEntry();
-        else if (const QString words = line.trimmed(); !words.isEmpty())
-            entry << words;
+        } else if (!words.isEmpty()) {
+            if (!entry.isEmpty())
+                entry += u' ';
+            entry += words;
+        }
     }
     endEntry();
     return tips;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <vector>
 
 // Tips from a text file and to one. A file is read in its own encoding (UTF-8,
 // Windows-1250 or ISO-8859-2, as TextEncoding tells them apart) and in its own form: a tip file
@@ -53,5 +55,5 @@ public:
 
 private:
     static bool isTipFile(const QByteArray& file, QStringList& tips);
-    static QStringList fortunes(const QStringList& lines);
+    static QStringList fortunes(const std::vector<QStringView>& lines);
 };

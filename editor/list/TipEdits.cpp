@@ -25,36 +25,21 @@ private:
     QStringList m_texts;
 };
 
-class RemoveTip : public QUndoCommand {
+// Removes tips in one step, and puts them back in one.
+class RemoveTips : public QUndoCommand {
 public:
-    RemoveTip(TipList& tips, int row)
+    RemoveTips(TipList& tips, int row, int count)
         : m_tips(tips)
         , m_row(row)
-        , m_text(tips.text(row))
+        , m_texts(tips.texts().mid(row, count))
     {}
-    void redo() override { m_tips.remove(m_row); }
-    void undo() override { m_tips.insert(m_row, {m_text}); }
+    void redo() override { m_tips.remove(m_row, int(m_texts.size())); }
+    void undo() override { m_tips.insert(m_row, m_texts); }
 
 private:
     TipList& m_tips;
     int m_row;
-    QString m_text;
-};
-
-class SetTexts : public QUndoCommand {
-public:
-    SetTexts(TipList& tips, QStringList texts)
-        : m_tips(tips)
-        , m_old(tips.texts())
-        , m_new(std::move(texts))
-    {}
-    void redo() override { m_tips.setTexts(m_new); }
-    void undo() override { m_tips.setTexts(m_old); }
-
-private:
-    TipList& m_tips;
-    QStringList m_old;
-    QStringList m_new;
+    QStringList m_texts;
 };
 
 class SetText : public QUndoCommand {
@@ -124,13 +109,13 @@ void TipEdits::removeSelected()
     const int row = m_tips.selected();
     if (row < 0)
         return;
-    m_stack.push(new RemoveTip(m_tips, row));
+    m_stack.push(new RemoveTips(m_tips, row, 1));
 }
 
 void TipEdits::clear()
 {
     if (m_tips.count() > 0)
-        m_stack.push(new SetTexts(m_tips, {}));
+        m_stack.push(new RemoveTips(m_tips, 0, m_tips.count()));
 }
 
 void TipEdits::moveSelected(int step)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TipFilter.h"
 
+#include "TipModel.h"
 #include "TipText.h"
 
-#include <QStringListModel>
 #include <algorithm>
 #include <numeric>
 
@@ -42,19 +42,42 @@ void TipFilter::setSourceModel(QAbstractItemModel* model)
     QAbstractProxyModel::setSourceModel(model);
     if (model) {
         connect(model, &QAbstractItemModel::dataChanged, this, &TipFilter::tipsChanged);
-        // Tips added, removed or moved: found again, in their new places.
-        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, &TipFilter::rowsToChange);
-        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TipFilter::rowsToChange);
-        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, &TipFilter::rowsToChange);
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TipFilter::rowsToChange);
-        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &TipFilter::rowsToChange);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &TipFilter::rowsChanged);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &TipFilter::rowsChanged);
-        connect(model, &QAbstractItemModel::rowsMoved, this, &TipFilter::rowsChanged);
-        connect(model, &QAbstractItemModel::modelReset, this, &TipFilter::rowsChanged);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &TipFilter::rowsChanged);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                &TipFilter::tipsToBeInserted);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TipFilter::tipsInserted);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                &TipFilter::tipsToBeRemoved);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TipFilter::tipsRemoved);
+        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, &TipFilter::tipsToBeMoved);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &TipFilter::tipsMoved);
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TipFilter::tipsToBeReset);
+        connect(model, &QAbstractItemModel::modelReset, this, &TipFilter::tipsReset);
+        // A new order of the same tips is not worth rows of its own: found again.
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                &TipFilter::tipsToBeReset);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TipFilter::tipsReset);
     }
-    rowsChanged();
+    m_count = model ? model->rowCount() : 0;
+    foldTips();
+    refilter(false);
+    endResetModel();
+}
+
+void TipFilter::prepare()
+{
+    if (m_finding)
+        return;
+    m_finding = true;
+    foldTips();
+}
+
+void TipFilter::showAll()
+{
+    setText(QString());
+    m_finding = false;
+    // A million tips fold to a hundred megabytes: kept only while finding.
+    m_folded = QString();
+    m_starts = std::vector<qsizetype>();
 }
 
 void TipFilter::setText(const QString& text)
@@ -63,24 +86,20 @@ void TipFilter::setText(const QString& text)
         return;
     QString folded = TipText::folded(text);
     folded.remove(tipEnd);
+    if (!folded.isEmpty())
+        prepare();
     // A longer text finds only among what the shorter one found.
     const bool narrowing = !m_foldedText.isEmpty() && folded.contains(m_foldedText);
     m_text = text;
-    m_foldedText = folded;
-    reset(narrowing);
-}
-
-void TipFilter::reset(bool narrowing)
-{
     beginResetModel();
+    m_foldedText = folded;
     refilter(narrowing);
     endResetModel();
-    emit refiltered();
 }
 
 int TipFilter::total() const
 {
-    return sourceModel() ? sourceModel()->rowCount() : 0;
+    return m_count;
 }
 
 QString TipFilter::tipText(int row) const
@@ -92,18 +111,17 @@ void TipFilter::foldTips()
 {
     m_folded.clear();
     m_starts.clear();
-    if (!sourceModel())
+    if (!sourceModel() || !m_finding)
         return;
     // The list's own texts where it has them: no copy of each through a variant.
-    const auto* list = qobject_cast<const QStringListModel*>(sourceModel());
+    const auto* list = qobject_cast<const TipModel*>(sourceModel());
     const QStringList texts = list ? list->stringList() : QStringList();
-    const int count = total();
     qsizetype length = 0;
-    for (int row = 0; row < count; ++row)
+    for (int row = 0; row < m_count; ++row)
         length += (list ? texts.at(row).size() : 0) + 1;
     m_folded.reserve(length);
-    m_starts.reserve(count + 1);
-    for (int row = 0; row < count; ++row) {
+    m_starts.reserve(m_count + 1);
+    for (int row = 0; row < m_count; ++row) {
         m_starts.push_back(m_folded.size());
         if (list)
             TipText::appendFolded(m_folded, texts.at(row));
@@ -114,21 +132,31 @@ void TipFilter::foldTips()
     m_starts.push_back(m_folded.size());
 }
 
+QString TipFilter::foldedTips(int first, int last) const
+{
+    QString folded;
+    for (int row = first; row <= last; ++row) {
+        TipText::appendFolded(folded, tipText(row));
+        folded += tipEnd;
+    }
+    return folded;
+}
+
 bool TipFilter::holdsText(int row) const
 {
     const QStringView tip(m_folded.constData() + m_starts[row], m_starts[row + 1] - m_starts[row]);
     return find(tip, m_foldedText) >= 0;
 }
 
+int TipFilter::shownAtOrAfter(int row) const
+{
+    return int(std::lower_bound(m_rows.begin(), m_rows.end(), row) - m_rows.begin());
+}
+
 void TipFilter::refilter(bool narrowing)
 {
-    if (!sourceModel()) {
-        m_rows.clear();
-        return;
-    }
-    if (m_foldedText.isEmpty()) {
-        m_rows.resize(total());
-        std::iota(m_rows.begin(), m_rows.end(), 0);
+    if (showsAll() || !sourceModel()) {
+        m_rows = std::vector<int>();
         return;
     }
     if (narrowing) {
@@ -149,76 +177,230 @@ void TipFilter::refilter(bool narrowing)
     }
 }
 
-void TipFilter::tipsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+void TipFilter::tipsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>& roles)
 {
     const int first = topLeft.row();
     const int last = bottomRight.row();
-    if (first < 0 || last + 1 >= int(m_starts.size()))
+    if (first < 0 || last >= m_count)
         return;
-    QString changed;
-    for (int row = first; row <= last; ++row) {
-        TipText::appendFolded(changed, tipText(row));
-        changed += tipEnd;
+    if (m_finding) {
+        const QString changed = foldedTips(first, last);
+        const qsizetype start = m_starts[first];
+        const qsizetype growth = changed.size() - (m_starts[last + 1] - start);
+        m_folded.replace(start, m_starts[last + 1] - start, changed);
+        qsizetype at = start;
+        for (int row = first; row <= last; ++row) {
+            m_starts[row] = at;
+            at = m_folded.indexOf(tipEnd, at) + 1;
+        }
+        for (auto place = m_starts.begin() + last + 1; place != m_starts.end(); ++place)
+            *place += growth;
     }
-    const qsizetype start = m_starts[first];
-    const qsizetype growth = changed.size() - (m_starts[last + 1] - start);
-    m_folded.replace(start, m_starts[last + 1] - start, changed);
-    qsizetype at = start;
-    for (int row = first; row <= last; ++row) {
-        m_starts[row] = at;
-        at = m_folded.indexOf(tipEnd, at) + 1;
+    if (showsAll()) {
+        emit dataChanged(index(first, 0), index(last, 0), roles);
+        return;
     }
-    for (auto place = m_starts.begin() + last + 1; place != m_starts.end(); ++place)
-        *place += growth;
     // A corrected tip stays in view until the text changes, found or not; a tip that
-    // now holds the text (a new one is added empty, then given its text) comes in.
+    // now holds the text comes in.
     for (int row = first; row <= last; ++row) {
         const QModelIndex shown = mapFromSource(sourceModel()->index(row, 0));
         if (shown.isValid()) {
-            emit dataChanged(shown, shown);
-        } else if (!m_foldedText.isEmpty() && holdsText(row)) {
-            const auto place = std::lower_bound(m_rows.begin(), m_rows.end(), row);
-            const int shownRow = int(place - m_rows.begin());
+            emit dataChanged(shown, shown, roles);
+        } else if (holdsText(row)) {
+            const int shownRow = shownAtOrAfter(row);
             beginInsertRows(QModelIndex(), shownRow, shownRow);
-            m_rows.insert(place, row);
+            m_rows.insert(m_rows.begin() + shownRow, row);
             endInsertRows();
         }
     }
 }
 
-void TipFilter::rowsToChange()
+void TipFilter::tipsToBeInserted(const QModelIndex& parent, int first, int last)
+{
+    // Every tip shown: the rows come as they come in the list. Else which of them are
+    // found is known only once they are there.
+    m_toldInsertion = !parent.isValid() && showsAll();
+    if (m_toldInsertion)
+        beginInsertRows(QModelIndex(), first, last);
+}
+
+void TipFilter::tipsInserted(const QModelIndex& parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    const int count = last - first + 1;
+    if (m_finding) {
+        const QString added = foldedTips(first, last);
+        const qsizetype start = m_starts[first];
+        m_folded.insert(start, added);
+        std::vector<qsizetype> starts(count);
+        qsizetype at = start;
+        for (qsizetype& place : starts) {
+            place = at;
+            at = m_folded.indexOf(tipEnd, at) + 1;
+        }
+        for (auto place = m_starts.begin() + first; place != m_starts.end(); ++place)
+            *place += added.size();
+        m_starts.insert(m_starts.begin() + first, starts.begin(), starts.end());
+    }
+    if (m_toldInsertion) {
+        m_toldInsertion = false;
+        m_count += count;
+        endInsertRows();
+        return;
+    }
+    m_count += count;
+    const int shownRow = shownAtOrAfter(first);
+    for (auto place = m_rows.begin() + shownRow; place != m_rows.end(); ++place)
+        *place += count;
+    std::vector<int> found;
+    for (int row = first; row <= last; ++row) {
+        if (holdsText(row))
+            found.push_back(row);
+    }
+    if (found.empty())
+        return;
+    beginInsertRows(QModelIndex(), shownRow, shownRow + int(found.size()) - 1);
+    m_rows.insert(m_rows.begin() + shownRow, found.begin(), found.end());
+    endInsertRows();
+}
+
+void TipFilter::tipsToBeRemoved(const QModelIndex& parent, int first, int last)
+{
+    m_toldRemoval = false;
+    if (parent.isValid())
+        return;
+    m_removedFrom = showsAll() ? first : shownAtOrAfter(first);
+    m_removedTo = showsAll() ? last + 1 : shownAtOrAfter(last + 1);
+    if (m_removedFrom < m_removedTo) {
+        beginRemoveRows(QModelIndex(), m_removedFrom, m_removedTo - 1);
+        m_toldRemoval = true;
+    }
+}
+
+void TipFilter::tipsRemoved(const QModelIndex& parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    const int count = last - first + 1;
+    if (m_finding) {
+        const qsizetype start = m_starts[first];
+        const qsizetype length = m_starts[last + 1] - start;
+        m_folded.remove(start, length);
+        m_starts.erase(m_starts.begin() + first, m_starts.begin() + last + 1);
+        for (auto place = m_starts.begin() + first; place != m_starts.end(); ++place)
+            *place -= length;
+    }
+    m_count -= count;
+    if (!showsAll()) {
+        m_rows.erase(m_rows.begin() + m_removedFrom, m_rows.begin() + m_removedTo);
+        for (auto place = m_rows.begin() + m_removedFrom; place != m_rows.end(); ++place)
+            *place -= count;
+    }
+    if (m_toldRemoval)
+        endRemoveRows();
+    m_toldRemoval = false;
+}
+
+void TipFilter::tipsToBeMoved(const QModelIndex& parent, int first, int last, const QModelIndex& to,
+                              int before)
+{
+    m_toldMove = false;
+    if (parent.isValid() || to.isValid())
+        return;
+    if (showsAll()) {
+        m_toldMove = beginMoveRows(QModelIndex(), first, last, QModelIndex(), before);
+        return;
+    }
+    // The found tips among those moved move among the found ones only when they pass one.
+    const int from = shownAtOrAfter(first);
+    const int end = shownAtOrAfter(last + 1);
+    const int shownBefore = shownAtOrAfter(before);
+    if (from < end && (shownBefore < from || shownBefore > end))
+        m_toldMove = beginMoveRows(QModelIndex(), from, end - 1, QModelIndex(), shownBefore);
+}
+
+void TipFilter::tipsMoved(const QModelIndex& parent, int first, int last, const QModelIndex& to,
+                          int before)
+{
+    if (parent.isValid() || to.isValid())
+        return;
+    // Moving rows is turning the stretch between their old and new places: the moved
+    // rows and the ones they pass change sides.
+    const bool up = before < first;
+    const int low = up ? before : first;
+    const int middle = up ? first : last + 1;
+    const int high = up ? last + 1 : before;
+    if (low >= middle || middle >= high)
+        return;
+    if (m_finding) {
+        std::vector<qsizetype> lengths(high - low);
+        for (int row = low; row < high; ++row)
+            lengths[row - low] = m_starts[row + 1] - m_starts[row];
+        QChar* text = m_folded.data();
+        std::rotate(text + m_starts[low], text + m_starts[middle], text + m_starts[high]);
+        std::rotate(lengths.begin(), lengths.begin() + (middle - low), lengths.end());
+        qsizetype at = m_starts[low];
+        for (int row = low; row < high; ++row) {
+            m_starts[row] = at;
+            at += lengths[row - low];
+        }
+    }
+    if (!showsAll()) {
+        const auto lowPlace = m_rows.begin() + shownAtOrAfter(low);
+        const auto middlePlace = m_rows.begin() + shownAtOrAfter(middle);
+        const auto highPlace = m_rows.begin() + shownAtOrAfter(high);
+        for (auto place = lowPlace; place != middlePlace; ++place)
+            *place += high - middle;
+        for (auto place = middlePlace; place != highPlace; ++place)
+            *place -= middle - low;
+        std::rotate(lowPlace, middlePlace, highPlace);
+    }
+    if (m_toldMove)
+        endMoveRows();
+    m_toldMove = false;
+}
+
+void TipFilter::tipsToBeReset()
 {
     beginResetModel();
 }
 
-void TipFilter::rowsChanged()
+void TipFilter::tipsReset()
 {
+    m_count = sourceModel()->rowCount();
     foldTips();
     refilter(false);
     endResetModel();
-    emit refiltered();
 }
 
 QModelIndex TipFilter::mapToSource(const QModelIndex& proxyIndex) const
 {
-    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.row() >= int(m_rows.size()))
+    if (!proxyIndex.isValid() || !sourceModel())
+        return QModelIndex();
+    if (showsAll())
+        return sourceModel()->index(proxyIndex.row(), proxyIndex.column());
+    if (proxyIndex.row() >= int(m_rows.size()))
         return QModelIndex();
     return sourceModel()->index(m_rows[proxyIndex.row()], proxyIndex.column());
 }
 
 QModelIndex TipFilter::mapFromSource(const QModelIndex& sourceIndex) const
 {
-    if (!sourceIndex.isValid())
+    if (!sourceIndex.isValid() || sourceIndex.row() >= m_count)
         return QModelIndex();
-    const auto found = std::lower_bound(m_rows.begin(), m_rows.end(), sourceIndex.row());
-    if (found == m_rows.end() || *found != sourceIndex.row())
+    if (showsAll())
+        return createIndex(sourceIndex.row(), sourceIndex.column());
+    const int shown = shownAtOrAfter(sourceIndex.row());
+    if (shown == int(m_rows.size()) || m_rows[shown] != sourceIndex.row())
         return QModelIndex();
-    return createIndex(int(found - m_rows.begin()), sourceIndex.column());
+    return createIndex(shown, sourceIndex.column());
 }
 
 QModelIndex TipFilter::index(int row, int column, const QModelIndex& parent) const
 {
-    if (parent.isValid() || row < 0 || row >= int(m_rows.size()) || column != 0)
+    if (parent.isValid() || row < 0 || row >= rowCount() || column != 0)
         return QModelIndex();
     return createIndex(row, column);
 }
@@ -230,7 +412,9 @@ QModelIndex TipFilter::parent(const QModelIndex&) const
 
 int TipFilter::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return showsAll() ? m_count : int(m_rows.size());
 }
 
 int TipFilter::columnCount(const QModelIndex& parent) const
@@ -238,7 +422,13 @@ int TipFilter::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 1;
 }
 
+bool TipFilter::hasChildren(const QModelIndex& parent) const
+{
+    return rowCount(parent) > 0;
+}
+
 Qt::ItemFlags TipFilter::flags(const QModelIndex& index) const
 {
-    return QAbstractProxyModel::flags(index) & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+    const Qt::ItemFlags flags = QAbstractProxyModel::flags(index);
+    return m_finding ? flags & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled) : flags;
 }

@@ -4,8 +4,10 @@
 const QString TipList::defaultTip = QStringLiteral("Oto pierwsza zevodu");
 
 TipList::TipList()
-    : m_selection(&m_model)
-{}
+    : m_selection(&m_shown)
+{
+    m_shown.setSourceModel(&m_model);
+}
 
 void TipList::start(const QStringList& tips)
 {
@@ -18,10 +20,18 @@ QString TipList::text(int row) const
     return m_model.index(row).data().toString();
 }
 
+int TipList::tipRow(const QModelIndex& shownIndex) const
+{
+    if (shownIndex.model() == &m_model)
+        return shownIndex.row();
+    const QModelIndex tip = m_shown.mapToSource(shownIndex);
+    return tip.isValid() ? tip.row() : -1;
+}
+
 int TipList::selected() const
 {
     const QModelIndexList rows = m_selection.selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return rows.isEmpty() ? -1 : tipRow(rows.first());
 }
 
 int TipList::rowAfterSelected() const
@@ -32,14 +42,16 @@ int TipList::rowAfterSelected() const
 
 void TipList::select(int row)
 {
-    m_selection.setCurrentIndex(m_model.index(row), QItemSelectionModel::ClearAndSelect);
+    const QModelIndex shown = m_shown.mapFromSource(m_model.index(row));
+    if (shown.isValid())
+        m_selection.setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+    else
+        m_selection.clear();
 }
 
 void TipList::insert(int row, const QStringList& texts)
 {
-    m_model.insertRows(row, int(texts.size()));
-    for (int i = 0; i < texts.size(); ++i)
-        m_model.setData(m_model.index(row + i), texts.at(i));
+    m_model.insertTexts(row, texts);
 }
 
 void TipList::remove(int row, int count)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "TipFilter.h"
 #include "TipModel.h"
 
 #include <QItemSelectionModel>
@@ -8,7 +9,9 @@
 #include <QStringList>
 
 // The editor's tips, in the order they are shown and saved, with at most one selected.
-// The model is the list box's own data: the window shows it, nothing keeps a copy.
+// The model is the list box's own data: the window shows it through the filter of
+// finding, which shows every tip until a text is found, and nothing keeps a copy.
+// Rows here are the whole list's, whatever the filter shows.
 class TipList {
 public:
     // The tip an empty list starts with.
@@ -18,9 +21,13 @@ public:
     TipList(const TipList&) = delete;
     TipList& operator=(const TipList&) = delete;
 
-    QStringListModel& model() { return m_model; }
-    const QStringListModel& model() const { return m_model; }
+    TipModel& model() { return m_model; }
+    const TipModel& model() const { return m_model; }
+    // What the list box shows, and the selection in it.
+    TipFilter& shown() { return m_shown; }
     QItemSelectionModel& selectionModel() { return m_selection; }
+    // The tip's row in the whole list, for a row of what is shown; -1 for none.
+    int tipRow(const QModelIndex& shownIndex) const;
 
     // The list at start: these tips, or the default tip when there are none, with the
     // first one selected.
@@ -33,6 +40,7 @@ public:
     int selected() const;
     // Where tips brought in go: after the selected tip, or at the end when none is.
     int rowAfterSelected() const;
+    // Selects the tip where it is shown; a tip the filter hides leaves none selected.
     void select(int row);
 
     // The row operations the user's changes (TipEdits) are made of, taking texts as
@@ -48,5 +56,6 @@ public:
 
 private:
     TipModel m_model;
+    TipFilter m_shown;
     QItemSelectionModel m_selection;
 };

@@ -3,22 +3,51 @@
 
 #include "ViewerLimit.h"
 
+#include <algorithm>
+
 bool TipModel::beyondViewer(int row)
 {
     return row >= ViewerLimit::tips;
 }
 
+void TipModel::setStringList(const QStringList& texts)
+{
+    beginResetModel();
+    m_texts = texts;
+    endResetModel();
+}
+
+void TipModel::insertTexts(int row, const QStringList& texts)
+{
+    if (texts.isEmpty() || row < 0 || row > m_texts.size())
+        return;
+    beginInsertRows(QModelIndex(), row, row + int(texts.size()) - 1);
+    // Room made once: one insert a tip would move the rows after it once per tip.
+    m_texts.insert(row, texts.size(), QString());
+    std::copy(texts.begin(), texts.end(), m_texts.begin() + row);
+    endInsertRows();
+}
+
+int TipModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_texts.size());
+}
+
 Qt::ItemFlags TipModel::flags(const QModelIndex& index) const
 {
-    Qt::ItemFlags flags = QStringListModel::flags(index);
-    if (index.isValid())
-        flags &= ~Qt::ItemIsDropEnabled;
-    return flags;
+    if (!index.isValid())
+        return QAbstractListModel::flags(index) | Qt::ItemIsDropEnabled;
+    return QAbstractListModel::flags(index) | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
 }
 
 QVariant TipModel::data(const QModelIndex& index, int role) const
 {
+    if (!index.isValid() || index.row() >= m_texts.size())
+        return QVariant();
     switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_texts.at(index.row());
     case BeyondViewerRole:
         return beyondViewer(index.row());
     case Qt::ToolTipRole:
@@ -28,6 +57,58 @@ QVariant TipModel::data(const QModelIndex& index, int role) const
                 .arg(ViewerLimit::tips);
         return QVariant();
     default:
-        return QStringListModel::data(index, role);
+        return QVariant();
     }
+}
+
+bool TipModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= m_texts.size() ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_texts[index.row()] = value.toString();
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+bool TipModel::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || count < 1 || row < 0 || row > m_texts.size())
+        return false;
+    insertTexts(row, QStringList(count));
+    return true;
+}
+
+bool TipModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || count < 1 || row < 0 || row + count > m_texts.size())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    m_texts.remove(row, count);
+    endRemoveRows();
+    return true;
+}
+
+bool TipModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                        const QModelIndex& destinationParent, int destinationChild)
+{
+    if (sourceParent.isValid() || destinationParent.isValid() || count < 1 || sourceRow < 0 ||
+        sourceRow + count > m_texts.size() || destinationChild < 0 ||
+        destinationChild > m_texts.size())
+        return false;
+    if (!beginMoveRows(QModelIndex(), sourceRow, sourceRow + count - 1, QModelIndex(),
+                       destinationChild))
+        return false;
+    const QStringList moved = m_texts.mid(sourceRow, count);
+    m_texts.remove(sourceRow, count);
+    const int to = destinationChild > sourceRow ? destinationChild - count : destinationChild;
+    for (int i = 0; i < count; ++i)
+        m_texts.insert(to + i, moved.at(i));
+    endMoveRows();
+    return true;
+}
+
+Qt::DropActions TipModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
 }

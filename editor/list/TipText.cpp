@@ -41,6 +41,39 @@ const std::array<char16_t, 0x10000>& foldingTable()
     return *table;
 }
 
+// What the file does with a character of a tip: holds it as its own byte and reads it
+// back the same, joining it with no character before it (Storable); and, what is more,
+// leaves it as it was typed: no quote and no tab (AsItIs). Past U+2200 the code page
+// holds nothing.
+enum Kind : unsigned char { Storable = 1, AsItIs = 2 };
+
+const std::array<unsigned char, 0x2200>& kinds()
+{
+    static const auto table = [] {
+        std::array<unsigned char, 0x2200> kind{};
+        for (char16_t unit = 0; unit < kind.size(); ++unit) {
+            const QChar c(unit);
+            const QString alone(c);
+            if (c.combiningClass() != 0 || Cp1250::storedForm(alone) != alone)
+                continue;
+            kind[unit] = Storable | (c == u'"' || c == u'\t' ? 0 : AsItIs);
+        }
+        return kind;
+    }();
+    return table;
+}
+
+// True when every character of the text is of that kind: the text is then its own
+// stored form, and nothing needs composing, encoding or copying. Tips brought in by
+// the million are mostly such.
+bool allOf(QStringView text, Kind kind)
+{
+    const std::array<unsigned char, 0x2200>& table = kinds();
+    return std::all_of(text.begin(), text.end(), [&](QChar c) {
+        return c.unicode() < table.size() && (table[c.unicode()] & kind);
+    });
+}
+
 } // namespace
 
 QString TipText::storedForm(const QString& typed)
@@ -50,6 +83,8 @@ QString TipText::storedForm(const QString& typed)
 
 QString TipText::storedKeepingLines(const QString& text)
 {
+    if (allOf(text, AsItIs))
+        return text;
     QString kept = text;
     kept.replace(u'\t', u' ');
     return Cp1250::storedForm(withTypographicQuotes(kept));
@@ -79,7 +114,15 @@ QString TipText::corrected(const QString& old, const QString& typedAsIs)
 
 QString TipText::unstorable(const QString& typed)
 {
-    return Cp1250::unencodable(typed);
+    return allOf(typed, Storable) ? QString() : Cp1250::unencodable(typed);
+}
+
+QString TipText::unstorable(const QStringList& texts)
+{
+    if (std::all_of(texts.begin(), texts.end(),
+                    [](const QString& text) { return allOf(text, Storable); }))
+        return QString();
+    return Cp1250::unencodable(texts.join(u'\n'));
 }
 
 QString TipText::forEditing(const QString& tip)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The rules a tip's text follows on its way from the user's typing into the file, and
 // onto the list's one line a tip.
@@ -19,6 +20,8 @@ public:
     // The characters of a typed text that the file cannot hold, each once, in the
     // order they first appear; empty when it can hold them all.
     static QString unstorable(const QString& typed);
+    // The same for texts brought in together, as if they were one.
+    static QString unstorable(const QStringList& texts);
     // A tip as a field of several lines shows it: each line break (CR LF, CR or LF) one
     // LF.
     static QString forEditing(const QString& tip);

@@ -61,7 +61,7 @@ void Tomvir::createControls()
     List1 = new TipListView(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twips(120, 240, 2895, 2205));
-    List1->setModel(&m_tips.model());
+    List1->setModel(&m_tips.shown());
     List1->setSelectionModel(&m_tips.selectionModel());
     List1->setItemDelegate(new TipDelegate(List1));
     List1->setAccessibleName(QStringLiteral("Lista porad"));
@@ -384,7 +384,7 @@ void Tomvir::importFile(const QString& path)
             tell({QStringLiteral("W pliku „%1” nie ma porad.").arg(name)});
             return;
         }
-        const QString unstorable = TipText::unstorable(tips.join(u'\n'));
+        const QString unstorable = TipText::unstorable(tips);
         if (!unstorable.isEmpty() && !m_dialogs->acceptUnstorable(this, unstorable))
             return;
         // The whole list takes them: the new tips are shown and selected there.
@@ -434,7 +434,7 @@ void Tomvir::exportTips()
 
 void Tomvir::editTip(const QModelIndex& index)
 {
-    RuntimeErrorReport::guard([this, row = m_finding ? m_finding->tipRow(index) : index.row()] {
+    RuntimeErrorReport::guard([this, row = m_tips.tipRow(index)] {
         const QString current = m_tips.text(row);
         const std::optional<QString> corrected = askStorableText([&](const QString& typed) {
             return m_dialogs->askEditedTip(this, typed.isNull() ? current : typed);
