@@ -1365,6 +1365,15 @@ TEST_F(EditorFindTest, TipsBroughtInEndTheFindingAndAreShownSelected)
     EXPECT_TRUE(control<QLabel>("Notice")->isVisible());
 }
 
+// Leaving while a find hides the last tip, the label still ends on it.
+TEST_F(EditorFindTest, LeavingWhileFindingEndsOnTheLastTip)
+{
+    start(tipsToFind);
+    find("pies");
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(label(), tips().last());
+}
+
 // The tip selected stays the one to act on while it is found; another is taken only
 // when it is not.
 TEST_F(EditorFindTest, TheSelectedTipStaysWhileItIsFound)

@@ -576,7 +576,9 @@ bool Tomvir::SaveAndQuit()
         const EditorDialogs::QuitChoice choice = saveOrAsk(true);
         if (choice != EditorDialogs::QuitChoice::Save)
             return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
-        // The label follows each tip as it is written, and ends on the last.
+        // The label follows each tip as it is written, and ends on the last, which a
+        // find may have hidden.
+        endFinding();
         if (m_tips.count() > 0)
             m_tips.select(m_tips.count() - 1);
         return true;
