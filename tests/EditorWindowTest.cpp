@@ -80,6 +80,10 @@ public:
     {
         return answer("unstorable: " + characters) == QuitChoice::Save;
     }
+    bool acceptUnstorableImport(QWidget*, const QString& question) override
+    {
+        return answer("unstorable import: " + question) == QuitChoice::Save;
+    }
     bool askBeforeReplacingNow(QWidget*, const QString& text) override
     {
         return answer("replace now: " + text) == QuitChoice::Save;
@@ -1002,8 +1006,16 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
     m_dialogs->importFile = m_folder.filePath("sayings.txt");
     m_dialogs->choices = {EditorDialogs::QuitChoice::Stay};
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(m_dialogs->asked, QStringList({"import", "unstorable: 語"}));
+    ASSERT_EQ(m_dialogs->asked.size(), 2);
+    EXPECT_EQ(m_dialogs->asked[0], "import");
+    // The question names the file, the characters and the tips that hold them.
+    const QString question = m_dialogs->asked[1];
+    for (const char* part : {"unstorable import: ", "„sayings.txt”", "語", "porady nr 2 (z 2 "})
+        EXPECT_TRUE(question.contains(QString::fromUtf8(part))) << question.toStdString();
     EXPECT_EQ(tips(), QStringList({"pierwsza", "druga"}));
+    // Turning back brings nothing in, and says so.
+    EXPECT_TRUE(control<NoticeLabel>("Notice")->isVisible());
+    EXPECT_TRUE(control<NoticeLabel>("Notice")->wholeText().startsWith("Nie zaimportowano"));
 
     m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);

@@ -125,6 +125,16 @@ QString TipText::unstorable(const QStringList& texts)
     return Cp1250::unencodable(texts.join(u'\n'));
 }
 
+QList<qsizetype> TipText::holdingUnstorable(const QStringList& texts)
+{
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!allOf(texts.at(i), Storable) && !Cp1250::unencodable(texts.at(i)).isEmpty())
+            places << i;
+    }
+    return places;
+}
+
 QString TipText::forEditing(const QString& tip)
 {
     QString text = tip;

@@ -102,6 +102,14 @@ bool EditorDialogs::acceptUnstorable(QWidget* parent, const QString& characters)
                      false);
 }
 
+bool EditorDialogs::acceptUnstorableImport(QWidget* parent, const QString& question)
+{
+    return ask<bool>(parent, question,
+                     {{QStringLiteral("&Importuj ze znakami „?”"), QMessageBox::AcceptRole, true},
+                      {QStringLiteral("&Nie importuj"), QMessageBox::RejectRole, false}},
+                     false);
+}
+
 QString EditorDialogs::startFolder() const
 {
     // The user's own folder at first: the program folder, current while the editor

@@ -23,6 +23,9 @@ public:
     // True to store the tip although these characters of it will become "?"; false to
     // go back to the text.
     virtual bool acceptUnstorable(QWidget* parent, const QString& characters);
+    // The same for an import: true to bring the tips in with those characters as "?",
+    // false to bring nothing in. The question names the file and the tips.
+    virtual bool acceptUnstorableImport(QWidget* parent, const QString& question);
     virtual void showAbout(QWidget* parent, const QString& text);
     // Where the file dialogs open: the folder of the file last imported or exported in
     // this run, at first the user's home.

@@ -308,6 +308,25 @@ QString Tomvir::viewerLimitNotice(int row)
         .arg(ViewerLimit::tips);
 }
 
+QString Tomvir::unstorableImportQuestion(const QString& name, const QString& characters,
+                                         const QList<qsizetype>& holding, qsizetype count)
+{
+    // A few numbers say which tips; a long list of them says nothing more.
+    constexpr qsizetype named = 5;
+    QStringList numbers;
+    for (qsizetype i = 0; i < std::min(named, holding.size()); ++i)
+        numbers << QString::number(holding.at(i) + 1);
+    QString which = numbers.join(QStringLiteral(", "));
+    if (holding.size() > named)
+        which += QStringLiteral(" i %1 innych").arg(holding.size() - named);
+    return QStringLiteral("Niektórych znaków z pliku „%1” nie da się zapisać w pliku porad: %2\n"
+                          "Mają je porady nr %3 (z %4 w tym pliku). Po imporcie te znaki "
+                          "zostaną zapisane jako „?”; pozostałe porady zostaną zaimportowane "
+                          "bez zmian.")
+        .arg(name, characters, which)
+        .arg(count);
+}
+
 QString Tomvir::importedEncodingNotice(const TextTips::Read& read)
 {
     if (read.partlyUtf8)
@@ -385,8 +404,13 @@ void Tomvir::importFile(const QString& path)
             return;
         }
         const QString unstorable = TipText::unstorable(tips);
-        if (!unstorable.isEmpty() && !m_dialogs->acceptUnstorable(this, unstorable))
+        if (!unstorable.isEmpty() &&
+            !m_dialogs->acceptUnstorableImport(
+                this, unstorableImportQuestion(name, unstorable, TipText::holdingUnstorable(tips),
+                                               tips.size()))) {
+            tell({QStringLiteral("Nie zaimportowano porad z pliku „%1”.").arg(name)});
             return;
+        }
         // The whole list takes them: the new tips are shown and selected there.
         endFinding();
         const int row = m_tips.rowAfterSelected();

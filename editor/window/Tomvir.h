@@ -104,6 +104,10 @@ private:
     // Once in a run, when a tip lands where the viewer never shows it: what to say of
     // it and how to move it up; else nothing.
     QString viewerLimitNotice(int row);
+    // The question before an import whose tips hold characters the file cannot hold:
+    // which characters, which tips (numbered in the file) and what becomes of them.
+    static QString unstorableImportQuestion(const QString& name, const QString& characters,
+                                            const QList<qsizetype>& holding, qsizetype count);
     // Which encoding an import was read in, where it was a guess or the older code page,
     // and lines in two encodings; otherwise nothing.
     static QString importedEncodingNotice(const TextTips::Read& read);
