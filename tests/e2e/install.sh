@@ -291,9 +291,9 @@ while IFS='|' read -r row line command purges; do
   [[ $purges == yes ]] || owned+=(.local/opt/zevodu/zevodu.dat .local/opt/zevodu/zevodu.ini)
   before=$(cd "$row_home" && find "${owned[@]}" -printf '%p %y %T@\n' -type f -exec md5sum {} +)
   HOME=$row_home bash -c "${command//FOLDER/$installed}" >/dev/null 2>"$WORK/said" || fail "$row: ${command//FOLDER/$installed} failed: $(cat "$WORK/said")"
-  grep -qF "left alone: \"$line\"" "$WORK/said" || fail "$row: the line was not named: $(cat "$WORK/said")"
-  after=$(cd "$row_home" && find "${owned[@]}" -printf '%p %y %T@\n' -type f -exec md5sum {} +)
+  after=$(cd "$row_home" && find "${owned[@]}" -printf '%p %y %T@\n' -type f -exec md5sum {} + 2>&1 || true)
   [[ $after == "$before" ]] || fail "$row: the user's own things changed: $(diff <(echo "$before") <(echo "$after") | head -5)"
+  grep -qF "left alone: \"$line\"" "$WORK/said" || fail "$row: the line was not named: $(cat "$WORK/said")"
   [[ $purges == no || ! -e $installed ]] || fail "$row: the purge left $(ls -A "$installed")"
 done <<END
 file-dat|file zevodu.dat|sh $installer|no
