@@ -439,11 +439,12 @@ cp -a "$run_home" "$WORK/installed"
 for at in $(seq "$total"); do
   restore
   stopped mv "$at" "$installer" || fail "the install was not stopped at mv $at"
+  cp -a "$run_home" "$WORK/stopped"
   quietly "$installer"
   [[ $(tree "$run_home") == "$installed_tree" ]] ||
     fail "the install stopped at mv $at and run again: $(diff <(echo "$installed_tree") <(tree "$run_home") | head -5)"
-  restore
-  stopped mv "$at" "$installer" || fail "the install was not stopped at mv $at"
+  restore "$WORK/stopped"
+  rm -r "$WORK/stopped"
   quietly "$installer" --uninstall --purge
   empty_after "the purge after the install stopped at mv $at"
 done
