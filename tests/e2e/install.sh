@@ -7,7 +7,9 @@
 # pages in English and Polish, the autostart entry starts the viewer only when its box is
 # on, and an uninstall keeps the data files until asked to purge. The installer touches
 # nothing it did not write: folders holding anyone else's files are refused untouched,
-# and so is a home of another user.
+# and so is a home of another user. It acts on no manifest line that no install writes,
+# keeps folder names exactly, and an install or uninstall stopped at any step is
+# finished by the same command run again.
 source "$(dirname "$0")/common.sh"
 BUILD_DIR=${BUILD_DIR:?BUILD_DIR must name the build folder}
 id=${APP_ID_PREFIX:?APP_ID_PREFIX must name the id prefix of the desktop entries}
@@ -475,7 +477,7 @@ for purge in "" --purge; do
     [[ $(tree "$run_home") == "$uninstalled_tree" ]] ||
       fail "the uninstall $purge stopped at step $at and run again: $(diff <(echo "$uninstalled_tree") <(tree "$run_home") | head -5)"
   done
-  echo "uninstall $purge stopped at each of its $total steps: ok"
+  echo "uninstall${purge:+ $purge} stopped at each of its $total steps: ok"
 done
 echo "purge stopped after its manifest was removed, empty folders left, at steps:$late_stops"
 
