@@ -29,3 +29,15 @@ if(IS_DIRECTORY "${zevodu_folder}")
     file(GLOB_RECURSE zevodu_folders_before LIST_DIRECTORIES true "${zevodu_folder}/*")
     list(FILTER zevodu_folders_before EXCLUDE REGEX "^$")
 endif()
+
+# Listed before the first file is copied: an install that stops half-way (a program not
+# built, a full disk) is then known as ours by the next one, which finishes it.
+set(zevodu_manifest "${zevodu_folder}/share/zevodu/manifest")
+if(NOT EXISTS "${zevodu_manifest}" AND NOT EXISTS "${zevodu_manifest}.installing")
+    set(lines "")
+    foreach(folder IN LISTS zevodu_folders_missing)
+        string(APPEND lines "folder ${folder}\n")
+    endforeach()
+    file(WRITE "${zevodu_manifest}.installing" "${lines}")
+    file(RENAME "${zevodu_manifest}.installing" "${zevodu_manifest}")
+endif()

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Configures and builds into build/; the programs and data files land in build/bin.
 # Usage: scripts/build.sh [programs]
-# "programs" builds the two programs and their sample files alone, without the tests, so
-# it needs no GoogleTest (./run.sh); with no argument everything is built, tests included.
+# "programs" builds what "cmake --install" puts into the program folder (the two programs,
+# the viewer's login check and the sample files) without the tests, so it needs no
+# GoogleTest (./run.sh); with no argument everything is built, tests included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 werror=OFF
@@ -13,7 +14,7 @@ if [[ "${1:-}" == programs ]]; then
   # A build folder made by ./test.sh keeps its tests configured; a new one gets none.
   [[ -f build/CMakeCache.txt ]] || configure+=(-DBUILD_TESTING=OFF)
   "${configure[@]}" >/dev/null
-  cmake --build build -j"$(nproc)" --target zevodu zavuvar sample_data
+  cmake --build build -j"$(nproc)" --target zevodu zavuvar zevodu-at-login sample_data
 else
   "${configure[@]}" -DBUILD_TESTING=ON >/dev/null
   cmake --build build -j"$(nproc)"

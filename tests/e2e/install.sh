@@ -7,7 +7,9 @@
 # pages in English and Polish, the autostart entry starts the viewer only when its box is
 # on, and an uninstall keeps the data files until asked to purge. The installer touches
 # nothing it did not write: folders holding anyone else's files are refused untouched,
-# and so is a home of another user.
+# and so is a home of another user. It acts on no manifest line that no install writes,
+# keeps folder names exactly, and an install or uninstall stopped at any step is
+# finished by the same command run again.
 source "$(dirname "$0")/common.sh"
 BUILD_DIR=${BUILD_DIR:?BUILD_DIR must name the build folder}
 id=${APP_ID_PREFIX:?APP_ID_PREFIX must name the id prefix of the desktop entries}
@@ -132,6 +134,23 @@ for made in "$folder" "$runner_home"/.local/{bin,share/applications,share/metain
 done
 echo "install from the source tree: ok"
 
+# An install from the source tree stopped half-way, here by a disk full at the first
+# program, is known as ours by the next one, which finishes it; the purge then leaves
+# nothing.
+folder=$runner_home/half-made
+status=0
+(
+  ulimit -f 64
+  as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null 2>&1
+) || status=$?
+[[ $status != 0 && -d $folder ]] || fail "the install with a full disk was not stopped half-way (status $status)"
+as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null 2>"$WORK/said" ||
+  fail "the install after one stopped half-way failed: $(cat "$WORK/said")"
+file "$folder/zevodu" | grep -q ', stripped' || fail "the finished install's zevodu is not the whole stripped program"
+as_runner sh "$folder/install.sh" --uninstall --purge >/dev/null 2>&1 || fail "the purge of the finished install failed"
+[[ ! -e $folder && ! -e $runner_home/.local/bin ]] || fail "the purge of the finished install left $(ls -A "$folder" "$runner_home/.local" 2>&1)"
+echo "an install from the source tree stopped half-way: ok"
+
 # The release archive: one top folder, no absolute path, stripped programs.
 packs=$WORK/packs
 mkdir -p "$packs/old" "$packs/new"
@@ -151,7 +170,8 @@ installer=$packs/old/$top/install.sh
 
 # Folders that hold anyone else's files, a name on PATH that another program took, and
 # ~/.local itself, whose share/ is where the menu entries go, each in a private home: the install is refused and so is the uninstall, and neither
-# touches a thing. The last row is the default
+# touches a thing. A name on PATH taken by a link (NAME->TARGET) is taken as much as by a
+# file, whether the link leads to another program or to one named zevodu elsewhere. The last row is the default
 # folder beside other programs' files: installed without touching them, and removed again
 # down to the last folder it made, the data files only by the second, purging uninstall
 # run from the installed folder.
@@ -160,8 +180,14 @@ while IFS='|' read -r row files install uninstall; do
   row_home=$WORK/table/$row
   mkdir -p "$row_home"
   for file in $files; do
+    link=${file#*->}
+    file=${file%%->*}
     mkdir -p "$(dirname "$row_home/$file")"
-    echo "$row's $file" >"$row_home/$file"
+    if [[ $link != "$file" ]]; then
+      ln -s "${link//HOME/$row_home}" "$row_home/$file"
+    else
+      echo "$row's $file" >"$row_home/$file"
+    fi
   done
   before=$(tree "$row_home")
   before_times=$(tree "$row_home" times)
@@ -195,6 +221,8 @@ local-share|.local/share/other-app/data .local/share/applications/other.desktop|
 home-readme|README.md .local/share/other-app/data|sh $installer HOME|sh $installer --uninstall HOME
 prefix-other|prefix/share/other/notes|cmake --install $BUILD_DIR --prefix HOME/prefix|sh $installer --uninstall HOME/prefix
 bin-taken|.local/bin/zevodu|sh $installer|sh $installer --uninstall
+bin-link|.local/bin/other .local/bin/zevodu->HOME/.local/bin/other|sh $installer|sh $installer --uninstall
+bin-link-same-name|tools/zevodu .local/bin/zevodu->HOME/tools/zevodu|sh $installer|sh $installer --uninstall
 local-itself||sh $installer HOME/.local|sh $installer --uninstall HOME/.local
 default|README.md .local/share/applications/other.desktop .local/share/icons/hicolor/48x48/apps/other.png .local/share/man/man1/other.1 .local/bin/other|sh $installer|
 END
@@ -237,6 +265,221 @@ HOME=$named sh "$installer" "$named/opt/new/../other" >/dev/null 2>"$WORK/said" 
 grep -q 'nothing was written' "$WORK/said" || fail "the refusal does not say so: $(cat "$WORK/said")"
 [[ $(tree "$named" times) == "$before" ]] || fail "the refused install wrote: $(diff <(echo "$before") <(tree "$named" times) | head -5)"
 echo "folders named with a slash or ..: ok"
+
+# Manifest lines that no install writes, whether added by hand or cut short by a crash
+# (the last row has no line end): each is named and left alone, and so is what it names,
+# by an upgrade and by an uninstall; zevodu.dat and zevodu.ini go only with --purge,
+# whatever the manifest says. The user's own things: empty folders, a launcher that
+# starts the installed viewer, a file in the home.
+# row | the line added (HOME, FOLDER) | the command (FOLDER) | whether it purges
+while IFS='|' read -r row line command purges; do
+  row_home=$WORK/lines/$row
+  installed=$row_home/.local/opt/zevodu
+  mkdir -p "$row_home/Documents/empty" "$row_home/Music" "$row_home/Desktop" "$row_home/.local/op"
+  echo "the user's own file" >"$row_home/own-file"
+  HOME=$row_home sh "$installer" >/dev/null 2>&1 || fail "$row: the install failed"
+  printf '[Desktop Entry]\nType=Application\nName=Porada\nExec="%s/zevodu"\nPath=%s\n' \
+    "$installed" "$installed" >"$row_home/Desktop/launcher.desktop"
+  printf '"moja porada"\r\n' >"$installed/zevodu.dat"
+  printf '2\r\n' >"$installed/zevodu.ini"
+  line=${line//FOLDER/$installed}
+  line=${line//HOME/$row_home}
+  if [[ $row == cut-short ]]; then
+    printf '%s' "$line" >>"$installed/share/zevodu/manifest"
+  else
+    printf '%s\n' "$line" >>"$installed/share/zevodu/manifest"
+  fi
+  owned=(Documents Music Desktop .local/op own-file)
+  [[ $purges == yes ]] || owned+=(.local/opt/zevodu/zevodu.dat .local/opt/zevodu/zevodu.ini)
+  before=$(cd "$row_home" && find "${owned[@]}" -printf '%p %y %T@\n' -type f -exec md5sum {} +)
+  HOME=$row_home bash -c "${command//FOLDER/$installed}" >/dev/null 2>"$WORK/said" || fail "$row: ${command//FOLDER/$installed} failed: $(cat "$WORK/said")"
+  after=$(cd "$row_home" && find "${owned[@]}" -printf '%p %y %T@\n' -type f -exec md5sum {} + 2>&1 || true)
+  [[ $after == "$before" ]] || fail "$row: the user's own things changed: $(diff <(echo "$before") <(echo "$after") | head -5)"
+  grep -qF "left alone: \"$line\"" "$WORK/said" || fail "$row: the line was not named: $(cat "$WORK/said")"
+  [[ $purges == no || ! -e $installed ]] || fail "$row: the purge left $(ls -A "$installed")"
+done <<END
+file-dat|file zevodu.dat|sh $installer|no
+file-ini|file zevodu.ini|sh FOLDER/install.sh --uninstall|no
+dotdot|file ../../../own-file|sh $installer|no
+folder-own|folder HOME/Documents/empty|sh FOLDER/install.sh --uninstall --purge|yes
+folder-home|folder HOME/Music|sh FOLDER/install.sh --uninstall --purge|yes
+outside-own|outside HOME/Desktop/launcher.desktop|sh FOLDER/install.sh --uninstall --purge|yes
+cut-short|folder HOME/.local/op|sh FOLDER/install.sh --uninstall --purge|yes
+END
+echo "manifest lines that no install writes: ok"
+
+# A data file that is a link is the user's, even one to a drive not mounted now: the
+# install keeps it (and says so), the uninstall keeps it with the installer, and only
+# the purge removes the link, never what it leads to.
+linked=$WORK/linked
+installed=$linked/.local/opt/zevodu
+mkdir -p "$installed" "$linked/notes"
+ln -s "/media/zevodu-test-$$/USB/porady.dat" "$installed/zevodu.dat"
+ln -s "$linked/notes/zevodu.ini" "$installed/zevodu.ini"
+HOME=$linked sh "$installer" >"$WORK/said" 2>&1 || fail "the install beside linked data files failed: $(cat "$WORK/said")"
+for file in zevodu.dat zevodu.ini; do
+  [[ -L $installed/$file ]] || fail "the install replaced the linked $file"
+  grep -qxF "kept: $installed/$file" "$WORK/said" || fail "the install did not say it kept $file"
+done
+HOME=$linked sh "$installed/install.sh" --uninstall >/dev/null 2>&1 || fail "the uninstall beside linked data files failed"
+[[ $(ls -A "$installed" | tr '\n' ' ') == "install.sh share zevodu.dat zevodu.ini " ]] ||
+  fail "the uninstall did not keep the linked data files with the installer: $(ls -A "$installed")"
+HOME=$linked sh "$installed/install.sh" --uninstall --purge >/dev/null 2>&1 || fail "the purge of linked data files failed"
+# The folder was there before the install: it stays, empty.
+[[ -z $(ls -A "$installed") ]] || fail "the purge left $(ls -A "$installed")"
+echo "data files that are links: ok"
+
+# The purge says what it removed, and that the lists the editor kept in the state folder
+# stay there, naming it; the folder and its lists are left as they are.
+said_home=$WORK/purge-said
+state=$said_home/.local/state/zevodu
+mkdir -p "$state"
+printf '"porada, której nie dało się zapisać"\r\n' >"$state/zevodu-kept.dat"
+before=$(tree "$state" times)
+env -u XDG_STATE_HOME HOME="$said_home" sh "$installer" >/dev/null 2>&1 || fail "the install beside a state folder failed"
+env -u XDG_STATE_HOME HOME="$said_home" sh "$said_home/.local/opt/zevodu/install.sh" --uninstall --purge >"$WORK/said" 2>&1 ||
+  fail "the purge beside a state folder failed: $(cat "$WORK/said")"
+for file in zevodu.dat zevodu.ini zevodu; do
+  grep -qxF "removed: $said_home/.local/opt/zevodu/$file" "$WORK/said" || fail "the purge did not say it removed $file: $(cat "$WORK/said")"
+done
+grep -qF "kept in $state stay there" "$WORK/said" || fail "the purge did not name the state folder: $(cat "$WORK/said")"
+[[ $(tree "$state" times) == "$before" ]] || fail "the purge changed the state folder"
+echo "what the purge says: ok"
+
+# Folder names kept exactly as given, spaces at either end and a leading "-" included,
+# beside the user's own empty folder of the name without them; a line break or a
+# backslash is refused before anything is written.
+# row | the folder's name | installed or refused
+while IFS='|' read -r row name outcome; do
+  odd=$WORK/odd/$row
+  mkdir -p "$odd/tips"
+  name=${name//NEWLINE/$'\n'}
+  cd "$odd"
+  before=$(tree "$odd" times)
+  status=0
+  HOME=$odd sh "$installer" -- "$name" >/dev/null 2>"$WORK/said" || status=$?
+  if [[ $outcome == refused ]]; then
+    [[ $status != 0 ]] || fail "$row: the install was not refused"
+    grep -q 'choose a folder whose name' "$WORK/said" || fail "$row: the refusal does not say why: $(cat "$WORK/said")"
+    [[ $(tree "$odd" times) == "$before" ]] || fail "$row: the refused install wrote"
+    continue
+  fi
+  [[ $status == 0 ]] || fail "$row: the install failed: $(cat "$WORK/said")"
+  [[ -f $odd/$name/zevodu && -f $odd/$name/zevodu.dat ]] || fail "$row: the install went elsewhere: $(ls -A "$odd")"
+  grep -qxF "Exec=\"$odd/$name/zevodu\"" "$odd/.local/share/applications/$id.zevodu.desktop" ||
+    fail "$row: the menu entry does not name the folder exactly"
+  HOME=$odd sh "$odd/$name/install.sh" --uninstall --purge >/dev/null 2>"$WORK/said" || fail "$row: the purge failed: $(cat "$WORK/said")"
+  [[ $(ls -A "$odd") == tips && -d $odd/tips ]] || fail "$row: after the purge: $(ls -A "$odd")"
+done <<END
+trailing-space|tips |installed
+leading-space| tips|installed
+leading-dash|-tips|installed
+line-break|tipsNEWLINEx|refused
+backslash|tips\\x|refused
+END
+cd "$ELSEWHERE"
+echo "odd folder names: ok"
+
+# Stopped at any step, an install or uninstall is finished by running the same command
+# again, and an uninstall right after a stopped install removes all it wrote. A stand-in
+# on PATH for the commands that change files kills the installer at their Nth call;
+# every N is tried, up to the first one the run ends before.
+stand_in=$WORK/stand-in
+mkdir -p "$stand_in"
+cat >"$stand_in/step" <<'END'
+#!/bin/sh
+case " $STOP_COMMANDS " in *" ${0##*/} "*)
+  n=$(($(cat "$STOP_COUNT") + 1))
+  echo $n >"$STOP_COUNT"
+  if [ "$n" = "$STOP_AT" ]; then
+    kill -KILL $PPID
+    exit 1
+  fi
+esac
+exec "/usr/bin/${0##*/}" "$@"
+END
+chmod +x "$stand_in/step"
+for command in mv rm rmdir; do
+  ln -s step "$stand_in/$command"
+done
+# stopped COMMANDS N ARGUMENT...: the installer run with the home below, killed at the Nth
+# call of one of COMMANDS (none at 0); true when it was killed.
+run_home=$WORK/stops
+stopped() {
+  local commands=$1 at=$2 status=0
+  shift 2
+  echo 0 >"$WORK/count"
+  # In a subshell that outlives it, so that bash's word of the kill goes where the
+  # installer's own words go.
+  (
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$run_home" PATH="$stand_in:$PATH" \
+      STOP_COMMANDS="$commands" STOP_AT="$at" STOP_COUNT="$WORK/count" sh "$@" || exit $?
+  ) >/dev/null 2>&1 || status=$?
+  [[ $status == 137 ]] && return 0
+  [[ $status == 0 ]] || fail "the installer $* stopped at $commands $at ended with status $status"
+  return 1
+}
+quietly() { # ARGUMENT...
+  env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$run_home" sh "$@" >/dev/null 2>"$WORK/said" ||
+    fail "$* after a stop failed: $(cat "$WORK/said")"
+}
+# restore [SNAPSHOT]: the home as it was in SNAPSHOT, else empty.
+restore() {
+  rm -rf "$run_home"
+  if [[ -n ${1:-} ]]; then cp -a "$1" "$run_home"; else mkdir "$run_home"; fi
+}
+empty_after() { # WHAT
+  [[ -z $(ls -A "$run_home") ]] || fail "$1 left $(find "$run_home" | head -5)"
+}
+uninstall_command=("$run_home/.local/opt/zevodu/install.sh" --uninstall)
+restore
+! stopped mv 0 "$installer" || fail "the stand-in killed an install it was not asked to"
+total=$(cat "$WORK/count")
+[[ $total -gt 0 ]] || fail "the stand-in saw no mv"
+installed_tree=$(tree "$run_home")
+cp -a "$run_home" "$WORK/installed"
+for at in $(seq "$total"); do
+  restore
+  stopped mv "$at" "$installer" || fail "the install was not stopped at mv $at"
+  cp -a "$run_home" "$WORK/stopped"
+  quietly "$installer"
+  [[ $(tree "$run_home") == "$installed_tree" ]] ||
+    fail "the install stopped at mv $at and run again: $(diff <(echo "$installed_tree") <(tree "$run_home") | head -5)"
+  restore "$WORK/stopped"
+  rm -r "$WORK/stopped"
+  quietly "$installer" --uninstall --purge
+  empty_after "the purge after the install stopped at mv $at"
+done
+echo "install stopped at each of its $total mv calls: ok"
+
+# The same for both uninstalls, stopped at each mv, rm and rmdir and run again (with the
+# archive's installer, as the folder's own may be gone); the plain one keeps the data
+# files, the installer and its manifest as it does when it runs through.
+late_stops=
+for purge in "" --purge; do
+  restore "$WORK/installed"
+  ! stopped "mv rm rmdir" 0 "${uninstall_command[@]}" $purge || fail "the stand-in killed an uninstall it was not asked to"
+  total=$(cat "$WORK/count")
+  uninstalled_tree=$(tree "$run_home")
+  [[ -z $purge ]] || empty_after "the purge"
+  for at in $(seq "$total"); do
+    restore "$WORK/installed"
+    stopped "mv rm rmdir" "$at" "${uninstall_command[@]}" $purge ||
+      fail "the uninstall $purge was not stopped at step $at"
+    # Stopped once its manifest is gone, the purge has only empty folders left to remove,
+    # which nothing then knows as its own.
+    if [[ -n $purge && ! -e $run_home/.local/opt/zevodu/share/zevodu/manifest ]]; then
+      [[ -z $(find "$run_home" ! -type d) ]] || fail "the purge stopped at step $at left files: $(find "$run_home" ! -type d)"
+      late_stops="$late_stops $at"
+      continue
+    fi
+    quietly "$installer" --uninstall $purge
+    [[ $(tree "$run_home") == "$uninstalled_tree" ]] ||
+      fail "the uninstall $purge stopped at step $at and run again: $(diff <(echo "$uninstalled_tree") <(tree "$run_home") | head -5)"
+  done
+  echo "uninstall${purge:+ $purge} stopped at each of its $total steps: ok"
+done
+echo "purge stopped after its manifest was removed, empty folders left, at steps:$late_stops"
 
 # Another user's home: run as root with HOME naming it, the installer refuses before it
 # writes a thing, saying as whom to run it. Without root, the nearest existing folder of
