@@ -4,6 +4,7 @@
 #include "EditorDialogs.h"
 #include "ErrorReportCapture.h"
 #include "FileSizeLimit.h"
+#include "FindBar.h"
 #include "NoticeLabel.h"
 #include "ProgramFolderFixture.h"
 #include "TipEditDialog.h"
@@ -829,6 +830,14 @@ protected:
     }
 };
 
+// The count reads as a count, its thousands grouped the Polish way.
+TEST(FindBarTest, TheCountIsSaidAsACountWithThousandsGrouped)
+{
+    FindBar bar(nullptr);
+    bar.showCount(14, 3163);
+    EXPECT_EQ(bar.findChild<QLabel*>("FindCount")->text(), "Znaleziono: 14 z 3\u00a0163");
+}
+
 TEST_F(EditorFindTest, FindsTipsThatHoldTheTextWhateverTheCaseAndDiacritics)
 {
     start(tipsToFind);
@@ -851,7 +860,8 @@ TEST_F(EditorFindTest, FindsTipsThatHoldTheTextWhateverTheCaseAndDiacritics)
     for (const Case& c : cases) {
         find(c.text);
         EXPECT_EQ(shown(), c.found) << c.text.toStdString();
-        EXPECT_EQ(count(), QStringLiteral("%1 z 5").arg(c.found.size())) << c.text.toStdString();
+        EXPECT_EQ(count(), QStringLiteral("Znaleziono: %1 z 5").arg(c.found.size()))
+            << c.text.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), field());
     }
     EXPECT_EQ(tips().size(), 5);
@@ -887,7 +897,7 @@ TEST_F(EditorFindTest, ChangesWhileFindingActOnTheFoundTipOfTheWholeList)
     EXPECT_EQ(tips(),
               QStringList({"Żółw idzie powoli", "Zebra w paski", "Kot i pies", "zolwie jajo"}));
     EXPECT_EQ(shown(), QStringList({"Żółw idzie powoli", "zolwie jajo"}));
-    EXPECT_EQ(count(), "2 z 4");
+    EXPECT_EQ(count(), "Znaleziono: 2 z 4");
 
     QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(tips().at(1), "ŻÓŁW pływa szybko");
@@ -1425,7 +1435,7 @@ TEST_F(EditorFindTest, BackspaceFindsTheWiderSetAgain)
     for (const Step& step : steps) {
         step.keys();
         EXPECT_EQ(shown(), step.found) << field()->text().toStdString();
-        EXPECT_EQ(count(), QStringLiteral("%1 z 5").arg(step.found.size()));
+        EXPECT_EQ(count(), QStringLiteral("Znaleziono: %1 z 5").arg(step.found.size()));
     }
 }
 

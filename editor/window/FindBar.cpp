@@ -6,6 +6,20 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace {
+
+// The thousands apart by a space that does not break, as Polish text writes a number
+// from 1 000 on (the locale's own rule groups only from 10 000).
+QString grouped(int number)
+{
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > (number < 0 ? 1 : 0); at -= 3)
+        digits.insert(at, QChar(0x00A0));
+    return digits;
+}
+
+} // namespace
+
 FindBar::FindBar(QWidget* parent)
     : QWidget(parent)
     , m_field(new QLineEdit(this))
@@ -45,7 +59,8 @@ void FindBar::open()
 
 void FindBar::showCount(int found, int total)
 {
-    m_count->setText(QStringLiteral("%1 z %2").arg(found).arg(total));
+    // "14 z 3163" alone reads as the fourteenth of them: said as a count.
+    m_count->setText(QStringLiteral("Znaleziono: %1 z %2").arg(grouped(found), grouped(total)));
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
