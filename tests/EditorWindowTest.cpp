@@ -28,7 +28,9 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -958,6 +960,19 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     EXPECT_TRUE(list->model()->index(99, 0).data(Qt::ToolTipRole).toString().isEmpty());
     EXPECT_TRUE(list->model()->index(100, 0).data(Qt::ToolTipRole).toString().contains("100"));
     EXPECT_GT(darkestGrey(list, 100), darkestGrey(list, 99) + 40);
+    // A muted row's tool tip holds the tip, as written, and why it is muted.
+    m_window->tips().setText(100, "sto <b>pierwsza</b>");
+    const QRect muted = list->visualRect(list->model()->index(100, 0));
+    QHelpEvent ask(QEvent::ToolTip, muted.center(), list->viewport()->mapToGlobal(muted.center()));
+    QApplication::sendEvent(list->viewport(), &ask);
+    QTextDocument tooltip;
+    tooltip.setHtml(QToolTip::text());
+    EXPECT_TRUE(tooltip.toPlainText().startsWith("sto <b>pierwsza</b>"))
+        << tooltip.toPlainText().toStdString();
+    EXPECT_TRUE(tooltip.toPlainText().contains("pierwsze 100"))
+        << tooltip.toPlainText().toStdString();
+    QToolTip::hideText();
+    m_window->tips().setText(100, "sto pierwsza");
 
     EXPECT_TRUE(notice->isVisible());
     const auto* told = static_cast<NoticeLabel*>(notice);

@@ -7,8 +7,10 @@
 
 #include <QAbstractItemView>
 #include <QDataStream>
+#include <QHelpEvent>
 #include <QIODevice>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -106,4 +108,18 @@ void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         m_drawn.insert(key, new QPixmap(pixmap));
     }
     painter->drawPixmap(row.rect.topLeft(), pixmap);
+}
+
+bool TipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                            const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QString note = index.data(Qt::ToolTipRole).toString();
+    if (!event || event->type() != QEvent::ToolTip || note.isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString tip = TipText::forEditing(ShownText::of(index.data(Qt::DisplayRole).toString()));
+    QToolTip::showText(event->globalPos(),
+                       QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p><p>%2</p>")
+                           .arg(tip.toHtmlEscaped(), note.toHtmlEscaped()),
+                       view, view->visualRect(index));
+    return true;
 }
