@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 
+#include <QtAlgorithms>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
@@ -10,11 +11,6 @@
 namespace {
 
 constexpr std::uint64_t topBits = 0x8080808080808080u;
-
-bool eightInAscii(const unsigned char* bytes)
-{
-    return (qFromUnaligned<std::uint64_t>(bytes) & topBits) == 0;
-}
 
 // True when one of the eight bytes may be below a space; never false when one is.
 bool mayHoldBelowSpace(const unsigned char* bytes)
@@ -28,8 +24,11 @@ bool mayHoldBelowSpace(const unsigned char* bytes)
 qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
 {
     qsizetype i = 0;
-    while (i + 8 <= size && eightInAscii(bytes + i))
-        i += 8;
+    for (; i + 8 <= size; i += 8) {
+        // The lowest set bit is that of the first such byte.
+        if (const auto top = qFromLittleEndian<std::uint64_t>(bytes + i) & topBits)
+            return i + qCountTrailingZeroBits(top) / 8;
+    }
     while (i < size && bytes[i] < 0x80)
         ++i;
     return i;
