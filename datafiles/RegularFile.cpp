@@ -117,10 +117,20 @@ QByteArray RegularFile::readAtMost(qint64 size)
 
 QByteArray RegularFile::readAll()
 {
+    // Read straight into the array, grown as it fills: a file of many megabytes is
+    // not copied once more, chunk by chunk, on its way in.
+    constexpr qsizetype chunk = 64 * 1024;
     QByteArray bytes;
-    char chunk[64 * 1024];
-    while (const qint64 got = read(chunk, sizeof chunk))
-        bytes.append(chunk, got);
+    qsizetype size = 0;
+    for (;;) {
+        if (bytes.size() - size < chunk)
+            bytes.resize(std::max(size + chunk, 2 * bytes.size()));
+        const qint64 got = read(bytes.data() + size, bytes.size() - size);
+        if (got == 0)
+            break;
+        size += got;
+    }
+    bytes.resize(size);
     return bytes;
 }
 

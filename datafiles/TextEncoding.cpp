@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 
+#include <QtAlgorithms>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
@@ -11,17 +12,23 @@ namespace {
 
 constexpr std::uint64_t topBits = 0x8080808080808080u;
 
-bool eightInAscii(const unsigned char* bytes)
+// True when one of the eight bytes may be below a space; never false when one is.
+bool mayHoldBelowSpace(const unsigned char* bytes)
 {
-    return (qFromUnaligned<std::uint64_t>(bytes) & topBits) == 0;
+    constexpr std::uint64_t spaces = 0x2020202020202020u;
+    const auto word = qFromUnaligned<std::uint64_t>(bytes);
+    return ((word - spaces) & ~word & topBits) != 0;
 }
 
 // Where the first byte outside ASCII lies, or size when there is none.
 qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
 {
     qsizetype i = 0;
-    while (i + 8 <= size && eightInAscii(bytes + i))
-        i += 8;
+    for (; i + 8 <= size; i += 8) {
+        // The lowest set bit is that of the first such byte.
+        if (const auto top = qFromLittleEndian<std::uint64_t>(bytes + i) & topBits)
+            return i + qCountTrailingZeroBits(top) / 8;
+    }
     while (i < size && bytes[i] < 0x80)
         ++i;
     return i;
@@ -156,11 +163,24 @@ bool TextEncoding::isText(QByteArrayView file)
     if (file.contains('\0'))
         return false;
     // Chat logs keep the odd colour or bell code, and are still text.
-    const qsizetype controls = std::count_if(file.begin(), file.end(), [](char byte) {
-        const auto value = static_cast<unsigned char>(byte);
+    const auto isControl = [](unsigned char value) {
         return value < 0x20 && value != '\t' && value != '\n' && value != '\f' && value != '\r';
-    });
-    return controls * 100 <= file.size();
+    };
+    // Most runs of eight bytes hold no byte below a space at all: only those that may
+    // are counted byte by byte.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    const qsizetype size = file.size();
+    qsizetype controls = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        if (!mayHoldBelowSpace(bytes + i))
+            continue;
+        for (qsizetype k = i; k < i + 8; ++k)
+            controls += isControl(bytes[k]) ? 1 : 0;
+    }
+    for (; i < size; ++i)
+        controls += isControl(bytes[i]) ? 1 : 0;
+    return controls * 100 <= size;
 }
 
 bool TextEncoding::isMostlyUtf8(QByteArrayView bytes)
@@ -256,6 +276,16 @@ bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)
             i += firstOutsideAscii(bytes + i, size - i);
             if (i == size)
                 break;
+            // Most letters of Polish text are two bytes: those are taken whole here,
+            // as take() would take them byte by byte.
+            const unsigned char lead = bytes[i];
+            if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+                m_character = char32_t(lead & 0x1F) << 6 | char32_t(bytes[i + 1] & 0x3F);
+                i += 2;
+                if (!m_sure)
+                    weigh(m_character);
+                continue;
+            }
         }
         if (!take(bytes[i]))
             return false;

@@ -9,6 +9,7 @@
 #include "RecordReader.h"
 #include "RecordWriter.h"
 #include "RecoveryFolder.h"
+#include "RegularFile.h"
 #include "RuntimeError.h"
 
 #include <QDir>
@@ -102,6 +103,17 @@ TEST_F(DataFilesTest, OpeningFailuresHaveTheirKinds)
               RuntimeError::Kind::PathNotFound);
     EXPECT_EQ(failure([this] { ProgramFolder(path("missing")).reader("zevodu.dat"); }).kind(),
               RuntimeError::Kind::PathNotFound);
+}
+
+TEST_F(DataFilesTest, AFileIsReadWholeWhateverItsSize)
+{
+    for (const qsizetype size : {0, 1, 65535, 65536, 65537, 300001}) {
+        QByteArray bytes(size, '\0');
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char(i * 7 % 251);
+        m_folder.write("any.txt", bytes);
+        EXPECT_EQ(RegularFile(path("any.txt")).readAll(), bytes) << size;
+    }
 }
 
 TEST_F(DataFilesTest, MissingFileMessageNamesFileAndFolder)

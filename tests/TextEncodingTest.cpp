@@ -82,6 +82,33 @@ TEST(TextEncoding, AWholeFileIsUtf8OnlyWhereAPolishFileExplainsIt)
     }
 }
 
+TEST(TextEncoding, TwoByteCharactersAreCheckedAndWeighedAsAnyOther)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"a lead byte before a byte that follows none",
+         "\xC5\xBC \xC5"
+         "A",
+         false},
+        {"a lead byte before another lead", "\xC5\xBC \xC5\xC5\xBC", false},
+        {"a lead byte before a space", "\xC5\xBC \xDF ", false},
+        {"the code page's characters only", "caf\xC3\xA9 \xC2\xA7", true},
+        {"one character outside the code page, no Polish letter", "caf\xC3\xA9 \xD3\xA3", false},
+        {"the same with a Polish letter", "caf\xC3\xA9 \xD3\xA3 \xC5\xBC", true},
+    };
+    for (const auto& c : cases) {
+        const TextEncoding::FileText read = TextEncoding::decodeFile(c.bytes);
+        EXPECT_EQ(read.encoding == TextEncoding::Encoding::Utf8, c.utf8) << c.name;
+        if (!c.utf8) {
+            EXPECT_EQ(read.text, Cp1250::decode(c.bytes)) << c.name;
+        }
+    }
+}
+
 TEST(TextEncoding, TheSettlingBytesAreCountedFromTheFirstOutsideAscii)
 {
     // A byte that is not UTF-8 soon after the first letter outside ASCII, however far
@@ -235,6 +262,30 @@ TEST(TextEncoding, TextHoldsNoNulAndFewControlsButTabLineEndsAndFormFeed)
     }
     for (const auto& [name, bytes] : PolishFortunes::files())
         EXPECT_TRUE(TextEncoding::isText(bytes)) << name.toStdString();
+}
+
+TEST(TextEncoding, EveryControlCountsWhereverItStands)
+{
+    // What is never counted: line ends, tab, form feed, space, DEL and the upper half;
+    // and the same without the characters below a space, so that no run of eight
+    // bytes holds one but the control.
+    const QByteArray fillers[] = {
+        QByteArray("a \t\r\n\f\x7F\x80\xA0\xFF\xC5\xBC").repeated(9).left(100),
+        QByteArray("a \x7F\x80\xA0\xFF\xC5\xBC\xE1").repeated(12).left(100),
+    };
+    for (const QByteArray& filler : fillers) {
+        ASSERT_TRUE(TextEncoding::isText(filler));
+        for (const char control : {'\x01', '\x1B', '\x1F'}) {
+            for (qsizetype at = 0; at < filler.size(); ++at) {
+                // One in a hundred bytes is still text, two are not.
+                QByteArray bytes = filler;
+                bytes[at] = control;
+                EXPECT_TRUE(TextEncoding::isText(bytes)) << int(control) << " at " << at;
+                bytes[(at + 37) % filler.size()] = control;
+                EXPECT_FALSE(TextEncoding::isText(bytes)) << int(control) << " at " << at;
+            }
+        }
+    }
 }
 
 // Calls back with each word form of Debian's Polish word list (wpolish, which

@@ -22,12 +22,15 @@ const QString fortuneSeparator = QStringLiteral("%");
 std::vector<QStringView> linesOf(QStringView text)
 {
     std::vector<QStringView> lines;
+    // Most files end their lines with LF alone: their lines need no second look.
+    const bool anyCr = text.contains(QChar(u'\r'));
     for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = text.indexOf(u'\n', start);
+        qsizetype end = text.indexOf(QChar(u'\n'), start);
         if (end < 0)
             end = text.size();
         QStringView line = text.mid(start, end - start);
-        for (qsizetype cr = line.indexOf(u'\r'); cr >= 0; cr = line.indexOf(u'\r')) {
+        for (qsizetype cr = anyCr ? line.indexOf(QChar(u'\r')) : -1; cr >= 0;
+             cr = line.indexOf(QChar(u'\r'))) {
             // CR LF ends the line once.
             if (cr == line.size() - 1 && end < text.size()) {
                 line = line.left(cr);
