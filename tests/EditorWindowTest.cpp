@@ -1027,15 +1027,17 @@ namespace {
 TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
 {
     start("\"pierwsza\"\r\n\"druga\"\r\n");
-    m_folder.write("sayings.txt", QString("Żółw idzie\n\nZnak 語\n").toUtf8());
-    m_dialogs->importFile = m_folder.filePath("sayings.txt");
+    m_folder.write("porady%2Cczesci.txt", QString("Żółw idzie\n\nZnak 語\n").toUtf8());
+    m_dialogs->importFile = m_folder.filePath("porady%2Cczesci.txt");
     m_dialogs->choices = {EditorDialogs::QuitChoice::Stay};
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(m_dialogs->asked.size(), 2);
     EXPECT_EQ(m_dialogs->asked[0], "import");
-    // The question names the file, the characters and the tips that hold them.
+    // The question names the file (its "%2" no place for a number), the characters and
+    // the tips that hold them.
     const QString question = m_dialogs->asked[1];
-    for (const char* part : {"unstorable import: ", "„sayings.txt”", "語", "porady nr 2 (z 2 "})
+    for (const char* part :
+         {"unstorable import: ", "„porady%2Cczesci.txt”", "語", "porady nr 2 (z 2 "})
         EXPECT_TRUE(question.contains(QString::fromUtf8(part))) << question.toStdString();
     EXPECT_EQ(tips(), QStringList({"pierwsza", "druga"}));
     // Turning back brings nothing in, and says so.
@@ -1049,7 +1051,7 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
     auto* notice = control<QLabel>("Notice");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains("2 porady")) << notice->text().toStdString();
-    EXPECT_TRUE(notice->text().contains("„sayings.txt”")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("„porady%2Cczesci.txt”")) << notice->text().toStdString();
 
     QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(tips(), QStringList({"pierwsza", "druga"}));

@@ -105,6 +105,20 @@ TEST(SavePolicyTest, TheQuestionNamesItsReasonAndWhatWasNotRead)
     }
     EXPECT_FALSE(SaveMessages::replaceQuestion(Reason::WriteProtected, std::nullopt)
                      .contains("wczytany w całości"));
+    // A file that is protected, or was not read whole, and has also changed since: the
+    // change is named too, or a "yes" to the first reason would lose it unasked.
+    for (const Reason first : {Reason::WriteProtected, Reason::NotReadWhole}) {
+        const SavePolicy::Verdict verdict = SavePolicy::decide(
+            SavePolicy::Road::Attended, SavePolicy::FileNow::Changed, first != Reason::NotReadWhole,
+            first == Reason::WriteProtected ? SavePolicy::Guard::Protected
+                                            : SavePolicy::Guard::None);
+        EXPECT_EQ(verdict.reason, first);
+        const QString question =
+            SaveMessages::replaceQuestion(verdict.reason, notRead, verdict.changedSince);
+        EXPECT_TRUE(question.contains("zmienił się od chwili")) << question.toStdString();
+    }
+    EXPECT_FALSE(SaveMessages::replaceQuestion(Reason::WriteProtected, std::nullopt, false)
+                     .contains("zmienił się"));
 }
 
 } // namespace

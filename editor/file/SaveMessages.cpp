@@ -38,15 +38,23 @@ QString SaveMessages::outOfMemory()
 }
 
 QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
-                                      const std::optional<QString>& loadProblem)
+                                      const std::optional<QString>& loadProblem, bool changedSince)
 {
     const QString file = DataFileNames::tips;
-    // The file's guard is named first; what the start could not read is lost all the same.
+    // The file's guard is named first; what the start could not read, and what someone
+    // wrote since, are lost all the same.
+    const QString alsoChanged =
+        changedSince && reason != SavePolicy::Reason::ChangedSince
+            ? QStringLiteral("\n\nPonadto plik zmienił się od chwili, gdy edytor go wczytał lub "
+                             "zapisał (może zapisał go inny edytor porad): zastąpienie go usunie "
+                             "te zmiany.")
+            : QString();
     const QString alsoNotReadWhole =
-        loadProblem ? QStringLiteral("\n\nPonadto plik nie został wczytany w całości przy "
-                                     "starcie:\n%1")
-                          .arg(*loadProblem)
-                    : QString();
+        (loadProblem ? QStringLiteral("\n\nPonadto plik nie został wczytany w całości przy "
+                                      "starcie:\n%1")
+                           .arg(*loadProblem)
+                     : QString()) +
+        alsoChanged;
     if (reason == SavePolicy::Reason::WriteProtected)
         return QStringLiteral("Plik „%1” jest chroniony przed zapisem: jego uprawnienia nie "
                               "pozwalają go zmieniać albo ma atrybut niezmienności lub tylko "
@@ -61,9 +69,9 @@ QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
                               "którego ono prowadzi, pozostanie bez zmian.")
             .arg(file, alsoNotReadWhole);
     if (reason == SavePolicy::Reason::NotReadWhole)
-        return QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2\n\n"
+        return QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2%3\n\n"
                               "Zastąpić go listą porad z edytora?")
-            .arg(file, loadProblem.value_or(QString()));
+            .arg(file, loadProblem.value_or(QString()), alsoChanged);
     return QStringLiteral("Plik „%1” zmienił się od chwili, gdy edytor go wczytał lub zapisał "
                           "(może zapisał go inny edytor porad albo ktoś zmienił go ręcznie).\n\n"
                           "Zastąpić go listą porad z tego edytora?")

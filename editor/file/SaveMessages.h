@@ -18,9 +18,11 @@ public:
 
     // The question before replacing a file that should not simply be replaced.
     // loadProblem: what kept the start from reading it in full, if anything; a guard
-    // against writing is named before it.
+    // against writing is named before it, and so is a change since the file was read
+    // or written (changedSince) where another reason comes first.
     static QString replaceQuestion(SavePolicy::Reason reason,
-                                   const std::optional<QString>& loadProblem);
+                                   const std::optional<QString>& loadProblem,
+                                   bool changedSince = false);
     // After a failed save that the user is told of in a window.
     static QString failedSave(const QString& failure);
     // A tip file read as UTF-8 is saved in Windows-1250 all the same: which of its

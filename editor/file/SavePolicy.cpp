@@ -16,5 +16,6 @@ SavePolicy::Verdict SavePolicy::decide(Road road, FileNow file, bool readWhole, 
                                             : Reason::None;
     if (reason == Reason::None)
         return {Answer::Replace, reason};
-    return {road == Road::Attended ? Answer::Ask : Answer::KeepBoth, reason};
+    return {road == Road::Attended ? Answer::Ask : Answer::KeepBoth, reason,
+            file == FileNow::Changed};
 }

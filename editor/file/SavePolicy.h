@@ -25,6 +25,9 @@ public:
     struct Verdict {
         Answer answer;
         Reason reason;
+        // The file changed since the list was read or written, whatever reason is named
+        // first: replacing it loses that change too.
+        bool changedSince = false;
     };
 
     // guard: what stands against writing the file, unless the user has already said

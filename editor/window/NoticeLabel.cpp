@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "NoticeLabel.h"
 
+#include "RuntimeErrorReport.h"
+
 #include <QEvent>
 
 namespace {
@@ -46,14 +48,14 @@ void NoticeLabel::tell(const QString& text, const QString& step)
 void NoticeLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    fit();
+    RuntimeErrorReport::guard([this] { fit(); });
 }
 
 void NoticeLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        fit();
+        RuntimeErrorReport::guard([this] { fit(); });
 }
 
 void NoticeLabel::fit()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TipDelegate.h"
 
+#include "RuntimeErrorReport.h"
 #include "ShownText.h"
 #include "TipModel.h"
 #include "TipText.h"
@@ -116,10 +117,13 @@ bool TipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const QString note = index.data(Qt::ToolTipRole).toString();
     if (!event || event->type() != QEvent::ToolTip || note.isEmpty())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString tip = TipText::forEditing(ShownText::of(index.data(Qt::DisplayRole).toString()));
-    QToolTip::showText(event->globalPos(),
-                       QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p><p>%2</p>")
-                           .arg(tip.toHtmlEscaped(), note.toHtmlEscaped()),
-                       view, view->visualRect(index));
+    RuntimeErrorReport::guard([&] {
+        const QString tip =
+            TipText::forEditing(ShownText::of(index.data(Qt::DisplayRole).toString()));
+        QToolTip::showText(event->globalPos(),
+                           QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p><p>%2</p>")
+                               .arg(tip.toHtmlEscaped(), note.toHtmlEscaped()),
+                           view, view->visualRect(index));
+    });
     return true;
 }

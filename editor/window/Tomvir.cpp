@@ -109,8 +109,9 @@ void Tomvir::createControls()
     connect(List1, &TipListView::tipDropped, this, &Tomvir::moveDroppedTip);
     connect(List1, &TipListView::fileDropped, this, &Tomvir::importFile);
     connect(m_notice, &NoticeLabel::stepTaken, this, &Tomvir::moveAddedTipToTop);
-    connect(m_notice, &NoticeLabel::wholeTextWanted, this,
-            [this](const QString& text) { m_dialogs->showNotice(this, text); });
+    connect(m_notice, &NoticeLabel::wholeTextWanted, this, [this](const QString& text) {
+        RuntimeErrorReport::guard([this, &text] { m_dialogs->showNotice(this, text); });
+    });
 }
 
 QAction* Tomvir::makeAction(const QString& text, const QList<QKeySequence>& keys,
@@ -323,8 +324,7 @@ QString Tomvir::unstorableImportQuestion(const QString& name, const QString& cha
                           "Mają je porady nr %3 (z %4 w tym pliku). Po imporcie te znaki "
                           "zostaną zapisane jako „?”; pozostałe porady zostaną zaimportowane "
                           "bez zmian.")
-        .arg(name, characters, which)
-        .arg(count);
+        .arg(name, characters, which, QString::number(count));
 }
 
 QString Tomvir::importedEncodingNotice(const TextTips::Read& read)
@@ -542,7 +542,8 @@ EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving)
         m_file.saveIfAllowed(m_tips.texts(), SavePolicy::Road::Attended);
     if (verdict.answer == SavePolicy::Answer::Replace)
         return EditorDialogs::QuitChoice::Save;
-    const QString question = SaveMessages::replaceQuestion(verdict.reason, m_file.loadProblem());
+    const QString question =
+        SaveMessages::replaceQuestion(verdict.reason, m_file.loadProblem(), verdict.changedSince);
     const EditorDialogs::QuitChoice choice =
         leaving
             ? m_dialogs->askBeforeReplacing(this, question)
