@@ -191,15 +191,9 @@ bool TextEncoding::isMostlyUtf8(QByteArrayView bytes)
     qsizetype strayBytes = 0;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size();) {
-        TextEncoding sequence;
-        qsizetype length = 0;
-        while (i + length < bytes.size() && sequence.take(in[i + length])) {
-            ++length;
-            if (sequence.m_wanted == 0)
-                break;
-        }
-        if (length > 0 && sequence.m_wanted == 0) {
-            polishLetters += isSureSign(sequence.m_character) ? 1 : 0;
+        char32_t character = 0;
+        if (const qsizetype length = sequenceAt(in + i, bytes.size() - i, character)) {
+            polishLetters += isSureSign(character) ? 1 : 0;
             i += length;
         } else {
             ++strayBytes;
@@ -216,15 +210,9 @@ QString TextEncoding::decodeMixed(const char* bytes, qsizetype size)
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     qsizetype i = 0;
     while (i < size) {
-        TextEncoding sequence;
-        qsizetype length = 0;
-        while (i + length < size && sequence.take(in[i + length])) {
-            ++length;
-            if (sequence.m_wanted == 0)
-                break;
-        }
-        if (length > 0 && sequence.m_wanted == 0) {
-            text.append(QStringView(QChar::fromUcs4(sequence.m_character)));
+        char32_t character = 0;
+        if (const qsizetype length = sequenceAt(in + i, size - i, character)) {
+            text.append(QStringView(QChar::fromUcs4(character)));
             i += length;
         } else {
             text.append(Cp1250::decode(bytes + i, 1));
@@ -232,6 +220,20 @@ QString TextEncoding::decodeMixed(const char* bytes, qsizetype size)
         }
     }
     return text;
+}
+
+qsizetype TextEncoding::sequenceAt(const unsigned char* bytes, qsizetype size, char32_t& character)
+{
+    TextEncoding sequence;
+    qsizetype length = 0;
+    while (length < size && sequence.take(bytes[length])) {
+        ++length;
+        if (sequence.m_wanted == 0) {
+            character = sequence.m_character;
+            return length;
+        }
+    }
+    return 0;
 }
 
 bool TextEncoding::take(unsigned char byte)

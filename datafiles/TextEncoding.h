@@ -102,6 +102,9 @@ private:
     // left as it was at that byte.
     bool validate(const unsigned char* bytes, qsizetype size);
     bool take(unsigned char byte);
+    // The length of the valid UTF-8 character the bytes begin with, and the character;
+    // 0 where they begin with none.
+    static qsizetype sequenceAt(const unsigned char* bytes, qsizetype size, char32_t& character);
     void weigh(char32_t character);
     bool isPlausibleUtf8() const;
 

@@ -41,8 +41,8 @@ TEST_F(TipEditsTest, EveryChangeIsUndoneToTheExactTextsAndRedoneAgain)
         {"delete", [](TipEdits& e) { e.removeSelected(); }, {"a", "c", "d"}},
         {"clear", [](TipEdits& e) { e.clear(); }, {}},
         {"correct", [](TipEdits& e) { e.correct(2, "C"); }, {"a", "b", "C", "d"}},
-        {"move down", [](TipEdits& e) { e.moveSelected(+1); }, {"a", "c", "b", "d"}},
-        {"move up", [](TipEdits& e) { e.moveSelected(-1); }, {"b", "a", "c", "d"}},
+        {"move down", [](TipEdits& e) { e.moveSelectedTo(2); }, {"a", "c", "b", "d"}},
+        {"move up", [](TipEdits& e) { e.moveSelectedTo(0); }, {"b", "a", "c", "d"}},
         {"drag to the end", [](TipEdits& e) { e.move(0, 3); }, {"b", "c", "d", "a"}},
         {"drag to the start", [](TipEdits& e) { e.move(3, 0); }, {"d", "a", "b", "c"}},
     };
@@ -73,7 +73,7 @@ TEST_F(TipEditsTest, SeveralChangesUndoneInTurnBringBackTheList)
 
 TEST_F(TipEditsTest, MovingKeepsTheMovedTipSelectedAndDeleteLeavesNone)
 {
-    m_edits.moveSelected(+1);
+    m_edits.moveSelectedTo(2);
     EXPECT_EQ(m_tips.selected(), 2);
     m_edits.stack().undo();
     EXPECT_EQ(m_tips.selected(), 1);

@@ -118,13 +118,6 @@ void TipEdits::clear()
         m_stack.push(new RemoveTips(m_tips, 0, m_tips.count()));
 }
 
-void TipEdits::moveSelected(int step)
-{
-    const int row = m_tips.selected();
-    if (row >= 0)
-        moveSelectedTo(row + step);
-}
-
 void TipEdits::moveSelectedTo(int target)
 {
     const int row = m_tips.selected();

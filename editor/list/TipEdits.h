@@ -27,8 +27,6 @@ public:
     // Removes the selected tip; afterwards none is selected. Without one, nothing.
     void removeSelected();
     void clear();
-    // Moves the selected tip one row up (-1) or down (+1), keeping it selected.
-    void moveSelected(int step);
     // Moves the selected tip to that row, keeping it selected.
     void moveSelectedTo(int row);
     // Moves the tip in row from so that it ends up in row to.

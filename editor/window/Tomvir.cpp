@@ -476,32 +476,30 @@ void Tomvir::editSelectedTip()
 
 void Tomvir::moveTipUp()
 {
-    RuntimeErrorReport::guard([this] {
-        m_edits.moveSelected(-1);
-        keepSelectedInView();
-    });
+    moveSelectedTip([this] { return m_tips.selected() - 1; });
 }
 
 void Tomvir::moveTipDown()
 {
-    RuntimeErrorReport::guard([this] {
-        m_edits.moveSelected(+1);
-        keepSelectedInView();
-    });
+    moveSelectedTip([this] { return m_tips.selected() + 1; });
 }
 
 void Tomvir::moveTipToTop()
 {
-    RuntimeErrorReport::guard([this] {
-        m_edits.moveSelectedTo(0);
-        keepSelectedInView();
-    });
+    moveSelectedTip([] { return 0; });
 }
 
 void Tomvir::moveTipToBottom()
 {
-    RuntimeErrorReport::guard([this] {
-        m_edits.moveSelectedTo(m_tips.count() - 1);
+    moveSelectedTip([this] { return m_tips.count() - 1; });
+}
+
+void Tomvir::moveSelectedTip(const std::function<int()>& target)
+{
+    RuntimeErrorReport::guard([&] {
+        if (m_tips.selected() < 0)
+            return;
+        m_edits.moveSelectedTo(target());
         keepSelectedInView();
     });
 }

@@ -10,6 +10,7 @@
 
 #include <QPersistentModelIndex>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class FindBar;
@@ -114,6 +115,8 @@ private:
     // Says the sentences that are not empty over the text under the list, without a
     // box to answer, until another tip is selected; offers the step where one is named.
     void tell(const QStringList& sentences, const QString& step = QString());
+    // Moves the selected tip to the row the function gives, and keeps it in view.
+    void moveSelectedTip(const std::function<int()>& target);
     // The selected tip stays in the list's view, wherever it went.
     void keepSelectedInView();
     // True when the program may end: the list is saved, or the user gave it up.
