@@ -163,3 +163,11 @@ void FixedWindow::centreOnScreen(QWidget* window)
     if (!window->isVisible() || !frameKnown(window))
         new CentreOnceFramed(window, announced);
 }
+
+void FixedWindow::centreAgainBeforeShown(QWidget* window)
+{
+    if (window->isVisible())
+        return;
+    centre(window);
+    new CentreOnceFramed(window, std::nullopt);
+}

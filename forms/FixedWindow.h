@@ -20,4 +20,8 @@ public:
     // window is shown its frame is not known: the window is centred as well as can
     // be, then once more, frame included, as soon as the frame is known.
     static void centreOnScreen(QWidget* window);
+    // For a window not shown yet whose place may no longer hold: a message shown over
+    // it first made its window in the window system, and a window manager that does not
+    // centre windows itself then puts it at the top left.
+    static void centreAgainBeforeShown(QWidget* window);
 };

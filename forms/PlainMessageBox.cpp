@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PlainMessageBox.h"
 
+#include "FixedWindow.h"
+
 PlainMessageBox::PlainMessageBox(Icon icon, const QString& title, const QString& text,
                                  StandardButtons buttons, QWidget* parent)
     : QMessageBox(icon, title, text, buttons, parent)
@@ -12,4 +14,13 @@ void PlainMessageBox::show(Icon icon, const QString& title, const QString& text,
 {
     PlainMessageBox box(icon, title, text, Ok, parent);
     box.exec();
+}
+
+int PlainMessageBox::exec()
+{
+    const int result = QMessageBox::exec();
+    // A message at a program's start comes before its window is shown.
+    if (QWidget* owner = parentWidget())
+        FixedWindow::centreAgainBeforeShown(owner->window());
+    return result;
 }

@@ -13,4 +13,7 @@ public:
 
     // Shows the text with an OK button and waits until it is closed.
     static void show(Icon icon, const QString& title, const QString& text, QWidget* parent);
+
+    // Also places a window not shown yet again, once the message over it is closed.
+    int exec() override;
 };
