@@ -111,7 +111,9 @@ void drawMarkedText(QPainter* painter, const QStyleOptionViewItem& option, TipTe
     layout.setTextOption(layoutOption);
     const auto layOut = [&](const QString& text) {
         layout.setText(text);
-        layout.setFormats({{int(match.start), int(match.length), bold}});
+        // Up to the cut, where the line is cut within the match.
+        const qsizetype length = std::min(match.length, text.size() - match.start);
+        layout.setFormats({{int(match.start), int(std::max<qsizetype>(0, length)), bold}});
         layout.beginLayout();
         QTextLine line = layout.createLine();
         line.setLineWidth(rect.width());
