@@ -930,9 +930,15 @@ TEST_F(EditorFindTest, TheSelectedTipsTextStaysInSightWhileFinding)
 {
     for (const qreal points : {9.0, 14.0}) {
         ApplicationFont font(points);
-        start(tipsToFind);
+        start(tipsToFind + longTipFile(15));
         auto* list = control<QListView>("List1");
         const QRect listPlace = list->geometry();
+        // A tip at the foot of the whole list stays in view in the shorter one.
+        m_window->tips().select(9);
+        ASSERT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+        find("");
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())))
+            << points;
         find("zolw");
         QTest::keyClick(field(), Qt::Key_Down);
         const auto* bar = control<QWidget>("FindBar");
@@ -950,9 +956,6 @@ TEST_F(EditorFindTest, TheSelectedTipsTextStaysInSightWhileFinding)
         const auto* found = control<QLabel>("FindCount");
         EXPECT_GE(found->height(), found->sizeHint().height()) << points;
         EXPECT_GE(found->width(), found->sizeHint().width()) << points;
-        // The tip found stays in view in the shorter list.
-        EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())))
-            << points;
         QTest::keyClick(field(), Qt::Key_Escape);
         EXPECT_EQ(list->geometry(), listPlace) << points;
         EXPECT_EQ(m_window->size(), twips(0, 0, 4680, 3435).size()) << points;
