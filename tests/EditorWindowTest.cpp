@@ -924,6 +924,45 @@ TEST_F(EditorFindTest, EscShowsTheWholeListWithTheTipLastSelected)
     EXPECT_EQ(m_window->size(), QSize(312, 229));
 }
 
+// The find field goes under the list, which gives up its foot to it, so that the
+// selected tip's text stays in sight under both; at a large font as at the plain one.
+TEST_F(EditorFindTest, TheSelectedTipsTextStaysInSightWhileFinding)
+{
+    for (const qreal points : {9.0, 14.0}) {
+        ApplicationFont font(points);
+        start(tipsToFind + longTipFile(15));
+        auto* list = control<QListView>("List1");
+        const QRect listPlace = list->geometry();
+        // A tip at the foot of the whole list stays in view in the shorter one.
+        m_window->tips().select(9);
+        ASSERT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+        find("");
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())))
+            << points;
+        find("zolw");
+        QTest::keyClick(field(), Qt::Key_Down);
+        const auto* bar = control<QWidget>("FindBar");
+        const auto* text = control<QLabel>("Label1");
+        EXPECT_TRUE(text->isVisible()) << points;
+        EXPECT_EQ(label(), "ŻÓŁW pływa") << points;
+        EXPECT_FALSE(bar->geometry().intersects(text->geometry())) << points;
+        EXPECT_FALSE(bar->geometry().intersects(list->geometry())) << points;
+        for (const char* button : {"Command1", "Command2", "Command3", "Command4", "Command5"})
+            EXPECT_FALSE(bar->geometry().intersects(control(button)->geometry()))
+                << button << " " << points;
+        EXPECT_TRUE(m_window->rect().contains(bar->geometry())) << points;
+        // The field and the count each as tall as their text needs.
+        EXPECT_GE(field()->height(), field()->sizeHint().height()) << points;
+        const auto* found = control<QLabel>("FindCount");
+        EXPECT_GE(found->height(), found->sizeHint().height()) << points;
+        EXPECT_GE(found->width(), found->sizeHint().width()) << points;
+        QTest::keyClick(field(), Qt::Key_Escape);
+        EXPECT_EQ(list->geometry(), listPlace) << points;
+        EXPECT_EQ(m_window->size(), twips(0, 0, 4680, 3435).size()) << points;
+        m_window.reset();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -183,3 +183,32 @@ TEST_F(TipFilterTest, ATipIsListedOnceHoweverOftenItHoldsTheText)
 }
 
 } // namespace
+
+namespace {
+
+// A match is marked where the tip writes it: its own letters, with their marks.
+TEST(TipTextFinding, AMatchIsWhereTheTipWritesItsLetters)
+{
+    struct Case {
+        QString text;
+        QString found;
+        qsizetype start;
+        qsizetype length;
+    };
+    const Case cases[] = {
+        {"Żółw idzie", "zolw", 0, 4},
+        {"Idzie ŻÓŁW", "zolw", 6, 4},
+        {"Zo\u0301łw", "zolw", 0, 5},
+        {"Kota\u0301 i pies", "kota", 0, 5},
+        {"Ko\u0301t i pies", "ot i", 1, 5},
+        {"Kot", "pies", -1, 0},
+        {"Kot", "", -1, 0},
+    };
+    for (const Case& c : cases) {
+        const TipText::Span span = TipText::foundIn(c.text, TipText::folded(c.found));
+        EXPECT_EQ(span.start, c.start) << c.text.toStdString();
+        EXPECT_EQ(span.length, c.length) << c.text.toStdString();
+    }
+}
+
+} // namespace

@@ -375,6 +375,13 @@ void TipFilter::tipsReset()
     endResetModel();
 }
 
+QVariant TipFilter::data(const QModelIndex& index, int role) const
+{
+    if (role == FoundTextRole)
+        return index.isValid() ? QVariant(m_foldedText) : QVariant();
+    return QAbstractProxyModel::data(index, role);
+}
+
 QModelIndex TipFilter::mapToSource(const QModelIndex& proxyIndex) const
 {
     if (!proxyIndex.isValid() || !sourceModel())

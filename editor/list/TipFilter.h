@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "TipModel.h"
+
 #include <QAbstractProxyModel>
 #include <QString>
 #include <vector>
@@ -14,6 +16,12 @@ class TipFilter : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
+    enum Role {
+        // On every row, the text being found, folded as finding compares it; empty while
+        // every tip is shown.
+        FoundTextRole = TipModel::BeyondViewerRole + 1,
+    };
+
     explicit TipFilter(QObject* parent = nullptr);
 
     void setSourceModel(QAbstractItemModel* model) override;
@@ -29,6 +37,7 @@ public:
     // How many tips the whole list has.
     int total() const;
 
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
     QModelIndex index(int row, int column,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -184,6 +185,32 @@ void TipText::appendFolded(QString& out, QStringView text)
             *end++ = folded;
     }
     out.truncate(end - reinterpret_cast<const char16_t*>(out.constData()));
+}
+
+TipText::Span TipText::foundIn(QStringView text, QStringView folded)
+{
+    if (folded.isEmpty())
+        return {};
+    // Folding keeps a character or drops it: each folded one remembers where it was.
+    const std::array<char16_t, 0x10000>& table = foldingTable();
+    QString foldedText;
+    foldedText.reserve(text.size());
+    std::vector<qsizetype> from;
+    from.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (const char16_t c = table[text[at].unicode()]) {
+            foldedText += QChar(c);
+            from.push_back(at);
+        }
+    }
+    const qsizetype found = QStringView(foldedText).indexOf(folded);
+    if (found < 0)
+        return {};
+    const qsizetype start = from[found];
+    qsizetype end = from[found + folded.size() - 1] + 1;
+    while (end < text.size() && !table[text[end].unicode()])
+        ++end;
+    return {start, end - start};
 }
 
 QString TipText::withTypographicQuotes(const QString& text)

@@ -8,6 +8,12 @@
 // onto the list's one line a tip.
 class TipText {
 public:
+    // A stretch of a text: its start and length; a start of -1 for none.
+    struct Span {
+        qsizetype start = -1;
+        qsizetype length = 0;
+    };
+
     // A typed tip as the file can hold it: straight double quotes become „ and ” in
     // turn, line breaks and tabs spaces, and characters outside Windows-1250 "?".
     static QString storedForm(const QString& typed);
@@ -41,4 +47,7 @@ public:
     static QString folded(QStringView text);
     // The same, appended to out without a string of its own.
     static void appendFolded(QString& out, QStringView text);
+    // Where a folded text first stands in the text, as finding compares them; the marks
+    // on its last letter belong to it. None for an empty folded text.
+    static Span foundIn(QStringView text, QStringView folded);
 };

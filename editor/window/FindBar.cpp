@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "FindBar.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -26,19 +27,19 @@ FindBar::FindBar(QWidget* parent)
     , m_count(new QLabel(this))
 {
     setObjectName(QStringLiteral("FindBar"));
-    // Laid over the text under the list, which must not show through.
-    setAutoFillBackground(true);
     m_field->setObjectName(QStringLiteral("FindField"));
     m_field->setAccessibleName(QStringLiteral("Znajdź poradę"));
     m_field->setPlaceholderText(QStringLiteral("Znajdź poradę"));
     m_field->setClearButtonEnabled(true);
     m_count->setObjectName(QStringLiteral("FindCount"));
     m_count->setTextFormat(Qt::PlainText);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_field, 1);
-    row->addWidget(m_count);
-    row->setAlignment(Qt::AlignTop);
+    // The count under the field: beside it, it would leave the field too narrow to
+    // read what is typed.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(m_field);
+    rows->addWidget(m_count);
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &FindBar::textChanged);
     hide();
@@ -61,6 +62,34 @@ void FindBar::showCount(int found, int total)
 {
     // "14 z 3163" alone reads as the fourteenth of them: said as a count.
     m_count->setText(QStringLiteral("Znaleziono: %1 z %2").arg(grouped(found), grouped(total)));
+}
+
+void FindBar::shareFootOf(QWidget* widget, int bottom, int spacing)
+{
+    m_sharing = widget;
+    m_sharedPlace = widget->geometry();
+    m_bottom = bottom;
+    m_spacing = spacing;
+}
+
+void FindBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_sharing)
+        return;
+    const int height = sizeHint().height();
+    const int top = m_bottom - height;
+    setGeometry(m_sharedPlace.left(), top, m_sharedPlace.width(), height);
+    QRect shared = m_sharedPlace;
+    shared.setBottom(std::min(m_sharedPlace.bottom(), top - m_spacing - 1));
+    m_sharing->setGeometry(shared);
+}
+
+void FindBar::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_sharing)
+        m_sharing->setGeometry(m_sharedPlace);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)

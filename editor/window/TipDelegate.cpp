@@ -3,42 +3,152 @@
 
 #include "RuntimeErrorReport.h"
 #include "ShownText.h"
+#include "TipFilter.h"
 #include "TipModel.h"
 #include "TipText.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDataStream>
 #include <QHelpEvent>
 #include <QIODevice>
 #include <QPainter>
+#include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Everything the style draws a row from, and what lies under it.
-QByteArray drawnFrom(const QStyleOptionViewItem& option, const QBrush& under, qreal ratio,
-                     const QStyle* style)
+// The state bits that change how a row looks: its colours and its focus frame.
+constexpr QStyle::State drawnState = QStyle::State_Enabled | QStyle::State_Active |
+                                     QStyle::State_Selected | QStyle::State_HasFocus |
+                                     QStyle::State_MouseOver;
+
+// What a kept row is drawn from: the line of text it shows, its size and font, the state
+// and colours it is drawn in, the match marked on it, and what lies under it. Anything
+// else a row could have (a picture, a check box, a background of its own) the style
+// draws each time.
+QByteArray drawnFrom(const QStyleOptionViewItem& option, const QPalette& colours, bool muted,
+                     TipText::Span match, const QBrush& under, qreal ratio, const QStyle* style)
 {
     // Whether the window is active only picks the colours: where the active ones are
     // the inactive ones, a row looks the same either way.
-    QStyle::State state = option.state;
+    QStyle::State state = option.state & drawnState;
     QPalette::ColorGroup group = option.palette.currentColorGroup();
-    if (option.palette.isEqual(QPalette::Active, QPalette::Inactive)) {
+    if (colours.isEqual(QPalette::Active, QPalette::Inactive)) {
         state &= ~QStyle::State_Active;
         if (group == QPalette::Inactive)
             group = QPalette::Active;
     }
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << option.text << option.rect.size() << int(state) << int(option.features)
-        << option.palette.cacheKey() << int(group) << option.font.key() << int(option.direction)
-        << int(option.textElideMode) << int(option.displayAlignment) << int(option.viewItemPosition)
-        << option.backgroundBrush.color() << int(option.backgroundBrush.style())
-        << int(option.checkState) << option.icon.cacheKey() << option.decorationSize
-        << int(option.decorationPosition) << int(option.decorationAlignment)
-        << option.showDecorationSelected << under.color() << ratio << quintptr(style);
+    out << option.text << option.rect.size() << option.font.key() << int(state) << int(group)
+        << colours.cacheKey() << muted << bool(option.features & QStyleOptionViewItem::Alternate)
+        << int(option.direction) << match.start << match.length << under.color() << ratio
+        << quintptr(style);
     return key;
+}
+
+// Only rows of text alone are kept.
+bool textAlone(const QStyleOptionViewItem& option)
+{
+    const auto plain = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::Alternate;
+    return !(option.features & ~plain) && option.backgroundBrush.style() == Qt::NoBrush;
+}
+
+// Where the row's text is drawn, as the style lays it out inside its margins.
+QRect textRect(const QStyleOptionViewItem& option, const QStyle* style, const QWidget* widget)
+{
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget)
+        .adjusted(margin, 0, -margin, 0);
+}
+
+// A line that shows the match: from a little before it, "…" where the start was cut,
+// when the line would end before the match does. The match follows the cut.
+void showMatch(QStyleOptionViewItem& option, TipText::Span& match, const QStyle* style,
+               const QWidget* widget)
+{
+    const QString& text = option.text;
+    const qsizetype end = match.start + match.length;
+    const int width = textRect(option, style, widget).width();
+    // No character is narrower than a pixel: a match that far in is past the end, and
+    // only a short start is worth measuring.
+    if (end <= width && QFontMetrics(option.font).horizontalAdvance(text.left(end)) <= width)
+        return;
+    // A few characters before it say where it stands; from a word's start where one
+    // begins among them.
+    constexpr qsizetype before = 12;
+    qsizetype from = std::max<qsizetype>(0, match.start - before);
+    for (qsizetype at = from; at < match.start; ++at) {
+        if (at > 0 && text.at(at - 1).isSpace()) {
+            from = at;
+            break;
+        }
+    }
+    while (from > 0 &&
+           (text.at(from).isLowSurrogate() || text.at(from).category() == QChar::Mark_NonSpacing))
+        --from;
+    if (from == 0)
+        return;
+    option.text = QStringLiteral("…") + text.mid(from);
+    match.start += 1 - from;
+}
+
+// The row's text with its match in bold, where and in the colour the style draws the
+// text; "…" at the end where the line is cut there.
+void drawMarkedText(QPainter* painter, const QStyleOptionViewItem& option, TipText::Span match,
+                    const QStyle* style, const QWidget* widget)
+{
+    const QRect rect = textRect(option, style, widget);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextOption layoutOption(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    layoutOption.setWrapMode(QTextOption::NoWrap);
+    layoutOption.setTextDirection(option.direction);
+    QTextLayout layout(option.text, option.font, painter->device());
+    layout.setTextOption(layoutOption);
+    const auto layOut = [&](const QString& text) {
+        layout.setText(text);
+        // Up to the cut, where the line is cut within the match.
+        const qsizetype length = std::min(match.length, text.size() - match.start);
+        layout.setFormats({{int(match.start), int(std::max<qsizetype>(0, length)), bold}});
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(rect.width());
+        layout.endLayout();
+        return line;
+    };
+    QTextLine line = layOut(option.text);
+    if (line.naturalTextWidth() > rect.width()) {
+        const QString ellipsis = QStringLiteral("…");
+        const int room = rect.width() - QFontMetrics(option.font).horizontalAdvance(ellipsis);
+        const int cut = line.xToCursor(std::max(0, room), QTextLine::CursorOnCharacter);
+        line = layOut(option.text.left(cut) + ellipsis);
+    }
+    QPalette::ColorGroup group =
+        option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter->setPen(option.palette.color(
+        group, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const qreal top = rect.top() + (rect.height() - line.height()) / 2;
+    layout.draw(painter, QPointF(rect.left(), top));
+}
+
+// The row as the style draws it, its text marked where a match is.
+void drawRow(QPainter* painter, const QStyleOptionViewItem& option, TipText::Span match,
+             const QStyle* style, const QWidget* widget)
+{
+    if (match.start < 0) {
+        style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
+        return;
+    }
+    QStyleOptionViewItem withoutText = option;
+    withoutText.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &withoutText, painter, widget);
+    drawMarkedText(painter, option, match, style, widget);
 }
 
 } // namespace
@@ -58,39 +168,59 @@ void TipDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInde
         option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
 }
 
-void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const
+QStyleOptionViewItem TipDelegate::shownRow(const QStyleOptionViewItem& option,
+                                           const QModelIndex& index, TipText::Span& match) const
 {
     QStyleOptionViewItem row = option;
     initStyleOption(&row, index);
+    match = {};
+    const QString found = index.data(TipFilter::FoundTextRole).toString();
+    if (found.isEmpty())
+        return row;
+    match = TipText::foundIn(row.text, found);
+    if (match.start < 0)
+        return row;
+    // A row may be laid out wider than the list: the match is shown, and the line cut,
+    // where the list ends.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(row.widget))
+        row.rect.setRight(std::min(row.rect.right(), view->viewport()->rect().right()));
+    showMatch(row, match, row.widget ? row.widget->style() : QApplication::style(), row.widget);
+    return row;
+}
+
+TipDelegate::Line TipDelegate::shownLine(const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    TipText::Span match;
+    const QStyleOptionViewItem row = shownRow(option, index, match);
+    return {row.text, match};
+}
+
+void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const
+{
+    TipText::Span match;
+    const QStyleOptionViewItem row = shownRow(option, index, match);
     const auto* view = qobject_cast<const QAbstractItemView*>(row.widget);
+    QStyle* style = view ? view->style() : QApplication::style();
     const QTransform& transform = painter->worldTransform();
     const qreal ratio = painter->device()->devicePixelRatioF();
     // A row is kept only where it is drawn straight onto the list, whole pixels onto
     // whole pixels, over a plain background: there a copy is the same, pixel for pixel.
+    const QBrush under =
+        view ? view->viewport()->palette().brush(view->viewport()->backgroundRole()) : QBrush();
     if (!view || transform.type() > QTransform::TxTranslate ||
         transform.dx() != int(transform.dx()) || transform.dy() != int(transform.dy()) ||
         ratio != std::floor(ratio) || painter->opacity() != 1.0 ||
-        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        row.backgroundBrush.style() != Qt::NoBrush) {
-        QStyledItemDelegate::paint(painter, option, index);
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver || !textAlone(row) ||
+        under.style() != Qt::SolidPattern || !under.isOpaque()) {
+        drawRow(painter, row, match, style, row.widget);
         return;
     }
-    const QWidget* viewport = view->viewport();
-    const QBrush under = viewport->palette().brush(viewport->backgroundRole());
-    if (under.style() != Qt::SolidPattern || !under.isOpaque()) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    QStyle* style = view->style();
-    // By row as well: each row is drawn for itself, tips that read the same included. A
-    // muted row's palette is a new copy each time: the view's palette and the mark of
+    // A muted row's palette is a new copy each time: the view's palette and the mark of
     // the muting stand for it.
-    QStyleOptionViewItem keyed = row;
-    keyed.palette = option.palette;
     const bool muted = index.data(TipModel::BeyondViewerRole).toBool();
-    const QByteArray key = QByteArray::number(index.row()) + (muted ? " muted " : " ") +
-                           drawnFrom(keyed, under, ratio, style);
+    const QByteArray key = drawnFrom(row, option.palette, muted, match, under, ratio, style);
     QPixmap pixmap;
     if (const QPixmap* drawn = m_drawn.object(key)) {
         pixmap = *drawn;
@@ -104,7 +234,7 @@ void TipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         onPixmap.setPen(painter->pen());
         onPixmap.setLayoutDirection(painter->layoutDirection());
         onPixmap.translate(-row.rect.topLeft());
-        style->drawControl(QStyle::CE_ItemViewItem, &row, &onPixmap, view);
+        drawRow(&onPixmap, row, match, style, view);
         onPixmap.end();
         m_drawn.insert(key, new QPixmap(pixmap));
     }

@@ -43,6 +43,8 @@ void TipFinding::open()
         showCount();
     }
     m_bar.open();
+    // The list the bar shortens keeps the tip found in view.
+    m_view.scrollTo(m_tips.selectionModel().currentIndex());
 }
 
 void TipFinding::close()

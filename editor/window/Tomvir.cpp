@@ -219,7 +219,10 @@ void Tomvir::find()
         // rest of the window, and most starts never find.
         if (!m_finding) {
             auto* bar = new FindBar(this);
-            bar->setGeometry(Label1->geometry());
+            // Under the list, which gives up its foot to it: the selected tip's text
+            // stays in sight under the field.
+            const int spacing = twips(0, 0, 0, 60).height();
+            bar->shareFootOf(List1, Label1->y() - spacing, spacing);
             m_finding = new TipFinding(m_tips, *List1, *bar, this);
         }
         m_finding->open();

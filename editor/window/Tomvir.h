@@ -148,7 +148,7 @@ private:
 
     // Over the selected tip's text, for a word the user should not miss.
     NoticeLabel* m_notice = nullptr;
-    // With its find field over the same text; none until the user first finds.
+    // With its find field under the list; none until the user first finds.
     TipFinding* m_finding = nullptr;
     QAction* m_correctAction = nullptr;
     QAction* m_moveUpAction = nullptr;
