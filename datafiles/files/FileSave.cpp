@@ -2,7 +2,8 @@
 #include "FileSave.h"
 
 #include "FileErrorCause.h"
-#include "RecoveryFolder.h"
+#include "FolderPath.h"
+#include "OldBytesKeeper.h"
 #include "RegularFile.h"
 #include "RuntimeError.h"
 #include "SaveCalls.h"
@@ -110,9 +111,10 @@ pid_t temporaryOwner(const QByteArray& name, const QByteArray& targetName)
 
 } // namespace
 
-FileSave::FileSave(const QString& fileName, Creation creation)
+FileSave::FileSave(const QString& fileName, Creation creation, const OldBytesKeeper* keeper)
     : m_fileName(fileName)
     , m_creation(creation)
+    , m_keeper(keeper)
 {
     const QByteArray name = RegularFile::systemName(fileName);
     struct stat status {};
@@ -226,6 +228,9 @@ bool FileSave::keepOwnerAndGroup(uid_t owner, gid_t group)
 
 bool FileSave::openInPlace()
 {
+    // Nowhere to keep the old bytes: a write cut short would lose them.
+    if (!m_keeper)
+        return false;
     const int descriptor =
         SaveCalls::inUse.open(m_target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
     if (descriptor < 0)
@@ -378,7 +383,7 @@ void FileSave::commitInPlace()
     const QString name = QFileInfo(m_fileName).fileName();
     QString copy;
     try {
-        copy = RecoveryFolder(FolderPath(m_folder)).keepBeforeWritingInPlace(name, old);
+        copy = m_keeper->keep(FolderPath(m_folder), name, old);
     } catch (const RuntimeError& error) {
         m_error = EIO;
         throw RuntimeError(RuntimeError::Kind::DeviceError,
@@ -388,13 +393,13 @@ void FileSave::commitInPlace()
     }
     const int error = replaceContent(m_newBytes);
     if (error == 0) {
-        RecoveryFolder::writtenInPlace(copy);
+        m_keeper->release(copy);
         return;
     }
     m_error = error;
     RuntimeError failure = RuntimeError::deviceError(m_fileName, FileErrorCause::of(error));
     if (replaceContent(old) == 0) {
-        RecoveryFolder::writtenInPlace(copy);
+        m_keeper->release(copy);
         throw failure;
     }
     throw RuntimeError(RuntimeError::Kind::DeviceError,

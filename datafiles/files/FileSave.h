@@ -5,6 +5,7 @@
 #include <QString>
 #include <sys/types.h>
 
+class OldBytesKeeper;
 struct stat;
 
 // Replaces one regular file with new bytes, all or nothing. The bytes go to a
@@ -29,11 +30,13 @@ public:
     };
 
     // Opens the file by name, relative to the current directory. A name that leads
-    // through another user's link is written only as ReplaceName writes it.
+    // through another user's link is written only as ReplaceName writes it. Without a
+    // keeper for the old bytes, a file is never written in place.
     // Throws RuntimeError: PathNotFound, AccessDenied (also for such a link),
     // NotRegularFile or DeviceError (also for a name taken when only a new file may be
     // made).
-    explicit FileSave(const QString& fileName, Creation creation = Creation::ReplaceOrCreate);
+    explicit FileSave(const QString& fileName, Creation creation = Creation::ReplaceOrCreate,
+                      const OldBytesKeeper* keeper = nullptr);
     // Without commit(): the file stays as it was and no temporary file is left.
     ~FileSave();
     FileSave(const FileSave&) = delete;
@@ -75,6 +78,7 @@ private:
 
     QString m_fileName;
     Creation m_creation;
+    const OldBytesKeeper* m_keeper;
     QByteArray m_target;
     // The real path of the folder the file was opened in, before links.
     QByteArray m_folder;

@@ -4,6 +4,7 @@
 #include "DataFileNames.h"
 #include "FileErrorCause.h"
 #include "FileFingerprint.h"
+#include "RecoveryFolder.h"
 #include "RuntimeError.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ RecordReader ProgramFolder::reader(const QString& fileName) const
 RecordWriter ProgramFolder::writer(const QString& fileName, FileSave::Creation creation) const
 {
     makeCurrent();
-    return RecordWriter(fileName, creation);
+    return RecordWriter(fileName, creation, &RecoveryFolder::oldBytesKeeper());
 }
 
 RegularFile ProgramFolder::file(const QString& fileName) const

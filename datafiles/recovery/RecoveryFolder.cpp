@@ -3,6 +3,7 @@
 
 #include "FileErrorCause.h"
 #include "FileSave.h"
+#include "OldBytesKeeper.h"
 #include "PolishCount.h"
 #include "QuotedName.h"
 #include "RecordWriter.h"
@@ -150,6 +151,19 @@ std::optional<QString> asOneNotice(const QStringList& parts)
     return parts.join(QStringLiteral("\n\n"));
 }
 
+class KeptInRecoveryFolder : public OldBytesKeeper {
+public:
+    QString keep(const FolderPath& folder, const QString& fileName,
+                 const QByteArray& bytes) const override
+    {
+        return RecoveryFolder(folder).keepBeforeWritingInPlace(fileName, bytes);
+    }
+    void release(const QString& copyPath) const override
+    {
+        RecoveryFolder::writtenInPlace(copyPath);
+    }
+};
+
 } // namespace
 
 RecoveryFolder::RecoveryFolder(const FolderPath& programFolder)
@@ -242,6 +256,12 @@ QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suff
                 throw;
         }
     }
+}
+
+const OldBytesKeeper& RecoveryFolder::oldBytesKeeper()
+{
+    static const KeptInRecoveryFolder keeper;
+    return keeper;
 }
 
 std::optional<QString> RecoveryFolder::noticeAtStart()
