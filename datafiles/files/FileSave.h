@@ -3,19 +3,17 @@
 
 #include <QByteArray>
 #include <QString>
-#include <sys/types.h>
+#include <memory>
 
 class OldBytesKeeper;
+class SaveStrategy;
 struct stat;
 
-// Replaces one regular file with new bytes, all or nothing. The bytes go to a
-// temporary file beside the file (after links), without a name until the save is
-// complete where the file system allows, which takes the file's owner where
-// it may, its group and its permissions, and replaces it only on commit(). Where the
-// folder refuses new files but the file itself may be written, the file is written
-// in place on commit(): after checking the disk has room, with the old bytes kept in
-// the recovery folder until the write is complete, and written back if the write fails
-// part way. Anything but a regular file is never replaced.
+// Replaces one regular file with new bytes, all or nothing, so that no crash or full
+// disk leaves half a file: by a temporary file renamed over it (RenameSave), or, where
+// the folder refuses new files but the file may be written, in place with its old
+// bytes kept until the write is complete (InPlaceSave). Anything but a regular file is
+// never replaced.
 class FileSave {
 public:
     enum class Creation {
@@ -44,9 +42,7 @@ public:
 
     // Throws RuntimeError: DeviceError.
     void write(const char* data, qsizetype size);
-    // Puts the written bytes in place of the file's, and syncs the folder so that the
-    // new name lasts through a power cut. A replacement then removes what killed saves
-    // of ours left in the folder.
+    // Puts the written bytes in place of the file's, its new name on the disk.
     // Throws RuntimeError: NotRegularFile or DeviceError.
     void commit();
 
@@ -55,26 +51,8 @@ public:
 
 private:
     void open(bool exists, const struct stat& status);
-    // False, with errno set, when the folder refuses a new file but the file exists.
-    bool openTemporary(bool fileExists);
-    bool keepOwnerAndGroup(uid_t owner, gid_t group);
-    // False when the file cannot be opened for reading and writing.
+    // The file written in place, where the keeper and the file allow it.
     bool openInPlace();
-    void closeAndRemoveTemporary();
-    // Gives the unnamed temporary file a name beside the file; false, with errno set,
-    // when it cannot.
-    bool nameTemporary();
-    // Links the finished temporary file under a name, never replacing what has it; the
-    // error number, 0 if none.
-    int linkFinished(const QByteArray& path);
-    void commitTemporary();
-    void commitNew();
-    void removeLeftovers();
-    void commitInPlace();
-    QByteArray readOldBytes();
-    // Writes the bytes from the start and cuts the file to them; the error number, 0 if none.
-    int replaceContent(const QByteArray& bytes);
-    [[noreturn]] void fail(int error);
 
     QString m_fileName;
     Creation m_creation;
@@ -82,10 +60,5 @@ private:
     QByteArray m_target;
     // The real path of the folder the file was opened in, before links.
     QByteArray m_folder;
-    QByteArray m_temporary;
-    int m_descriptor = -1;
-    bool m_inPlace = false;
-    // The error that failed a step: nothing more is written after it.
-    int m_error = 0;
-    QByteArray m_newBytes;
+    std::unique_ptr<SaveStrategy> m_strategy;
 };

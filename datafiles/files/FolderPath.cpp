@@ -21,3 +21,9 @@ QString FolderPath::displayName() const
     name.replace(QChar::ReplacementCharacter, u'?');
     return QDir::toNativeSeparators(name);
 }
+
+QByteArray FolderPath::partOf(const QByteArray& filePath)
+{
+    const qsizetype slash = filePath.lastIndexOf('/');
+    return slash > 0 ? filePath.left(slash) : slash == 0 ? "/" : ".";
+}

@@ -18,6 +18,9 @@ public:
     // The name for a message: bytes that are not valid text are shown as "?".
     QString displayName() const;
 
+    // The folder part of a file's path as the system reads it: "." for a bare name.
+    static QByteArray partOf(const QByteArray& filePath);
+
 private:
     QByteArray m_bytes;
 };
