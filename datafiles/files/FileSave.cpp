@@ -10,32 +10,24 @@
 #include "SaveCalls.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QByteArray realFolder(const QByteArray& folder)
-{
-    char real[PATH_MAX];
-    return ::realpath(folder.constData(), real) ? QByteArray(real) : folder;
-}
-
 // The file a link names is the one replaced; the link stays. A new file is named by its
 // folder's real path, so that the save lands where it was opened, whatever directory
 // is current when it is committed.
 QByteArray absoluteTarget(const QByteArray& name, bool exists)
 {
-    char real[PATH_MAX];
     if (exists)
-        return ::realpath(name.constData(), real) ? QByteArray(real) : name;
-    if (!::realpath(FolderPath::partOf(name).constData(), real))
+        return FolderPath::real(name);
+    const std::optional<QByteArray> folder = FolderPath::resolved(FolderPath::partOf(name));
+    if (!folder)
         return name;
     const QByteArray base = name.mid(name.lastIndexOf('/') + 1);
-    return QByteArray(real) + (real[1] == 0 ? "" : "/") + base;
+    return *folder + (*folder == "/" ? "" : "/") + base;
 }
 
 } // namespace
@@ -68,7 +60,7 @@ FileSave::FileSave(const QString& fileName, Creation creation, const OldBytesKee
             throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
     }
     m_target = absoluteTarget(name, exists);
-    m_folder = realFolder(FolderPath::partOf(name));
+    m_folder = FolderPath::real(FolderPath::partOf(name));
     open(exists, status);
 }
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <climits>
+#include <cstdlib>
 #include <utility>
 
 FolderPath::FolderPath(const QString& path)
@@ -26,4 +28,17 @@ QByteArray FolderPath::partOf(const QByteArray& filePath)
 {
     const qsizetype slash = filePath.lastIndexOf('/');
     return slash > 0 ? filePath.left(slash) : slash == 0 ? "/" : ".";
+}
+
+std::optional<QByteArray> FolderPath::resolved(const QByteArray& path)
+{
+    char real[PATH_MAX];
+    if (!::realpath(path.constData(), real))
+        return std::nullopt;
+    return QByteArray(real);
+}
+
+QByteArray FolderPath::real(const QByteArray& path)
+{
+    return resolved(path).value_or(path);
 }

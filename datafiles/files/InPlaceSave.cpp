@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -23,8 +22,7 @@ std::unique_ptr<InPlaceSave> InPlaceSave::open(const QString& fileName, const QB
         SaveCalls::inUse.open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
     if (descriptor < 0)
         return nullptr;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!RegularFile::isRegular(descriptor)) {
         ::close(descriptor);
         throw RuntimeError::notRegularFile(fileName, RegularFile::folderOf(fileName));
     }

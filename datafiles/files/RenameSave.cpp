@@ -9,6 +9,7 @@
 #include "WritingProcess.h"
 
 #include <QList>
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,18 +34,7 @@ bool mayBeReplaced(const QByteArray& path, bool linkToo)
 // killed save left behind can be told from any file of the user's.
 QByteArray temporaryName(const QByteArray& target, int attempt)
 {
-    return target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt);
-}
-
-bool isNumber(const QByteArray& digits)
-{
-    if (digits.isEmpty() || digits.size() > 9)
-        return false;
-    for (const char digit : digits) {
-        if (digit < '0' || digit > '9')
-            return false;
-    }
-    return true;
+    return target + ".tmp" + WritingProcess::ownNumber() + "-" + QByteArray::number(attempt);
 }
 
 // The process whose save gave a name in the target's folder to a temporary file; 0
@@ -55,9 +45,9 @@ pid_t temporaryOwner(const QByteArray& name, const QByteArray& targetName)
     if (!name.startsWith(prefix))
         return 0;
     const QList<QByteArray> parts = name.mid(prefix.size()).split('-');
-    if (parts.size() != 2 || !isNumber(parts[0]) || !isNumber(parts[1]))
+    if (parts.size() != 2 || WritingProcess::number(parts[1]) < 0)
         return 0;
-    return static_cast<pid_t>(parts[0].toInt());
+    return std::max(WritingProcess::number(parts[0]), pid_t(0));
 }
 
 } // namespace
@@ -223,7 +213,7 @@ void RenameSave::removeLeftovers()
         return;
     while (const dirent* entry = ::readdir(listing)) {
         const pid_t owner = temporaryOwner(entry->d_name, targetName);
-        if (owner <= 0 || owner == ::getpid() || !WritingProcess::hasEnded(owner))
+        if (owner <= 0 || WritingProcess::isThis(owner) || !WritingProcess::hasEnded(owner))
             continue;
         const QByteArray path = m_folder + '/' + entry->d_name;
         struct stat status {};

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -172,9 +171,8 @@ bool ProgramFolder::isFolderFile(const QString& path, const QByteArray& relative
     };
     const auto [chosenFolder, chosenName] = split(chosen);
     const auto [ownFolder, ownName] = split(own);
-    char chosenReal[PATH_MAX];
-    char ownReal[PATH_MAX];
-    return chosenName == ownName && ::realpath(ownFolder.constData(), ownReal) &&
-           ::realpath(chosenFolder.isEmpty() ? "/" : chosenFolder.constData(), chosenReal) &&
-           QByteArray(chosenReal) == QByteArray(ownReal);
+    if (chosenName != ownName)
+        return false;
+    const std::optional<QByteArray> ownReal = FolderPath::resolved(ownFolder);
+    return ownReal && ownReal == FolderPath::resolved(chosenFolder.isEmpty() ? "/" : chosenFolder);
 }

@@ -7,6 +7,7 @@
 #include "PolishCount.h"
 #include "QuotedName.h"
 #include "RecordWriter.h"
+#include "RegularFile.h"
 #include "RuntimeError.h"
 #include "SaveCalls.h"
 #include "WritingProcess.h"
@@ -18,8 +19,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <dirent.h>
 #include <pwd.h>
 #include <signal.h>
@@ -75,7 +74,7 @@ bool isRecoveryName(const QString& name)
 // A copy of a data file being written in place carries the writing process's number.
 QString inPlaceSuffix()
 {
-    return QStringLiteral(".zapis-%1").arg(::getpid());
+    return QStringLiteral(".zapis-") + QString::fromLatin1(WritingProcess::ownNumber());
 }
 
 struct InPlaceCopy {
@@ -89,7 +88,8 @@ std::optional<InPlaceCopy> inPlaceCopy(const QString& name)
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
         return std::nullopt;
-    return InPlaceCopy{match.captured(1) + match.captured(2), match.captured(3).toInt()};
+    return InPlaceCopy{match.captured(1) + match.captured(2),
+                       WritingProcess::number(match.captured(3).toLatin1())};
 }
 
 // Every name in a folder but those of hidden files, or none where it cannot be read.
@@ -105,12 +105,6 @@ QStringList namesIn(const QByteArray& folder)
     }
     ::closedir(listing);
     return names;
-}
-
-bool isRegularFile(const QByteArray& path)
-{
-    struct stat status {};
-    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // "2 pliki", "5 plików", with the verb that goes with the number.
@@ -173,10 +167,7 @@ RecoveryFolder::RecoveryFolder(const FolderPath& programFolder)
     if (state.isEmpty())
         return;
     // The same folder reached by another path keeps its files in the same place.
-    char real[PATH_MAX];
-    const QByteArray folder = ::realpath(programFolder.bytes().constData(), real)
-                                  ? QByteArray(real)
-                                  : programFolder.bytes();
+    const QByteArray folder = FolderPath::real(programFolder.bytes());
     m_path =
         state + '/' + QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
 }
@@ -201,7 +192,7 @@ void RecoveryFolder::make() const
                                           "folder domowy."));
     makeFolder(m_path);
     const QByteArray naming = m_path + '/' + folderNameFile;
-    if (isRegularFile(naming))
+    if (RegularFile::isRegular(naming))
         return;
     // For the user who looks in: which program folder these files belong to.
     try {
@@ -275,7 +266,7 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
     QStringList untold;
     for (const QString& name : names) {
         if (isRecoveryName(name) && !toldBefore.contains(name) &&
-            isRegularFile(m_path + '/' + QFile::encodeName(name)))
+            RegularFile::isRegular(m_path + '/' + QFile::encodeName(name)))
             untold << name;
     }
     addTold(toldNow + untold);
@@ -313,7 +304,7 @@ QStringList RecoveryFolder::interruptedWrites(const QStringList& names,
         if (!copy || toldBefore.contains(name) || !WritingProcess::hasEnded(copy->writer))
             continue;
         const QByteArray path = m_path + '/' + QFile::encodeName(name);
-        if (!isRegularFile(path))
+        if (!RegularFile::isRegular(path))
             continue;
         copies << name;
         parts << QStringLiteral("Zapis pliku %1 w folderze programu %2 został przerwany: plik może "
