@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "InPlaceSave.h"
 
+#include "DataMessages.h"
 #include "FileErrorCause.h"
 #include "FolderPath.h"
 #include "OldBytesKeeper.h"
@@ -69,9 +70,7 @@ void InPlaceSave::commit()
     } catch (const RuntimeError& error) {
         m_error = EIO;
         throw RuntimeError(RuntimeError::Kind::DeviceError,
-                           QStringLiteral("Nie zapisano pliku „%1”: nie udało się najpierw "
-                                          "zachować jego poprzedniej treści. %2")
-                               .arg(name, error.message()));
+                           DataMessages::oldBytesNotKept(name, error.message()));
     }
     const int error = replaceContent(m_newBytes);
     if (error == 0) {
@@ -85,10 +84,7 @@ void InPlaceSave::commit()
         throw failure;
     }
     throw RuntimeError(RuntimeError::Kind::DeviceError,
-                       failure.message() +
-                           QStringLiteral(" Nie udało się przywrócić poprzedniej treści pliku; "
-                                          "jest ona zachowana w pliku „%1”.")
-                               .arg(copy));
+                       DataMessages::oldBytesNotRestored(failure.message(), copy));
 }
 
 QByteArray InPlaceSave::readOldBytes()

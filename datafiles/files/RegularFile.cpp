@@ -171,9 +171,9 @@ QString RegularFile::guardCause(WriteGuard guard)
 {
     switch (guard) {
     case WriteGuard::Protected:
-        return QStringLiteral("plik jest chroniony przed zapisem");
+        return FileErrorCause::protectedFile();
     case WriteGuard::ForeignLink:
-        return QStringLiteral("plik jest dowiązaniem symbolicznym innego użytkownika");
+        return FileErrorCause::foreignLink();
     case WriteGuard::None:
         break;
     }

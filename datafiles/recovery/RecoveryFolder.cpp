@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "RecoveryFolder.h"
 
+#include "DataMessages.h"
 #include "FileErrorCause.h"
 #include "FileSave.h"
 #include "OldBytesKeeper.h"
-#include "PolishCount.h"
-#include "QuotedName.h"
 #include "RecordWriter.h"
 #include "RegularFile.h"
 #include "RuntimeError.h"
@@ -107,14 +106,6 @@ QStringList namesIn(const QByteArray& folder)
     return names;
 }
 
-// "2 pliki", "5 plików", with the verb that goes with the number.
-QString manyFiles(qsizetype count)
-{
-    if (PolishCount::isFew(count))
-        return QStringLiteral("są %1 pliki z listami porad, których").arg(count);
-    return QStringLiteral("jest %1 plików z listami porad, których").arg(count);
-}
-
 // Makes the folder and each missing one on the way, the user's alone, each on the disk
 // before anything in it. Throws RuntimeError when it cannot.
 void makeFolder(const QByteArray& folder)
@@ -133,8 +124,7 @@ void makeFolder(const QByteArray& folder)
     }
     throw RuntimeError(
         RuntimeError::Kind::PathNotFound,
-        QStringLiteral("Nie można utworzyć folderu %1: %2.")
-            .arg(QuotedName::of(QFile::decodeName(folder)), FileErrorCause::of(errno)));
+        DataMessages::folderNotMade(QFile::decodeName(folder), FileErrorCause::of(errno)));
 }
 
 // The notices as one text, a blank line between them; nothing when there are none.
@@ -187,9 +177,7 @@ QByteArray RecoveryFolder::stateFolder()
 void RecoveryFolder::make() const
 {
     if (m_path.isEmpty())
-        throw RuntimeError(RuntimeError::Kind::PathNotFound,
-                           QStringLiteral("Nie można zapisać kopii pliku: nie wiadomo, gdzie jest "
-                                          "folder domowy."));
+        throw RuntimeError(RuntimeError::Kind::PathNotFound, DataMessages::noHomeFolder());
     makeFolder(m_path);
     const QByteArray naming = m_path + '/' + folderNameFile;
     if (RegularFile::isRegular(naming))
@@ -271,15 +259,11 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
     }
     addTold(toldNow + untold);
     if (untold.size() == 1)
-        parts << QStringLiteral("W folderze %1 jest plik %2 z listą porad, której nie udało się "
-                                "zapisać w folderze programu %3. Pozostawiono go tam bez zmian.")
-                     .arg(QuotedName::of(displayPath()), QuotedName::of(untold.first()),
-                          QuotedName::of(m_programFolder.displayName()));
+        parts << DataMessages::recoveryFileLeft(displayPath(), untold.first(),
+                                                m_programFolder.displayName());
     else if (untold.size() > 1)
-        parts << QStringLiteral("W folderze %1 %2 nie udało się zapisać w folderze programu %3. "
-                                "Pozostawiono je tam bez zmian.")
-                     .arg(QuotedName::of(displayPath()), manyFiles(untold.size()),
-                          QuotedName::of(m_programFolder.displayName()));
+        parts << DataMessages::recoveryFilesLeft(displayPath(), untold.size(),
+                                                 m_programFolder.displayName());
     return asOneNotice(parts);
 }
 
@@ -307,12 +291,8 @@ QStringList RecoveryFolder::interruptedWrites(const QStringList& names,
         if (!RegularFile::isRegular(path))
             continue;
         copies << name;
-        parts << QStringLiteral("Zapis pliku %1 w folderze programu %2 został przerwany: plik może "
-                                "zawierać część nowej i część poprzedniej treści. Poprzednia "
-                                "treść jest zachowana w pliku %3.")
-                     .arg(QuotedName::of(copy->dataFileName),
-                          QuotedName::of(m_programFolder.displayName()),
-                          QuotedName::of(FolderPath(path).displayName()));
+        parts << DataMessages::writeInPlaceCut(copy->dataFileName, m_programFolder.displayName(),
+                                               FolderPath(path).displayName());
     }
     return parts;
 }
