@@ -432,7 +432,7 @@ protected:
 
     void closeFolder() { ::chmod(QFile::encodeName(m_folder.path()).constData(), 0555); }
 
-    const OldBytesKeeper* const keeper = &RecoveryFolder::oldBytesKeeper();
+    const OldBytesKeeper* const m_keeper = &RecoveryFolder::oldBytesKeeper();
 };
 
 // With nowhere to keep the old bytes, a write in place cut short could lose them: the
@@ -471,15 +471,15 @@ TEST_F(PermissionTest, FolderRefusingNewFilesIsWrittenInPlace)
         {
             becomeNobody();
             {
-                FileSave save(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate, keeper);
+                FileSave save(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate, m_keeper);
             }
             CHILD_CHECK(contentOf("zevodu.dat") == "\"old tip, a long one\"\r\n");
-            RecordWriter tips(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate, keeper);
+            RecordWriter tips(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate, m_keeper);
             tips.writeText("new");
             tips.close();
             CHILD_CHECK(contentOf("zevodu.dat") == "\"new\"\r\n");
             RecordWriter setting(DataFileNames::settings, FileSave::Creation::ReplaceOrCreate,
-                                 keeper);
+                                 m_keeper);
             setting.writeInteger(1);
             setting.close();
             CHILD_CHECK(contentOf("zevodu.ini") == "1\r\n");
@@ -510,7 +510,7 @@ TEST_F(PermissionTest, FailureHalfWayInPlaceWritesTheOldBytesBack)
             const QString longTip(200, u'ż');
             for (rlim_t limit = old.size(); limit < 1 + 200 + 3; ++limit) {
                 RecordWriter writer(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate,
-                                    keeper);
+                                    m_keeper);
                 writer.writeText(longTip);
                 QString message;
                 {
