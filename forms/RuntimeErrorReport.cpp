@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "RuntimeErrorReport.h"
 
+#include "DataMessages.h"
 #include "RuntimeError.h"
 
 #include <QCoreApplication>
@@ -126,7 +127,7 @@ QString RuntimeErrorReport::currentExceptionMessage()
     } catch (const RuntimeError& error) {
         return error.message();
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Brak pamięci.");
+        return QString::fromUtf8(DataMessages::outOfMemory);
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     } catch (...) {
@@ -148,6 +149,8 @@ void RuntimeErrorReport::reportCurrentException() noexcept
 void RuntimeErrorReport::printFixedLineAndExit() noexcept
 {
     writeAll(program_invocation_short_name);
-    writeAll(": Błąd wykonania: Brak pamięci.\n");
+    writeAll(": Błąd wykonania: ");
+    writeAll(DataMessages::outOfMemory);
+    writeAll("\n");
     std::_Exit(EXIT_FAILURE);
 }

@@ -431,7 +431,32 @@ protected:
     }
 
     void closeFolder() { ::chmod(QFile::encodeName(m_folder.path()).constData(), 0555); }
+
+    const OldBytesKeeper* const m_keeper = &RecoveryFolder::oldBytesKeeper();
 };
+
+// With nowhere to keep the old bytes, a write in place cut short could lose them: the
+// save is refused instead, and the file stays as it was.
+TEST_F(PermissionTest, WithoutAKeeperOfTheOldBytesNothingIsWrittenInPlace)
+{
+    writeOwned("zevodu.dat", "\"old\"\r\n");
+    closeFolder();
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            try {
+                RecordWriter writer(DataFileNames::tips);
+                writer.writeText("new");
+                writer.close();
+                CHILD_CHECK(!"saved");
+            } catch (const RuntimeError& error) {
+                CHILD_CHECK(error.kind() == RuntimeError::Kind::AccessDenied);
+            }
+            CHILD_CHECK(contentOf("zevodu.dat") == "\"old\"\r\n");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // A folder that refuses new files around data files that may be written: the save
 // writes the file in place.
@@ -446,14 +471,15 @@ TEST_F(PermissionTest, FolderRefusingNewFilesIsWrittenInPlace)
         {
             becomeNobody();
             {
-                FileSave save(DataFileNames::tips);
+                FileSave save(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate, m_keeper);
             }
             CHILD_CHECK(contentOf("zevodu.dat") == "\"old tip, a long one\"\r\n");
-            RecordWriter tips(DataFileNames::tips);
+            RecordWriter tips(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate, m_keeper);
             tips.writeText("new");
             tips.close();
             CHILD_CHECK(contentOf("zevodu.dat") == "\"new\"\r\n");
-            RecordWriter setting(DataFileNames::settings);
+            RecordWriter setting(DataFileNames::settings, FileSave::Creation::ReplaceOrCreate,
+                                 m_keeper);
             setting.writeInteger(1);
             setting.close();
             CHILD_CHECK(contentOf("zevodu.ini") == "1\r\n");
@@ -483,7 +509,8 @@ TEST_F(PermissionTest, FailureHalfWayInPlaceWritesTheOldBytesBack)
             becomeNobody();
             const QString longTip(200, u'ż');
             for (rlim_t limit = old.size(); limit < 1 + 200 + 3; ++limit) {
-                RecordWriter writer(DataFileNames::tips);
+                RecordWriter writer(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate,
+                                    m_keeper);
                 writer.writeText(longTip);
                 QString message;
                 {

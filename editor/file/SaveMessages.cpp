@@ -2,6 +2,7 @@
 #include "SaveMessages.h"
 
 #include "DataFileNames.h"
+#include "DataMessages.h"
 
 QString SaveMessages::cause(SavePolicy::Reason reason)
 {
@@ -34,7 +35,7 @@ QString SaveMessages::cause(const QString& failure)
 
 QString SaveMessages::outOfMemory()
 {
-    return QStringLiteral("brak pamięci");
+    return cause(QString::fromUtf8(DataMessages::outOfMemory));
 }
 
 QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,

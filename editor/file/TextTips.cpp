@@ -3,6 +3,7 @@
 
 #include "FileSave.h"
 #include "RecordReader.h"
+#include "RecoveryFolder.h"
 #include "RegularFile.h"
 #include "RuntimeError.h"
 #include "TextEncoding.h"
@@ -81,7 +82,7 @@ TextTips::Read TextTips::readFile(const QString& path)
 void TextTips::writeFile(const QString& path, const QStringList& tips, Form form)
 {
     const QByteArray bytes = write(tips, form);
-    FileSave save(path);
+    FileSave save(path, FileSave::Creation::ReplaceOrCreate, &RecoveryFolder::oldBytesKeeper());
     save.write(bytes.constData(), bytes.size());
     save.commit();
 }

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // A folder as the file system names it: bytes, not text, so that a folder whose name
 // is not valid UTF-8 (a Latin-2 byte, say) can still be made current.
@@ -17,6 +18,13 @@ public:
     bool isEmpty() const { return m_bytes.isEmpty(); }
     // The name for a message: bytes that are not valid text are shown as "?".
     QString displayName() const;
+
+    // The folder part of a file's path as the system reads it: "." for a bare name.
+    static QByteArray partOf(const QByteArray& filePath);
+    // A file's or folder's path after links, absolute; nothing where it cannot be resolved.
+    static std::optional<QByteArray> resolved(const QByteArray& path);
+    // The same, or the path as given where it cannot be resolved.
+    static QByteArray real(const QByteArray& path);
 
 private:
     QByteArray m_bytes;

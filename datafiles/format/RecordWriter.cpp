@@ -13,8 +13,9 @@ namespace {
 constexpr qsizetype flushThreshold = 64 * 1024;
 } // namespace
 
-RecordWriter::RecordWriter(const QString& fileName, FileSave::Creation creation)
-    : m_file(std::make_unique<FileSave>(fileName, creation))
+RecordWriter::RecordWriter(const QString& fileName, FileSave::Creation creation,
+                           const OldBytesKeeper* keeper)
+    : m_file(std::make_unique<FileSave>(fileName, creation, keeper))
     , m_fileName(fileName)
 {
     m_pending.reserve(2 * flushThreshold);

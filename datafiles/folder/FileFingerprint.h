@@ -32,7 +32,6 @@ public:
     bool describes(const QString& fileName) const;
 
     bool operator==(const FileFingerprint& other) const;
-    bool operator!=(const FileFingerprint& other) const { return !(*this == other); }
 
 private:
     enum class State { Missing, Unreadable, Read };

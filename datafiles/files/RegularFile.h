@@ -48,6 +48,10 @@ public:
     // Why a guarded file is not written, in Polish words to end a message with.
     static QString guardCause(WriteGuard guard);
 
+    // Whether the name is a regular file itself, not a link to one.
+    static bool isRegular(const QByteArray& name);
+    // Whether the open file is a regular file.
+    static bool isRegular(int descriptor);
     // The file's name for the system: its bytes.
     static QByteArray systemName(const QString& fileName);
     // The folder a name lies in, for messages.

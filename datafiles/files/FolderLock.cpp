@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FolderLock.h"
 
+#include "DataMessages.h"
 #include "RuntimeError.h"
 
 #include <cerrno>
@@ -13,11 +14,10 @@ namespace {
 
 RuntimeError busy(const FolderPath& folder, std::chrono::milliseconds wait)
 {
-    return RuntimeError(RuntimeError::Kind::DeviceError,
-                        QStringLiteral("Folder „%1” jest zajęty: inny program zapisuje w nim od "
-                                       "ponad %2 s.")
-                            .arg(folder.displayName())
-                            .arg(std::chrono::ceil<std::chrono::seconds>(wait).count()));
+    return RuntimeError(
+        RuntimeError::Kind::DeviceError,
+        DataMessages::folderBusy(folder.displayName(),
+                                 std::chrono::ceil<std::chrono::seconds>(wait).count()));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class OldBytesKeeper;
 class RecordWriter;
 
 // The user's own folder for what a save could not put where it belongs:
@@ -47,6 +48,8 @@ public:
     QString keepBeforeWritingInPlace(const QString& dataFileName, const QByteArray& bytes);
     // Once the write in place is complete, or undone: the copy goes.
     static void writtenInPlace(const QString& copyPath);
+    // The two above for a save, in the recovery folder of the folder it writes in.
+    static const OldBytesKeeper& oldBytesKeeper();
 
 private:
     // Makes the subfolder where it is missing. Throws RuntimeError when it cannot.

@@ -11,4 +11,8 @@ public:
     static QString of(int error);
     // The cause for a name that is not a regular file (a folder, a pipe, a device).
     static QString notRegularFile();
+    // The causes for a file guarded against writing: by the user's own word, or by a
+    // symbolic link another user made.
+    static QString protectedFile();
+    static QString foreignLink();
 };

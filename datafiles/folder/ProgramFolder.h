@@ -23,7 +23,8 @@ public:
 
     const FolderPath& path() const { return m_folder; }
 
-    // Each opens the data file in the folder, as its class opens a file by name.
+    // Each opens the data file in the folder, as its class opens a file by name; a
+    // writer keeps the old bytes of a write in place in the recovery folder.
     // Throws RuntimeError: PathNotFound when the folder cannot be made current, then
     // what the opening throws.
     RecordReader reader(const QString& fileName) const;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class OldBytesKeeper;
 class QIODevice;
 
 // Writes records: a text between double quotes with nothing escaped, or a bare
@@ -16,10 +17,11 @@ class QIODevice;
 // as it was. Only a regular file (after links) or a new one is written.
 class RecordWriter {
 public:
-    // Opens the file by name, relative to the current directory.
+    // Opens the file by name, relative to the current directory; keeper as FileSave's.
     // Throws RuntimeError: PathNotFound, AccessDenied, NotRegularFile or DeviceError.
     explicit RecordWriter(const QString& fileName,
-                          FileSave::Creation creation = FileSave::Creation::ReplaceOrCreate);
+                          FileSave::Creation creation = FileSave::Creation::ReplaceOrCreate,
+                          const OldBytesKeeper* keeper = nullptr);
     // Writes to an open device owned by the caller; fileName is used in messages only.
     RecordWriter(QIODevice& device, const QString& fileName);
     ~RecordWriter();

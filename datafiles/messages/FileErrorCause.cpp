@@ -75,3 +75,13 @@ QString FileErrorCause::notRegularFile()
 {
     return QStringLiteral("to nie jest zwykły plik");
 }
+
+QString FileErrorCause::protectedFile()
+{
+    return QStringLiteral("plik jest chroniony przed zapisem");
+}
+
+QString FileErrorCause::foreignLink()
+{
+    return QStringLiteral("plik jest dowiązaniem symbolicznym innego użytkownika");
+}

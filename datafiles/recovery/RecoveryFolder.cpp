@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "RecoveryFolder.h"
 
+#include "DataMessages.h"
 #include "FileErrorCause.h"
 #include "FileSave.h"
-#include "PolishCount.h"
-#include "QuotedName.h"
+#include "OldBytesKeeper.h"
 #include "RecordWriter.h"
+#include "RegularFile.h"
 #include "RuntimeError.h"
 #include "SaveCalls.h"
 #include "WritingProcess.h"
@@ -17,8 +18,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <dirent.h>
 #include <pwd.h>
 #include <signal.h>
@@ -74,7 +73,7 @@ bool isRecoveryName(const QString& name)
 // A copy of a data file being written in place carries the writing process's number.
 QString inPlaceSuffix()
 {
-    return QStringLiteral(".zapis-%1").arg(::getpid());
+    return QStringLiteral(".zapis-") + QString::fromLatin1(WritingProcess::ownNumber());
 }
 
 struct InPlaceCopy {
@@ -88,7 +87,8 @@ std::optional<InPlaceCopy> inPlaceCopy(const QString& name)
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
         return std::nullopt;
-    return InPlaceCopy{match.captured(1) + match.captured(2), match.captured(3).toInt()};
+    return InPlaceCopy{match.captured(1) + match.captured(2),
+                       WritingProcess::number(match.captured(3).toLatin1())};
 }
 
 // Every name in a folder but those of hidden files, or none where it cannot be read.
@@ -104,20 +104,6 @@ QStringList namesIn(const QByteArray& folder)
     }
     ::closedir(listing);
     return names;
-}
-
-bool isRegularFile(const QByteArray& path)
-{
-    struct stat status {};
-    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// "2 pliki", "5 plików", with the verb that goes with the number.
-QString manyFiles(qsizetype count)
-{
-    if (PolishCount::isFew(count))
-        return QStringLiteral("są %1 pliki z listami porad, których").arg(count);
-    return QStringLiteral("jest %1 plików z listami porad, których").arg(count);
 }
 
 // Makes the folder and each missing one on the way, the user's alone, each on the disk
@@ -138,8 +124,7 @@ void makeFolder(const QByteArray& folder)
     }
     throw RuntimeError(
         RuntimeError::Kind::PathNotFound,
-        QStringLiteral("Nie można utworzyć folderu %1: %2.")
-            .arg(QuotedName::of(QFile::decodeName(folder)), FileErrorCause::of(errno)));
+        DataMessages::folderNotMade(QFile::decodeName(folder), FileErrorCause::of(errno)));
 }
 
 // The notices as one text, a blank line between them; nothing when there are none.
@@ -150,6 +135,19 @@ std::optional<QString> asOneNotice(const QStringList& parts)
     return parts.join(QStringLiteral("\n\n"));
 }
 
+class KeptInRecoveryFolder : public OldBytesKeeper {
+public:
+    QString keep(const FolderPath& folder, const QString& fileName,
+                 const QByteArray& bytes) const override
+    {
+        return RecoveryFolder(folder).keepBeforeWritingInPlace(fileName, bytes);
+    }
+    void release(const QString& copyPath) const override
+    {
+        RecoveryFolder::writtenInPlace(copyPath);
+    }
+};
+
 } // namespace
 
 RecoveryFolder::RecoveryFolder(const FolderPath& programFolder)
@@ -159,10 +157,7 @@ RecoveryFolder::RecoveryFolder(const FolderPath& programFolder)
     if (state.isEmpty())
         return;
     // The same folder reached by another path keeps its files in the same place.
-    char real[PATH_MAX];
-    const QByteArray folder = ::realpath(programFolder.bytes().constData(), real)
-                                  ? QByteArray(real)
-                                  : programFolder.bytes();
+    const QByteArray folder = FolderPath::real(programFolder.bytes());
     m_path =
         state + '/' + QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
 }
@@ -182,12 +177,10 @@ QByteArray RecoveryFolder::stateFolder()
 void RecoveryFolder::make() const
 {
     if (m_path.isEmpty())
-        throw RuntimeError(RuntimeError::Kind::PathNotFound,
-                           QStringLiteral("Nie można zapisać kopii pliku: nie wiadomo, gdzie jest "
-                                          "folder domowy."));
+        throw RuntimeError(RuntimeError::Kind::PathNotFound, DataMessages::noHomeFolder());
     makeFolder(m_path);
     const QByteArray naming = m_path + '/' + folderNameFile;
-    if (isRegularFile(naming))
+    if (RegularFile::isRegular(naming))
         return;
     // For the user who looks in: which program folder these files belong to.
     try {
@@ -244,6 +237,12 @@ QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suff
     }
 }
 
+const OldBytesKeeper& RecoveryFolder::oldBytesKeeper()
+{
+    static const KeptInRecoveryFolder keeper;
+    return keeper;
+}
+
 std::optional<QString> RecoveryFolder::noticeAtStart()
 {
     if (m_path.isEmpty())
@@ -255,20 +254,16 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
     QStringList untold;
     for (const QString& name : names) {
         if (isRecoveryName(name) && !toldBefore.contains(name) &&
-            isRegularFile(m_path + '/' + QFile::encodeName(name)))
+            RegularFile::isRegular(m_path + '/' + QFile::encodeName(name)))
             untold << name;
     }
     addTold(toldNow + untold);
     if (untold.size() == 1)
-        parts << QStringLiteral("W folderze %1 jest plik %2 z listą porad, której nie udało się "
-                                "zapisać w folderze programu %3. Pozostawiono go tam bez zmian.")
-                     .arg(QuotedName::of(displayPath()), QuotedName::of(untold.first()),
-                          QuotedName::of(m_programFolder.displayName()));
+        parts << DataMessages::recoveryFileLeft(displayPath(), untold.first(),
+                                                m_programFolder.displayName());
     else if (untold.size() > 1)
-        parts << QStringLiteral("W folderze %1 %2 nie udało się zapisać w folderze programu %3. "
-                                "Pozostawiono je tam bez zmian.")
-                     .arg(QuotedName::of(displayPath()), manyFiles(untold.size()),
-                          QuotedName::of(m_programFolder.displayName()));
+        parts << DataMessages::recoveryFilesLeft(displayPath(), untold.size(),
+                                                 m_programFolder.displayName());
     return asOneNotice(parts);
 }
 
@@ -293,15 +288,11 @@ QStringList RecoveryFolder::interruptedWrites(const QStringList& names,
         if (!copy || toldBefore.contains(name) || !WritingProcess::hasEnded(copy->writer))
             continue;
         const QByteArray path = m_path + '/' + QFile::encodeName(name);
-        if (!isRegularFile(path))
+        if (!RegularFile::isRegular(path))
             continue;
         copies << name;
-        parts << QStringLiteral("Zapis pliku %1 w folderze programu %2 został przerwany: plik może "
-                                "zawierać część nowej i część poprzedniej treści. Poprzednia "
-                                "treść jest zachowana w pliku %3.")
-                     .arg(QuotedName::of(copy->dataFileName),
-                          QuotedName::of(m_programFolder.displayName()),
-                          QuotedName::of(FolderPath(path).displayName()));
+        parts << DataMessages::writeInPlaceCut(copy->dataFileName, m_programFolder.displayName(),
+                                               FolderPath(path).displayName());
     }
     return parts;
 }

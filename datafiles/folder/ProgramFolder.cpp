@@ -2,8 +2,10 @@
 #include "ProgramFolder.h"
 
 #include "DataFileNames.h"
+#include "DataMessages.h"
 #include "FileErrorCause.h"
 #include "FileFingerprint.h"
+#include "RecoveryFolder.h"
 #include "RuntimeError.h"
 
 #include <QCoreApplication>
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -62,7 +63,7 @@ RecordReader ProgramFolder::reader(const QString& fileName) const
 RecordWriter ProgramFolder::writer(const QString& fileName, FileSave::Creation creation) const
 {
     makeCurrent();
-    return RecordWriter(fileName, creation);
+    return RecordWriter(fileName, creation, &RecoveryFolder::oldBytesKeeper());
 }
 
 RegularFile ProgramFolder::file(const QString& fileName) const
@@ -108,26 +109,20 @@ std::optional<QString> ProgramFolder::refusesExportTo(const QString& path) const
 {
     // The viewer would read one tip a line as other tips, split at each comma.
     if (const std::optional<QString> dataFile = dataFileAt(path))
-        return QStringLiteral("Plik „%1” to plik danych programów porad: eksport go nie zastąpi.")
-            .arg(*dataFile);
+        return DataMessages::exportRefusesDataFile(*dataFile);
     const QString name = QFileInfo(path).fileName();
     for (const QByteArray& installed : installedFiles()) {
         if (isFolderFile(path, installed))
-            return QStringLiteral("Plik „%1” należy do instalacji programów porad: eksport go "
-                                  "nie zastąpi.")
-                .arg(name);
+            return DataMessages::exportRefusesInstalledFile(name);
     }
     // A replacement takes the old file's mode: a program would run the tips as commands.
     struct stat status {};
     if (::stat(RegularFile::systemName(path).constData(), &status) == 0 &&
         S_ISREG(status.st_mode) && (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
-        return QStringLiteral("Plik „%1” jest programem (ma prawo wykonywania): eksport go nie "
-                              "zastąpi.")
-            .arg(name);
+        return DataMessages::exportRefusesProgram(name);
     const RegularFile::WriteGuard guard = RegularFile::writeGuard(path);
     if (guard != RegularFile::WriteGuard::None)
-        return QStringLiteral("Plik „%1” nie zostanie zastąpiony: %2.")
-            .arg(name, RegularFile::guardCause(guard));
+        return DataMessages::exportRefusesGuardedFile(name, RegularFile::guardCause(guard));
     return std::nullopt;
 }
 
@@ -171,9 +166,8 @@ bool ProgramFolder::isFolderFile(const QString& path, const QByteArray& relative
     };
     const auto [chosenFolder, chosenName] = split(chosen);
     const auto [ownFolder, ownName] = split(own);
-    char chosenReal[PATH_MAX];
-    char ownReal[PATH_MAX];
-    return chosenName == ownName && ::realpath(ownFolder.constData(), ownReal) &&
-           ::realpath(chosenFolder.isEmpty() ? "/" : chosenFolder.constData(), chosenReal) &&
-           QByteArray(chosenReal) == QByteArray(ownReal);
+    if (chosenName != ownName)
+        return false;
+    const std::optional<QByteArray> ownReal = FolderPath::resolved(ownFolder);
+    return ownReal && ownReal == FolderPath::resolved(chosenFolder.isEmpty() ? "/" : chosenFolder);
 }

@@ -52,10 +52,9 @@ bool immutableOrAppendOnly(const QByteArray& name)
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    struct stat status {};
     int flags = 0;
     // Not every file system keeps these attributes; where it does not, none is set.
-    const bool guarded = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+    const bool guarded = RegularFile::isRegular(descriptor) &&
                          ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
                          (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
     ::close(descriptor);
@@ -79,7 +78,7 @@ RegularFile::RegularFile(const QString& fileName)
     m_descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (m_descriptor < 0)
         throw openError(fileName, errno);
-    if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!isRegular(m_descriptor)) {
         ::close(m_descriptor);
         throw RuntimeError::notRegularFile(fileName, folderOf(fileName));
     }
@@ -172,13 +171,25 @@ QString RegularFile::guardCause(WriteGuard guard)
 {
     switch (guard) {
     case WriteGuard::Protected:
-        return QStringLiteral("plik jest chroniony przed zapisem");
+        return FileErrorCause::protectedFile();
     case WriteGuard::ForeignLink:
-        return QStringLiteral("plik jest dowiązaniem symbolicznym innego użytkownika");
+        return FileErrorCause::foreignLink();
     case WriteGuard::None:
         break;
     }
     return QString();
+}
+
+bool RegularFile::isRegular(const QByteArray& name)
+{
+    struct stat status {};
+    return ::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool RegularFile::isRegular(int descriptor)
+{
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 QByteArray RegularFile::systemName(const QString& fileName)
