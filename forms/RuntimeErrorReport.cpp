@@ -17,6 +17,9 @@
 
 namespace {
 
+// Plain bytes: the last line out is written without allocating.
+constexpr char errorLead[] = "Błąd wykonania: ";
+
 RuntimeErrorReport::Handler& currentHandler()
 {
     static RuntimeErrorReport::Handler handler;
@@ -112,7 +115,7 @@ void RuntimeErrorReport::printAndExit(const QString& message) noexcept
 {
     bool printed = false;
     try {
-        printed = print(QStringLiteral("Błąd wykonania: %1").arg(message));
+        printed = print(QString::fromUtf8(errorLead) + message);
     } catch (...) {
     }
     if (!printed)
@@ -149,7 +152,8 @@ void RuntimeErrorReport::reportCurrentException() noexcept
 void RuntimeErrorReport::printFixedLineAndExit() noexcept
 {
     writeAll(program_invocation_short_name);
-    writeAll(": Błąd wykonania: ");
+    writeAll(": ");
+    writeAll(errorLead);
     writeAll(DataMessages::outOfMemory);
     writeAll("\n");
     std::_Exit(EXIT_FAILURE);
