@@ -244,7 +244,7 @@ QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suff
     }
 }
 
-std::optional<QString> RecoveryFolder::noticeAtStart()
+std::optional<QString> RecoveryFolder::noticeAtStart(QStringList* keptFiles)
 {
     if (m_path.isEmpty())
         return std::nullopt;
@@ -259,6 +259,13 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
             untold << name;
     }
     addTold(toldNow + untold);
+    if (keptFiles) {
+        // Named by the time they were written.
+        QStringList byTime = untold;
+        byTime.sort();
+        for (const QString& name : byTime)
+            *keptFiles << QFile::decodeName(m_path + '/' + QFile::encodeName(name));
+    }
     if (untold.size() == 1)
         parts << QStringLiteral("W folderze %1 jest plik %2 z listą porad, której nie udało się "
                                 "zapisać w folderze programu %3. Pozostawiono go tam bez zmian.")

@@ -131,7 +131,7 @@ TEST(TipListRoomDeathTest, ThreadsStartedAfterTheWeighingTakeNoHeapOfTheirOwn)
     EXPECT_EXIT(
         {
             limitAddressSpaceToMore(512 * mebibyte);
-            TipListRoom::holds(1);
+            TipListRoom::shareOneHeapUnderALimit();
             const rlim_t before = mappedBytes();
             std::thread([] { delete[] new char[1000]; }).join();
             const rlim_t grown = mappedBytes() - before;

@@ -2,6 +2,9 @@
 #include "SaveMessages.h"
 
 #include "DataFileNames.h"
+#include "QuotedName.h"
+
+#include <QStringList>
 
 QString SaveMessages::cause(SavePolicy::Reason reason)
 {
@@ -35,6 +38,35 @@ QString SaveMessages::cause(const QString& failure)
 QString SaveMessages::outOfMemory()
 {
     return QStringLiteral("brak pamięci");
+}
+
+QString SaveMessages::outOfMemoryAtStart()
+{
+    return QStringLiteral("Brak pamięci.");
+}
+
+QString SaveMessages::textAfterClosingQuote(qint64 line)
+{
+    return QStringLiteral("Wiersz %1 pliku %2 ma po cudzysłowie zamykającym tekst, którego "
+                          "edytor nie zachowa.")
+        .arg(QString::number(line), QuotedName::of(DataFileNames::tips));
+}
+
+std::optional<QString> SaveMessages::atStart(const std::optional<QString>& loadProblem,
+                                             const std::optional<QString>& encoding,
+                                             const std::optional<QString>& recovered)
+{
+    QStringList notices;
+    if (loadProblem)
+        notices << QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1")
+                       .arg(*loadProblem);
+    if (encoding)
+        notices << *encoding;
+    if (recovered)
+        notices << *recovered;
+    if (notices.isEmpty())
+        return std::nullopt;
+    return notices.join(QStringLiteral("\n\n"));
 }
 
 QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,

@@ -15,6 +15,15 @@ public:
     // A failure's own message as such a clause.
     static QString cause(const QString& failure);
     static QString outOfMemory();
+    // What kept the start from reading the tip file when memory ran out.
+    static QString outOfMemoryAtStart();
+    // The line of the tip file after whose closing quote there is text.
+    static QString textAfterClosingQuote(qint64 line);
+    // The start's one notice: what kept it from reading the file in full, its
+    // encoding, and what the recovery folder tells; nothing where all are nothing.
+    static std::optional<QString> atStart(const std::optional<QString>& loadProblem,
+                                          const std::optional<QString>& encoding,
+                                          const std::optional<QString>& recovered);
 
     // The question before replacing a file that should not simply be replaced.
     // loadProblem: what kept the start from reading it in full, if anything; a guard

@@ -230,18 +230,10 @@ bool Tomvir::Form_Load()
 {
     return RuntimeErrorReport::guard([this] {
         FixedWindow::centreOnScreen(this);
-        const std::optional<QString> problem = m_file.load(m_tips);
+        const TipFile::Loaded loaded = m_file.load(m_tips);
         List1->layOutInBatchesUntilUsed();
-        QStringList notices;
-        if (problem)
-            notices
-                << QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1").arg(*problem);
-        if (const std::optional<QString>& encoding = m_file.encodingNotice())
-            notices << *encoding;
-        if (const std::optional<QString> kept = m_file.noticeAtStart())
-            notices << *kept;
-        if (!notices.isEmpty())
-            m_dialogs->showProblem(this, notices.join(QStringLiteral("\n\n")));
+        if (const std::optional<QString> notice = loaded.notice())
+            m_dialogs->showProblem(this, *notice);
     });
 }
 
