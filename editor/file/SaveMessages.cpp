@@ -40,7 +40,7 @@ QString SaveMessages::outOfMemory()
     return QStringLiteral("brak pamięci");
 }
 
-QString SaveMessages::outOfMemoryAtStart()
+QString SaveMessages::noMemory()
 {
     return QStringLiteral("Brak pamięci.");
 }
@@ -58,8 +58,8 @@ std::optional<QString> SaveMessages::atStart(const std::optional<QString>& loadP
 {
     QStringList notices;
     if (loadProblem)
-        notices << QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1")
-                       .arg(*loadProblem);
+        notices
+            << QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1").arg(*loadProblem);
     if (encoding)
         notices << *encoding;
     if (recovered)
@@ -108,6 +108,26 @@ QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
                           "(może zapisał go inny edytor porad albo ktoś zmienił go ręcznie).\n\n"
                           "Zastąpić go listą porad z tego edytora?")
         .arg(file);
+}
+
+QString SaveMessages::saved()
+{
+    return QStringLiteral("Zapisano listę porad w pliku %1.")
+        .arg(QuotedName::of(DataFileNames::tips));
+}
+
+QString SaveMessages::endedOnError()
+{
+    return QStringLiteral("program kończy pracę po błędzie wykonania");
+}
+
+QString SaveMessages::importKeptList(const QString& name, qsizetype count)
+{
+    const QString undo = QStringLiteral("Polecenie „Cofnij” (Ctrl+Z) usunie je z niej.");
+    if (count == 1)
+        return QStringLiteral("Zaimportować porady z tego pliku do listy w edytorze? %1").arg(undo);
+    return QStringLiteral("Zaimportować porady z najnowszego z nich, %1, do listy w edytorze? %2")
+        .arg(QuotedName::of(name), undo);
 }
 
 QString SaveMessages::failedSave(const QString& failure)

@@ -15,8 +15,8 @@ public:
     // A failure's own message as such a clause.
     static QString cause(const QString& failure);
     static QString outOfMemory();
-    // What kept the start from reading the tip file when memory ran out.
-    static QString outOfMemoryAtStart();
+    // "Brak pamięci." as a sentence of its own.
+    static QString noMemory();
     // The line of the tip file after whose closing quote there is text.
     static QString textAfterClosingQuote(qint64 line);
     // The start's one notice: what kept it from reading the file in full, its
@@ -32,6 +32,13 @@ public:
     static QString replaceQuestion(SavePolicy::Reason reason,
                                    const std::optional<QString>& loadProblem,
                                    bool changedSince = false);
+    // After the list replaced the file.
+    static QString saved();
+    // Why the list met at an error is not saved in the file, as a clause.
+    static QString endedOnError();
+    // The start offers to import the newest of the lists kept in the recovery folder
+    // (count of them), named.
+    static QString importKeptList(const QString& name, qsizetype count);
     // After a failed save that the user is told of in a window.
     static QString failedSave(const QString& failure);
     // A tip file read as UTF-8 is saved in Windows-1250 all the same: which of its

@@ -33,7 +33,7 @@ TipFile::Loaded TipFile::load(TipList& list)
         if (error.kind() != RuntimeError::Kind::FileNotFound)
             loaded.problem = error.message();
     } catch (...) {
-        loaded.problem = SaveMessages::outOfMemoryAtStart();
+        loaded.problem = SaveMessages::noMemory();
         notTheFiles = std::current_exception();
     }
     m_loadProblem = loaded.problem;
@@ -123,6 +123,11 @@ std::optional<QString> TipFile::saveUnattended(const QStringList& tips)
         cause = SaveMessages::cause(error.message());
     }
     // Nobody can choose between the file and the list: both are kept.
+    return keepBeside(tips, cause);
+}
+
+QString TipFile::keepBeside(const QStringList& tips, const QString& cause)
+{
     try {
         const QString keptIn = RecoveryFolder(m_folder.path())
                                    .keep(DataFileNames::tips, [&tips](RecordWriter& writer) {
@@ -131,6 +136,8 @@ std::optional<QString> TipFile::saveUnattended(const QStringList& tips)
         return SaveMessages::leftUnsaved(cause, keptIn);
     } catch (const RuntimeError& error) {
         return SaveMessages::leftUnsaved(cause, std::nullopt, error.message());
+    } catch (const std::bad_alloc&) {
+        return SaveMessages::leftUnsaved(cause, std::nullopt, SaveMessages::noMemory());
     }
 }
 

@@ -68,6 +68,10 @@ public:
     // file of the user's own. Returns the line for standard error when the file was not
     // replaced, which names that recovery file.
     std::optional<QString> saveUnattended(const QStringList& tips);
+    // Keeps the tips in a recovery file of the user's own, the file left as it is, and
+    // gives the line for standard error: why (cause, as a clause) and where they are
+    // kept, or why they could not be.
+    QString keepBeside(const QStringList& tips, const QString& cause);
     // Whether the file still holds what the editor last read or wrote. Throws
     // RuntimeError: PathNotFound.
     SavePolicy::FileNow fileNow() const;
