@@ -278,7 +278,9 @@ TEST_F(TipFileTest, WhereNobodyCanBeAskedTheFileStaysAndTheListIsKeptBesideIt)
     const std::optional<QString> notice = loaded.recovered;
     ASSERT_TRUE(notice.has_value());
     EXPECT_TRUE(notice->contains("2")) << notice->toStdString();
-    EXPECT_EQ(loaded.keptFiles, kept);
+    QStringList told = loaded.keptFiles;
+    told.sort();
+    EXPECT_EQ(told, kept);
     EXPECT_EQ(Editor(m_folder.path()).file.load(next.list).recovered, std::nullopt);
     EXPECT_EQ(keptFiles(m_folder), kept);
 }

@@ -10,15 +10,17 @@ QString SaveMessages::cause(SavePolicy::Reason reason)
 {
     switch (reason) {
     case SavePolicy::Reason::NotReadWhole:
-        return QStringLiteral("plik „%1” nie został wczytany w całości przy starcie")
-            .arg(DataFileNames::tips);
+        return QStringLiteral("plik %1 nie został wczytany w całości przy starcie")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::ChangedSince:
-        return QStringLiteral("plik „%1” zmienił się od chwili wczytania").arg(DataFileNames::tips);
+        return QStringLiteral("plik %1 zmienił się od chwili wczytania")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::WriteProtected:
-        return QStringLiteral("plik „%1” jest chroniony przed zapisem").arg(DataFileNames::tips);
+        return QStringLiteral("plik %1 jest chroniony przed zapisem")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::ForeignLink:
-        return QStringLiteral("plik „%1” jest dowiązaniem symbolicznym innego użytkownika")
-            .arg(DataFileNames::tips);
+        return QStringLiteral("plik %1 jest dowiązaniem symbolicznym innego użytkownika")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::None:
         break;
     }
@@ -72,7 +74,7 @@ std::optional<QString> SaveMessages::atStart(const std::optional<QString>& loadP
 QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
                                       const std::optional<QString>& loadProblem, bool changedSince)
 {
-    const QString file = DataFileNames::tips;
+    const QString file = QuotedName::of(DataFileNames::tips);
     // The file's guard is named first; what the start could not read, and what someone
     // wrote since, are lost all the same.
     const QString alsoChanged =
@@ -88,23 +90,23 @@ QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
                      : QString()) +
         alsoChanged;
     if (reason == SavePolicy::Reason::WriteProtected)
-        return QStringLiteral("Plik „%1” jest chroniony przed zapisem: jego uprawnienia nie "
+        return QStringLiteral("Plik %1 jest chroniony przed zapisem: jego uprawnienia nie "
                               "pozwalają go zmieniać albo ma atrybut niezmienności lub tylko "
                               "dopisywania.%2\n\n"
                               "Zastąpić go mimo to listą porad z edytora? Nowy plik zachowa "
                               "uprawnienia starego, także ochronę przed zapisem.")
             .arg(file, alsoNotReadWhole);
     if (reason == SavePolicy::Reason::ForeignLink)
-        return QStringLiteral("Plik „%1” jest dowiązaniem symbolicznym, które utworzył inny "
+        return QStringLiteral("Plik %1 jest dowiązaniem symbolicznym, które utworzył inny "
                               "użytkownik: edytor nie zapisuje porad przez cudze dowiązania.%2\n\n"
                               "Zastąpić samo dowiązanie plikiem z listą porad z edytora? Plik, do "
                               "którego ono prowadzi, pozostanie bez zmian.")
             .arg(file, alsoNotReadWhole);
     if (reason == SavePolicy::Reason::NotReadWhole)
-        return QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2%3\n\n"
+        return QStringLiteral("Plik %1 nie został wczytany w całości przy starcie:\n%2%3\n\n"
                               "Zastąpić go listą porad z edytora?")
             .arg(file, loadProblem.value_or(QString()), alsoChanged);
-    return QStringLiteral("Plik „%1” zmienił się od chwili, gdy edytor go wczytał lub zapisał "
+    return QStringLiteral("Plik %1 zmienił się od chwili, gdy edytor go wczytał lub zapisał "
                           "(może zapisał go inny edytor porad albo ktoś zmienił go ręcznie).\n\n"
                           "Zastąpić go listą porad z tego edytora?")
         .arg(file);
@@ -137,9 +139,9 @@ QString SaveMessages::failedSave(const QString& failure)
 
 QString SaveMessages::storedInWindows1250(const QString& unstorable)
 {
-    QString text = QStringLiteral("Plik „%1” jest zapisany w kodowaniu UTF-8. Edytor zapisze go "
+    QString text = QStringLiteral("Plik %1 jest zapisany w kodowaniu UTF-8. Edytor zapisze go "
                                   "w kodowaniu Windows-1250, jak zawsze zapisuje listę porad.")
-                       .arg(DataFileNames::tips);
+                       .arg(QuotedName::of(DataFileNames::tips));
     if (!unstorable.isEmpty())
         text += QStringLiteral(" Tych znaków nie da się w nim zapisać, zostaną zapisane jako "
                                "„?”:\n%1")
@@ -149,18 +151,19 @@ QString SaveMessages::storedInWindows1250(const QString& unstorable)
 
 QString SaveMessages::partlyUtf8()
 {
-    return QStringLiteral("Plik „%1” zaczyna się jak tekst w kodowaniu UTF-8, ale dalej nim nie "
+    return QStringLiteral("Plik %1 zaczyna się jak tekst w kodowaniu UTF-8, ale dalej nim nie "
                           "jest: część jego liter może być odczytana błędnie.")
-        .arg(DataFileNames::tips);
+        .arg(QuotedName::of(DataFileNames::tips));
 }
 
 QString SaveMessages::leftUnsaved(const QString& cause, const std::optional<QString>& keptIn,
                                   const QString& keepFailure)
 {
-    QString line = QStringLiteral("Nie zapisano porad: %1. Plik „%2” pozostał bez zmian.")
-                       .arg(cause, DataFileNames::tips);
+    QString line = QStringLiteral("Nie zapisano porad: %1. Plik %2 pozostał bez zmian.")
+                       .arg(cause, QuotedName::of(DataFileNames::tips));
     if (keptIn)
-        line += QStringLiteral(" Listę porad z edytora zachowano w pliku „%1”.").arg(*keptIn);
+        line += QStringLiteral(" Listę porad z edytora zachowano w pliku %1.")
+                    .arg(QuotedName::of(*keptIn));
     else if (!keepFailure.isEmpty())
         line += QStringLiteral(" Nie udało się też zachować listy porad z edytora: %1")
                     .arg(keepFailure);
