@@ -77,7 +77,7 @@ TEST_F(EditorSessionTest, TheStartWordsOneNoticeAndOffersTheNewestKeptList)
             EXPECT_TRUE(start.notice.value_or(QString()).contains(part))
                 << c.name << ": " << start.notice.value_or(QString()).toStdString();
         EXPECT_EQ(start.notice.has_value(), !c.notice.isEmpty()) << c.name;
-        EXPECT_TRUE(start.keptListQuestion.contains(c.question)) << c.name;
+        EXPECT_TRUE(start.notice.value_or(QString()).contains(c.question)) << c.name;
         if (c.kept.isEmpty()) {
             EXPECT_EQ(start.keptList, std::nullopt) << c.name;
             continue;
@@ -87,8 +87,7 @@ TEST_F(EditorSessionTest, TheStartWordsOneNoticeAndOffersTheNewestKeptList)
         const EditorSession::Import kept = EditorSession::readImport(*start.keptList);
         EXPECT_EQ(kept.tips, QStringList{c.kept.last()}) << c.name;
         if (c.kept.size() > 1) {
-            EXPECT_TRUE(start.keptListQuestion.contains(QFileInfo(*start.keptList).fileName()))
-                << c.name;
+            EXPECT_TRUE(start.notice->contains(QFileInfo(*start.keptList).fileName())) << c.name;
         }
         // Each kept list is offered once.
         EXPECT_EQ(EditorSession(folder.path()).start().keptList, std::nullopt) << c.name;

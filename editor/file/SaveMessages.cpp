@@ -56,7 +56,8 @@ QString SaveMessages::textAfterClosingQuote(qint64 line)
 
 std::optional<QString> SaveMessages::atStart(const std::optional<QString>& loadProblem,
                                              const std::optional<QString>& encoding,
-                                             const std::optional<QString>& recovered)
+                                             const std::optional<QString>& recovered,
+                                             const QString& offer)
 {
     QStringList notices;
     if (loadProblem)
@@ -66,6 +67,8 @@ std::optional<QString> SaveMessages::atStart(const std::optional<QString>& loadP
         notices << *encoding;
     if (recovered)
         notices << *recovered;
+    if (!offer.isEmpty())
+        notices << offer;
     if (notices.isEmpty())
         return std::nullopt;
     return notices.join(QStringLiteral("\n\n"));

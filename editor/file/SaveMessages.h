@@ -20,10 +20,12 @@ public:
     // The line of the tip file after whose closing quote there is text.
     static QString textAfterClosingQuote(qint64 line);
     // The start's one notice: what kept it from reading the file in full, its
-    // encoding, and what the recovery folder tells; nothing where all are nothing.
+    // encoding, what the recovery folder tells and the offer to import a kept list
+    // (importKeptList()), each in a paragraph; nothing where all are nothing.
     static std::optional<QString> atStart(const std::optional<QString>& loadProblem,
                                           const std::optional<QString>& encoding,
-                                          const std::optional<QString>& recovered);
+                                          const std::optional<QString>& recovered,
+                                          const QString& offer = QString());
 
     // The question before replacing a file that should not simply be replaced.
     // loadProblem: what kept the start from reading it in full, if anything; a guard

@@ -65,11 +65,6 @@ void TipFile::readFile(Loaded& loaded)
         loaded.problem = SaveMessages::textAfterClosingQuote(*line);
 }
 
-std::optional<QString> TipFile::Loaded::notice() const
-{
-    return SaveMessages::atStart(problem, encoding, recovered);
-}
-
 void TipFile::read(RecordReader& reader, QStringList& tips)
 {
     while (!reader.atEnd()) {

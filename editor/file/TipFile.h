@@ -34,9 +34,6 @@ public:
         // oldest first.
         std::optional<QString> recovered;
         QStringList keptFiles;
-
-        // The one notice of the start, each of the above in its own paragraph.
-        std::optional<QString> notice() const;
     };
 
     // Loads the file into the list as the list starts (TipList::start), bare fields with

@@ -18,13 +18,14 @@ EditorSession::Start EditorSession::start()
 {
     const TipFile::Loaded loaded = m_file.load(m_tips);
     Start start;
-    start.notice = loaded.notice();
+    QString offer;
     // The newest list is the one the user was last working on.
     if (!loaded.keptFiles.isEmpty()) {
         start.keptList = loaded.keptFiles.last();
-        start.keptListQuestion = SaveMessages::importKeptList(QFileInfo(*start.keptList).fileName(),
-                                                              loaded.keptFiles.size());
+        offer = SaveMessages::importKeptList(QFileInfo(*start.keptList).fileName(),
+                                             loaded.keptFiles.size());
     }
+    start.notice = SaveMessages::atStart(loaded.problem, loaded.encoding, loaded.recovered, offer);
     return start;
 }
 

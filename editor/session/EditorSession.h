@@ -25,11 +25,9 @@ public:
     struct Start {
         // The start's one notice, for a box; nothing when there is nothing to tell.
         std::optional<QString> notice;
-        // The list kept in the recovery folder that the box offers to import (the
-        // newest of those told of), with the question that offers it; nothing when
-        // none was told of.
+        // The list kept in the recovery folder that the notice ends by offering to
+        // import (the newest of those told of); nothing when none was told of.
         std::optional<QString> keptList;
-        QString keptListQuestion;
     };
     // Loads the tip file into the list. Throws what TipFile::load() throws.
     Start start();

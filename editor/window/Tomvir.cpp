@@ -236,8 +236,7 @@ bool Tomvir::Form_Load()
             return;
         }
         // A list kept in a hidden folder is one the user would hardly find alone.
-        if (m_dialogs->offerKeptList(this, *start.notice + QStringLiteral("\n\n") +
-                                               start.keptListQuestion))
+        if (m_dialogs->offerKeptList(this, *start.notice))
             importFile(*start.keptList);
     });
 }

@@ -2,7 +2,6 @@
 #include "UnattendedEnd.h"
 
 #include "ExitSave.h"
-#include "SaveMessages.h"
 #include "Tomvir.h"
 #include "WindowDestroyWatch.h"
 
