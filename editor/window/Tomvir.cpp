@@ -7,7 +7,6 @@
 #include "FixedWindow.h"
 #include "NoticeLabel.h"
 #include "RuntimeErrorReport.h"
-#include "SaveMessages.h"
 #include "ShownText.h"
 #include "TipDelegate.h"
 #include "TipFinding.h"
@@ -458,7 +457,7 @@ void Tomvir::showAbout()
     RuntimeErrorReport::guard([this] { m_dialogs->showAbout(this, AboutText::build()); });
 }
 
-EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving)
+EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving, QString* said)
 {
     EditorSession::Save save = m_session.save();
     if (save.verdict == EditorSession::Save::Verdict::Ask) {
@@ -471,8 +470,11 @@ EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving)
             return choice;
         save = m_session.replace();
     }
-    if (save.verdict == EditorSession::Save::Verdict::Saved)
+    if (save.verdict == EditorSession::Save::Verdict::Saved) {
+        if (said)
+            *said = save.text;
         return EditorDialogs::QuitChoice::Save;
+    }
     if (leaving)
         return m_dialogs->askAfterFailedSave(this, save.text);
     m_dialogs->showProblem(this, save.text);
@@ -483,8 +485,9 @@ void Tomvir::saveNow()
 {
     RuntimeErrorReport::guard([this] {
         // Staying, the user goes on from the tip in hand.
-        if (saveOrAsk(false) == EditorDialogs::QuitChoice::Save)
-            tell({SaveMessages::saved()});
+        QString said;
+        if (saveOrAsk(false, &said) == EditorDialogs::QuitChoice::Save)
+            tell({said});
     });
 }
 

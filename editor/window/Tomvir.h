@@ -102,7 +102,8 @@ private:
     // Saves the list where the file may simply be replaced, and otherwise asks; leaving
     // offers to quit without saving too. Save when the list was saved, else the choice;
     // a failed save is shown, and leaving then asks whether to quit all the same.
-    EditorDialogs::QuitChoice saveOrAsk(bool leaving);
+    // What to tell of a save goes to said.
+    EditorDialogs::QuitChoice saveOrAsk(bool leaving, QString* said = nullptr);
     // Says the sentences that are not empty over the text under the list, without a
     // box to answer, until another tip is selected; offers the step where one is named.
     void tell(const QStringList& sentences, const QString& step = QString());
