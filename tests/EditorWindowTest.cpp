@@ -99,6 +99,10 @@ public:
     {
         return answer("failed: " + text);
     }
+    bool offerKeptList(QWidget*, const QString& text) override
+    {
+        return answer("kept list: " + text) == QuitChoice::Save;
+    }
 
 private:
     QuitChoice answer(const QString& question)
@@ -1094,6 +1098,55 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
 
     QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(tips(), QStringList({"pierwsza", "druga"}));
+}
+
+// A list the editor had to keep in the recovery folder, in a hidden folder the user
+// would hardly look in, is offered at the next start; brought in, it is one change.
+TEST_F(EditorWindowTest, TheStartOffersToImportAListKeptInTheRecoveryFolder)
+{
+    const auto keepList = [this](const QString& tip) {
+        TipFile earlier(m_folder.path());
+        TipList list;
+        earlier.load(list);
+        list.start({tip});
+        m_folder.write("zevodu.dat", "\"inny edytor " + tip.toUtf8() + "\"\r\n");
+        ASSERT_TRUE(earlier.saveUnattended(list.texts()).has_value());
+    };
+    struct Case {
+        const char* name;
+        EditorDialogs::QuitChoice answer;
+        QString kept;
+        QStringList tips;
+    };
+    const Case cases[] = {
+        {"not now", EditorDialogs::QuitChoice::Stay, "zachowana", {"inny edytor zachowana"}},
+        {"imported", EditorDialogs::QuitChoice::Save, "druga", {"inny edytor druga", "druga"}},
+    };
+    for (const Case& c : cases) {
+        keepList(c.kept);
+        m_window.reset();
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        m_dialogs->choices = {c.answer};
+        m_window = std::make_unique<Tomvir>(m_folder.path(), std::move(dialogs));
+        m_window->Form_Load();
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        ASSERT_EQ(m_dialogs->asked.size(), 1) << c.name;
+        const QString offer = m_dialogs->asked.first();
+        for (const char* part :
+             {"kept list: W folderze", "jest plik", "Zaimportować porady z tego pliku", "Ctrl+Z"})
+            EXPECT_TRUE(offer.contains(QString::fromUtf8(part)))
+                << c.name << ": " << offer.toStdString();
+        EXPECT_EQ(tips(), c.tips) << c.name;
+        if (c.answer != EditorDialogs::QuitChoice::Save)
+            continue;
+        EXPECT_TRUE(control<NoticeLabel>("Notice")->wholeText().startsWith(
+            "Zaimportowano 1 poradę z pliku „zevodu-"))
+            << control<NoticeLabel>("Notice")->wholeText().toStdString();
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(tips(), QStringList{"inny edytor druga"}) << c.name;
+    }
 }
 
 // An import says which encoding it took where the file's bytes left a choice.

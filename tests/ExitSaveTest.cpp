@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         m_folder.write("zevodu.dat", twoTips);
-        ASSERT_EQ(m_file.load(m_tips), std::nullopt);
+        ASSERT_EQ(m_file.load(m_tips).problem, std::nullopt);
         TipEdits(m_tips).add(QStringLiteral("dopisana: żółw"));
     }
     void TearDown() override { ExitSave::disarm(); }

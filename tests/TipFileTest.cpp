@@ -23,7 +23,7 @@ struct Editor {
     explicit Editor(const QString& folder)
         : file(folder)
     {}
-    std::optional<QString> start() { return file.load(list); }
+    std::optional<QString> start() { return file.load(list).problem; }
     QStringList tips() const { return list.texts(); }
     void save() { file.replace(list.texts()); }
     bool fileChanged() const { return file.fileNow() != SavePolicy::FileNow::AsKnown; }
@@ -274,11 +274,14 @@ TEST_F(TipFileTest, WhereNobodyCanBeAskedTheFileStaysAndTheListIsKeptBesideIt)
     EXPECT_NE(first->contains(kept.at(1)), second->contains(kept.at(1)));
 
     Editor next(m_folder.path());
-    next.start();
-    const std::optional<QString> notice = next.file.noticeAtStart();
+    const TipFile::Loaded loaded = next.file.load(next.list);
+    const std::optional<QString> notice = loaded.recovered;
     ASSERT_TRUE(notice.has_value());
     EXPECT_TRUE(notice->contains("2")) << notice->toStdString();
-    EXPECT_EQ(next.file.noticeAtStart(), std::nullopt);
+    QStringList told = loaded.keptFiles;
+    told.sort();
+    EXPECT_EQ(told, kept);
+    EXPECT_EQ(Editor(m_folder.path()).file.load(next.list).recovered, std::nullopt);
     EXPECT_EQ(keptFiles(m_folder), kept);
 }
 

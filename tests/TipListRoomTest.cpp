@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TipListRoom.h"
 #include "AddressSpaceLimit.h"
+#include "ProgramFolder.h"
 #include "ProgramFolderFixture.h"
+#include "RecordReader.h"
 #include "TipFile.h"
 #include "TipList.h"
 
@@ -131,7 +133,7 @@ TEST(TipListRoomDeathTest, ThreadsStartedAfterTheWeighingTakeNoHeapOfTheirOwn)
     EXPECT_EXIT(
         {
             limitAddressSpaceToMore(512 * mebibyte);
-            TipListRoom::holds(1);
+            TipListRoom::shareOneHeapUnderALimit();
             const rlim_t before = mappedBytes();
             std::thread([] { delete[] new char[1000]; }).join();
             const rlim_t grown = mappedBytes() - before;
@@ -155,6 +157,47 @@ TEST(TipListRoomDeathTest, AListWithoutRoomIsALackOfMemoryAtStart)
                 "nie został wczytany w całości");
     EXPECT_EXIT(std::_Exit(startWithRoom(1000, 64 * mebibyte, true)), ::testing::ExitedWithCode(0),
                 "");
+#endif
+}
+
+// The list box lays out every row, so the start weighs every row read: a long list
+// is refused where the room would hold half of its rows. The room is measured in the
+// child: what a first reading of the same file took, which the start's reading takes
+// again, and a quarter of the rows' own weight short of the list's need.
+TEST(TipListRoomDeathTest, TheStartWeighsEveryRowOfTheList)
+{
+#ifdef ZEVODU_SANITIZED
+    GTEST_SKIP() << "address space limits do not work under the address sanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int tips = 3'000'000;
+    EXPECT_EXIT(
+        {
+            ProgramFolderFixture folder;
+            folder.write("zevodu.dat", tipFile(tips));
+            const rlim_t before = mappedBytes();
+            QStringList first;
+            {
+                RecordReader reader = ProgramFolder(folder.path()).reader("zevodu.dat");
+                TipFile::read(reader, first);
+            }
+            const rlim_t reading = mappedBytes() - before;
+            const quint64 rows = TipListRoom::need(tips) - TipListRoom::need(0);
+            TipFile file(folder.path());
+            TipList list;
+            limitAddressSpaceToMore(reading + TipListRoom::need(tips) - rows / 4);
+            bool refused = false;
+            try {
+                file.load(list);
+            } catch (const std::bad_alloc&) {
+                refused = true;
+            }
+            std::fprintf(stderr, "reading took %llu MiB; %d of %d tips read\n",
+                         static_cast<unsigned long long>(reading / mebibyte), int(list.count()),
+                         tips);
+            std::_Exit(refused && list.count() == tips ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 #endif
 }
 

@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -58,6 +60,20 @@ QString recoveryName(const QString& dataFileName, const QDateTime& at, int attem
     if (!data.suffix().isEmpty())
         name += u'.' + data.suffix();
     return name;
+}
+
+// What orders recovery files by the time they were written: the name up to its time,
+// and the number a second file of the same second got.
+std::pair<QString, int> writtenAt(const QString& name)
+{
+    const QString base = QFileInfo(name).completeBaseName();
+    const qsizetype dash = base.lastIndexOf(u'-');
+    // The time ends in six digits, and an attempt's number is shorter.
+    bool isNumber = false;
+    const int attempt = base.mid(dash + 1).toInt(&isNumber);
+    if (dash < 0 || !isNumber || base.size() - dash - 1 >= 6)
+        return {base, 1};
+    return {base.left(dash), attempt};
 }
 
 // A recovery file's name: the data file's base name, the time, a number where a file
@@ -243,7 +259,7 @@ const OldBytesKeeper& RecoveryFolder::oldBytesKeeper()
     return keeper;
 }
 
-std::optional<QString> RecoveryFolder::noticeAtStart()
+std::optional<QString> RecoveryFolder::noticeAtStart(QStringList* keptFiles)
 {
     if (m_path.isEmpty())
         return std::nullopt;
@@ -258,6 +274,13 @@ std::optional<QString> RecoveryFolder::noticeAtStart()
             untold << name;
     }
     addTold(toldNow + untold);
+    if (keptFiles) {
+        QStringList byTime = untold;
+        std::sort(byTime.begin(), byTime.end(),
+                  [](const QString& a, const QString& b) { return writtenAt(a) < writtenAt(b); });
+        for (const QString& name : byTime)
+            *keptFiles << QFile::decodeName(m_path + '/' + QFile::encodeName(name));
+    }
     if (untold.size() == 1)
         parts << DataMessages::recoveryFileLeft(displayPath(), untold.first(),
                                                 m_programFolder.displayName());

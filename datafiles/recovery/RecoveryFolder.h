@@ -36,8 +36,9 @@ public:
     // What a program's start tells the user, if anything: the writes in place that were
     // cut short (interruptedWritesNotice()), and the recovery files of this program
     // folder that no start has told of yet, how many and where. Each is told once; the
-    // files stay where they are.
-    std::optional<QString> noticeAtStart();
+    // files stay where they are. The full paths of the recovery files told of, oldest
+    // first, go to keptFiles where it is given.
+    std::optional<QString> noticeAtStart(QStringList* keptFiles = nullptr);
     // The writes in place of this program folder's data files that were cut short, and
     // where each file's old bytes are kept. Each is told once.
     std::optional<QString> interruptedWritesNotice();

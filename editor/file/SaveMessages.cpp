@@ -3,20 +3,25 @@
 
 #include "DataFileNames.h"
 #include "DataMessages.h"
+#include "QuotedName.h"
+
+#include <QStringList>
 
 QString SaveMessages::cause(SavePolicy::Reason reason)
 {
     switch (reason) {
     case SavePolicy::Reason::NotReadWhole:
-        return QStringLiteral("plik „%1” nie został wczytany w całości przy starcie")
-            .arg(DataFileNames::tips);
+        return QStringLiteral("plik %1 nie został wczytany w całości przy starcie")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::ChangedSince:
-        return QStringLiteral("plik „%1” zmienił się od chwili wczytania").arg(DataFileNames::tips);
+        return QStringLiteral("plik %1 zmienił się od chwili wczytania")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::WriteProtected:
-        return QStringLiteral("plik „%1” jest chroniony przed zapisem").arg(DataFileNames::tips);
+        return QStringLiteral("plik %1 jest chroniony przed zapisem")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::ForeignLink:
-        return QStringLiteral("plik „%1” jest dowiązaniem symbolicznym innego użytkownika")
-            .arg(DataFileNames::tips);
+        return QStringLiteral("plik %1 jest dowiązaniem symbolicznym innego użytkownika")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::None:
         break;
     }
@@ -38,10 +43,42 @@ QString SaveMessages::outOfMemory()
     return cause(QString::fromUtf8(DataMessages::outOfMemory));
 }
 
+QString SaveMessages::noMemory()
+{
+    return QString::fromUtf8(DataMessages::outOfMemory);
+}
+
+QString SaveMessages::textAfterClosingQuote(qint64 line)
+{
+    return QStringLiteral("Wiersz %1 pliku %2 ma po cudzysłowie zamykającym tekst, którego "
+                          "edytor nie zachowa.")
+        .arg(QString::number(line), QuotedName::of(DataFileNames::tips));
+}
+
+std::optional<QString> SaveMessages::atStart(const std::optional<QString>& loadProblem,
+                                             const std::optional<QString>& encoding,
+                                             const std::optional<QString>& recovered,
+                                             const QString& offer)
+{
+    QStringList notices;
+    if (loadProblem)
+        notices
+            << QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1").arg(*loadProblem);
+    if (encoding)
+        notices << *encoding;
+    if (recovered)
+        notices << *recovered;
+    if (!offer.isEmpty())
+        notices << offer;
+    if (notices.isEmpty())
+        return std::nullopt;
+    return notices.join(QStringLiteral("\n\n"));
+}
+
 QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
                                       const std::optional<QString>& loadProblem, bool changedSince)
 {
-    const QString file = DataFileNames::tips;
+    const QString file = QuotedName::of(DataFileNames::tips);
     // The file's guard is named first; what the start could not read, and what someone
     // wrote since, are lost all the same.
     const QString alsoChanged =
@@ -57,26 +94,46 @@ QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
                      : QString()) +
         alsoChanged;
     if (reason == SavePolicy::Reason::WriteProtected)
-        return QStringLiteral("Plik „%1” jest chroniony przed zapisem: jego uprawnienia nie "
+        return QStringLiteral("Plik %1 jest chroniony przed zapisem: jego uprawnienia nie "
                               "pozwalają go zmieniać albo ma atrybut niezmienności lub tylko "
                               "dopisywania.%2\n\n"
                               "Zastąpić go mimo to listą porad z edytora? Nowy plik zachowa "
                               "uprawnienia starego, także ochronę przed zapisem.")
             .arg(file, alsoNotReadWhole);
     if (reason == SavePolicy::Reason::ForeignLink)
-        return QStringLiteral("Plik „%1” jest dowiązaniem symbolicznym, które utworzył inny "
+        return QStringLiteral("Plik %1 jest dowiązaniem symbolicznym, które utworzył inny "
                               "użytkownik: edytor nie zapisuje porad przez cudze dowiązania.%2\n\n"
                               "Zastąpić samo dowiązanie plikiem z listą porad z edytora? Plik, do "
                               "którego ono prowadzi, pozostanie bez zmian.")
             .arg(file, alsoNotReadWhole);
     if (reason == SavePolicy::Reason::NotReadWhole)
-        return QStringLiteral("Plik „%1” nie został wczytany w całości przy starcie:\n%2%3\n\n"
+        return QStringLiteral("Plik %1 nie został wczytany w całości przy starcie:\n%2%3\n\n"
                               "Zastąpić go listą porad z edytora?")
             .arg(file, loadProblem.value_or(QString()), alsoChanged);
-    return QStringLiteral("Plik „%1” zmienił się od chwili, gdy edytor go wczytał lub zapisał "
+    return QStringLiteral("Plik %1 zmienił się od chwili, gdy edytor go wczytał lub zapisał "
                           "(może zapisał go inny edytor porad albo ktoś zmienił go ręcznie).\n\n"
                           "Zastąpić go listą porad z tego edytora?")
         .arg(file);
+}
+
+QString SaveMessages::saved()
+{
+    return QStringLiteral("Zapisano listę porad w pliku %1.")
+        .arg(QuotedName::of(DataFileNames::tips));
+}
+
+QString SaveMessages::endedOnError()
+{
+    return QStringLiteral("program kończy pracę po błędzie wykonania");
+}
+
+QString SaveMessages::importKeptList(const QString& name, qsizetype count)
+{
+    const QString undo = QStringLiteral("Polecenie „Cofnij” (Ctrl+Z) usunie je z niej.");
+    if (count == 1)
+        return QStringLiteral("Zaimportować porady z tego pliku do listy w edytorze? %1").arg(undo);
+    return QStringLiteral("Zaimportować porady z najnowszego z nich, %1, do listy w edytorze? %2")
+        .arg(QuotedName::of(name), undo);
 }
 
 QString SaveMessages::failedSave(const QString& failure)
@@ -86,9 +143,9 @@ QString SaveMessages::failedSave(const QString& failure)
 
 QString SaveMessages::storedInWindows1250(const QString& unstorable)
 {
-    QString text = QStringLiteral("Plik „%1” jest zapisany w kodowaniu UTF-8. Edytor zapisze go "
+    QString text = QStringLiteral("Plik %1 jest zapisany w kodowaniu UTF-8. Edytor zapisze go "
                                   "w kodowaniu Windows-1250, jak zawsze zapisuje listę porad.")
-                       .arg(DataFileNames::tips);
+                       .arg(QuotedName::of(DataFileNames::tips));
     if (!unstorable.isEmpty())
         text += QStringLiteral(" Tych znaków nie da się w nim zapisać, zostaną zapisane jako "
                                "„?”:\n%1")
@@ -98,18 +155,19 @@ QString SaveMessages::storedInWindows1250(const QString& unstorable)
 
 QString SaveMessages::partlyUtf8()
 {
-    return QStringLiteral("Plik „%1” zaczyna się jak tekst w kodowaniu UTF-8, ale dalej nim nie "
+    return QStringLiteral("Plik %1 zaczyna się jak tekst w kodowaniu UTF-8, ale dalej nim nie "
                           "jest: część jego liter może być odczytana błędnie.")
-        .arg(DataFileNames::tips);
+        .arg(QuotedName::of(DataFileNames::tips));
 }
 
 QString SaveMessages::leftUnsaved(const QString& cause, const std::optional<QString>& keptIn,
                                   const QString& keepFailure)
 {
-    QString line = QStringLiteral("Nie zapisano porad: %1. Plik „%2” pozostał bez zmian.")
-                       .arg(cause, DataFileNames::tips);
+    QString line = QStringLiteral("Nie zapisano porad: %1. Plik %2 pozostał bez zmian.")
+                       .arg(cause, QuotedName::of(DataFileNames::tips));
     if (keptIn)
-        line += QStringLiteral(" Listę porad z edytora zachowano w pliku „%1”.").arg(*keptIn);
+        line += QStringLiteral(" Listę porad z edytora zachowano w pliku %1.")
+                    .arg(QuotedName::of(*keptIn));
     else if (!keepFailure.isEmpty())
         line += QStringLiteral(" Nie udało się też zachować listy porad z edytora: %1")
                     .arg(keepFailure);

@@ -15,6 +15,17 @@ public:
     // A failure's own message as such a clause.
     static QString cause(const QString& failure);
     static QString outOfMemory();
+    // "Brak pamięci." as a sentence of its own.
+    static QString noMemory();
+    // The line of the tip file after whose closing quote there is text.
+    static QString textAfterClosingQuote(qint64 line);
+    // The start's one notice: what kept it from reading the file in full, its
+    // encoding, what the recovery folder tells and the offer to import a kept list
+    // (importKeptList()), each in a paragraph; nothing where all are nothing.
+    static std::optional<QString> atStart(const std::optional<QString>& loadProblem,
+                                          const std::optional<QString>& encoding,
+                                          const std::optional<QString>& recovered,
+                                          const QString& offer = QString());
 
     // The question before replacing a file that should not simply be replaced.
     // loadProblem: what kept the start from reading it in full, if anything; a guard
@@ -23,6 +34,13 @@ public:
     static QString replaceQuestion(SavePolicy::Reason reason,
                                    const std::optional<QString>& loadProblem,
                                    bool changedSince = false);
+    // After the list replaced the file.
+    static QString saved();
+    // Why the list met at an error is not saved in the file, as a clause.
+    static QString endedOnError();
+    // The start offers to import the newest of the lists kept in the recovery folder
+    // (count of them), named.
+    static QString importKeptList(const QString& name, qsizetype count);
     // After a failed save that the user is told of in a window.
     static QString failedSave(const QString& failure);
     // A tip file read as UTF-8 is saved in Windows-1250 all the same: which of its

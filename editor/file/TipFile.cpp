@@ -10,6 +10,7 @@
 #include "TipListRoom.h"
 #include "TipText.h"
 
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -17,46 +18,51 @@ TipFile::TipFile(const FolderPath& programFolder)
     : m_folder(programFolder)
 {}
 
-std::optional<QString> TipFile::load(TipList& list)
+TipFile::Loaded TipFile::load(TipList& list)
 {
     // Not read: missing, as far as the editor knows. A file that could not be read
     // whole is a load problem, which every save asks about first.
     m_known = FileFingerprint();
     m_protectionAccepted = false;
     m_loadProblem.reset();
-    m_encodingNotice.reset();
-    QStringList tips;
+    Loaded loaded;
+    std::exception_ptr notTheFiles;
     try {
-        RecordReader reader = m_folder.reader(DataFileNames::tips);
-        read(reader, tips);
-        // The list box lays its rows out where a lack of memory is a crash, not an
-        // error: a list it has no room for is reported here instead.
-        if (!TipListRoom::holds(tips.size()))
-            throw std::bad_alloc();
-        // The bytes the list came from: a second reading of the file could already
-        // find another editor's save there.
-        m_known = FileFingerprint::of(reader);
-        if (reader.readsUtf8())
-            m_encodingNotice =
-                SaveMessages::storedInWindows1250(TipText::unstorable(tips.join(u'\n')));
-        // The format cannot hold text after a closing quote: a save would drop it.
-        if (reader.foundNonUtf8())
-            m_loadProblem = SaveMessages::partlyUtf8();
-        else if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
-            m_loadProblem = QStringLiteral("Wiersz %1 pliku „%2” ma po cudzysłowie zamykającym "
-                                           "tekst, którego edytor nie zachowa.")
-                                .arg(*line)
-                                .arg(DataFileNames::tips);
+        readFile(loaded);
     } catch (const RuntimeError& error) {
         if (error.kind() != RuntimeError::Kind::FileNotFound)
-            m_loadProblem = error.message();
+            loaded.problem = error.message();
     } catch (...) {
-        m_loadProblem = QStringLiteral("Brak pamięci.");
-        list.start(tips);
-        throw;
+        loaded.problem = SaveMessages::noMemory();
+        notTheFiles = std::current_exception();
     }
-    list.start(tips);
-    return m_loadProblem;
+    m_loadProblem = loaded.problem;
+    list.start(loaded.tips);
+    if (notTheFiles)
+        std::rethrow_exception(notTheFiles);
+    loaded.recovered = RecoveryFolder(m_folder.path()).noticeAtStart(&loaded.keptFiles);
+    return loaded;
+}
+
+void TipFile::readFile(Loaded& loaded)
+{
+    RecordReader reader = m_folder.reader(DataFileNames::tips);
+    read(reader, loaded.tips);
+    // The list box lays its rows out where a lack of memory is a crash, not an error:
+    // a list it has no room for is reported here instead.
+    if (!TipListRoom::holds(loaded.tips.size()))
+        throw std::bad_alloc();
+    // The bytes the list came from: a second reading of the file could already find
+    // another editor's save there.
+    m_known = FileFingerprint::of(reader);
+    if (reader.readsUtf8())
+        loaded.encoding =
+            SaveMessages::storedInWindows1250(TipText::unstorable(loaded.tips.join(u'\n')));
+    // The format cannot hold text after a closing quote: a save would drop it.
+    if (reader.foundNonUtf8())
+        loaded.problem = SaveMessages::partlyUtf8();
+    else if (const std::optional<qint64> line = reader.firstLineWithSkippedText())
+        loaded.problem = SaveMessages::textAfterClosingQuote(*line);
 }
 
 void TipFile::read(RecordReader& reader, QStringList& tips)
@@ -112,6 +118,11 @@ std::optional<QString> TipFile::saveUnattended(const QStringList& tips)
         cause = SaveMessages::cause(error.message());
     }
     // Nobody can choose between the file and the list: both are kept.
+    return keepBeside(tips, cause);
+}
+
+QString TipFile::keepBeside(const QStringList& tips, const QString& cause)
+{
     try {
         const QString keptIn = RecoveryFolder(m_folder.path())
                                    .keep(DataFileNames::tips, [&tips](RecordWriter& writer) {
@@ -120,12 +131,9 @@ std::optional<QString> TipFile::saveUnattended(const QStringList& tips)
         return SaveMessages::leftUnsaved(cause, keptIn);
     } catch (const RuntimeError& error) {
         return SaveMessages::leftUnsaved(cause, std::nullopt, error.message());
+    } catch (const std::bad_alloc&) {
+        return SaveMessages::leftUnsaved(cause, std::nullopt, SaveMessages::noMemory());
     }
-}
-
-std::optional<QString> TipFile::noticeAtStart() const
-{
-    return RecoveryFolder(m_folder.path()).noticeAtStart();
 }
 
 void TipFile::writeTips(RecordWriter& writer, const QStringList& tips)

@@ -23,21 +23,31 @@ public:
 
     const ProgramFolder& folder() const { return m_folder; }
 
+    // What the start found: the tips the list starts with, what kept it from reading
+    // the file in full (a missing file is no problem), what to tell of the file's
+    // encoding, and the lists kept in recovery files since the last start.
+    struct Loaded {
+        QStringList tips;
+        std::optional<QString> problem;
+        std::optional<QString> encoding;
+        // What the recovery folder tells at start, and the recovery files it names,
+        // oldest first.
+        std::optional<QString> recovered;
+        QStringList keptFiles;
+    };
+
     // Loads the file into the list as the list starts (TipList::start), bare fields with
-    // typographic quotes for their straight ones. Returns what kept it from reading the
-    // file in full, as loadProblem() does from then on; a missing file is no problem.
-    // An error that is not the file's (no memory, also none left for the list box of
-    // the tips read: TipListRoom) is thrown, after the tips read so far are put in the
-    // list and the file counts as not read in full.
-    std::optional<QString> load(TipList& tips);
+    // typographic quotes for their straight ones. The problem stays loadProblem() from
+    // then on. An error that is not the file's (no memory, also none left for the list
+    // box of the tips read: TipListRoom) is thrown, after the tips read so far are put
+    // in the list and the file counts as not read in full.
+    Loaded load(TipList& tips);
     // Appends the tips of the reader as load() takes them. Throws RuntimeError; the
     // tips read so far stay.
     static void read(RecordReader& reader, QStringList& tips);
     // Writes the tips as records.
     static void writeTips(RecordWriter& writer, const QStringList& tips);
 
-    // What the start tells of a file that was not in the code page the editor saves in.
-    const std::optional<QString>& encodingNotice() const { return m_encodingNotice; }
     // What kept the start from reading the file in full, until the list replaces it.
     const std::optional<QString>& loadProblem() const { return m_loadProblem; }
 
@@ -55,15 +65,17 @@ public:
     // file of the user's own. Returns the line for standard error when the file was not
     // replaced, which names that recovery file.
     std::optional<QString> saveUnattended(const QStringList& tips);
-    // What the start tells of lists kept in recovery files since the last start, and
-    // of a write in place that was cut short; each is told once.
-    std::optional<QString> noticeAtStart() const;
-
+    // Keeps the tips in a recovery file of the user's own, the file left as it is, and
+    // gives the line for standard error: why (cause, as a clause) and where they are
+    // kept, or why they could not be.
+    QString keepBeside(const QStringList& tips, const QString& cause);
     // Whether the file still holds what the editor last read or wrote. Throws
     // RuntimeError: PathNotFound.
     SavePolicy::FileNow fileNow() const;
 
 private:
+    // Reads the file into loaded; throws what load() throws.
+    void readFile(Loaded& loaded);
     void write(const QStringList& tips, RegularFile::WriteGuard guard);
 
     ProgramFolder m_folder;
@@ -71,5 +83,4 @@ private:
     // The user said to replace the file although it is write-protected.
     bool m_protectionAccepted = false;
     std::optional<QString> m_loadProblem;
-    std::optional<QString> m_encodingNotice;
 };

@@ -56,10 +56,16 @@ bool TipListRoom::holds(qsizetype tips)
     const std::optional<quint64> room = left();
     if (!room)
         return true;
-#ifdef M_ARENA_MAX
-    // A thread's own heap reserves 64 MiB, and those threads start between the list's
-    // first rows and its last: the rows would find the room weighed here gone.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     return *room >= need(tips);
+}
+
+void TipListRoom::shareOneHeapUnderALimit()
+{
+#ifdef M_ARENA_MAX
+    // A thread's own heap reserves 64 MiB, and the toolkit's threads start between the
+    // list's first rows and its last: the rows would find the room weighed gone.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, 1);
+#endif
 }

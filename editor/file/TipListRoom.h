@@ -10,10 +10,12 @@
 class TipListRoom {
 public:
     // Whether the list box of that many tips, and the window around it, fit in the room
-    // left now; true where the room cannot be told (no limit, or no /proc). Under a
-    // limit, threads started from then on share the program's heap: each would
-    // otherwise reserve a heap of its own out of the room weighed here.
+    // left now; true where the room cannot be told (no limit, or no /proc).
     static bool holds(qsizetype tips);
+    // Under a limit, threads started from then on share the program's heap: each would
+    // otherwise reserve a heap of its own out of the room holds() weighs. Called once,
+    // before the program starts any thread.
+    static void shareOneHeapUnderALimit();
     // What the list box of that many tips and its window take at most, in bytes.
     static quint64 need(qsizetype tips);
 };

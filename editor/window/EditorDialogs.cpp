@@ -172,6 +172,15 @@ void EditorDialogs::showProblem(QWidget* parent, const QString& text)
     PlainMessageBox::show(QMessageBox::Warning, windowTitle(), text, parent);
 }
 
+bool EditorDialogs::offerKeptList(QWidget* parent, const QString& text)
+{
+    // Not now is the default: the kept list may be older than the file.
+    return ask<bool>(parent, text,
+                     {{QStringLiteral("&Zaimportuj"), QMessageBox::AcceptRole, true},
+                      {QStringLiteral("&Nie teraz"), QMessageBox::RejectRole, false}},
+                     false);
+}
+
 void EditorDialogs::showNotice(QWidget* parent, const QString& text)
 {
     PlainMessageBox::show(QMessageBox::Information, windowTitle(), text, parent);

@@ -43,6 +43,9 @@ public:
     virtual bool acceptLineBreaksAsSpaces(QWidget* parent);
     // A problem the user should know of, with OK.
     virtual void showProblem(QWidget* parent, const QString& text);
+    // The start's notice of a list kept in the recovery folder, with the question that
+    // offers to import it: true to import it, false for not now.
+    virtual bool offerKeptList(QWidget* parent, const QString& text);
     // A notice the window had no room for, whole, with OK.
     virtual void showNotice(QWidget* parent, const QString& text);
     // Before leaving over a file that should not simply be replaced:

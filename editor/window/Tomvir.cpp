@@ -3,21 +3,16 @@
 
 #include "AboutText.h"
 #include "EditorIcon.h"
-#include "FileSave.h"
 #include "FindBar.h"
 #include "FixedWindow.h"
 #include "NoticeLabel.h"
-#include "PolishCount.h"
-#include "RegularFile.h"
 #include "RuntimeErrorReport.h"
-#include "SaveMessages.h"
 #include "ShownText.h"
 #include "TipDelegate.h"
 #include "TipFinding.h"
 #include "TipListView.h"
 #include "TipText.h"
 #include "Twips.h"
-#include "ViewerLimit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -45,7 +40,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 
 Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> dialogs)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<EditorDialogs>())
-    , m_file(programFolder)
+    , m_session(programFolder)
+    , m_tips(m_session.tips())
     , m_edits(m_tips)
 {
     setObjectName(QStringLiteral("Tomvir"));
@@ -233,18 +229,17 @@ bool Tomvir::Form_Load()
 {
     return RuntimeErrorReport::guard([this] {
         FixedWindow::centreOnScreen(this);
-        const std::optional<QString> problem = m_file.load(m_tips);
+        const EditorSession::Start start = m_session.start();
         List1->layOutInBatchesUntilUsed();
-        QStringList notices;
-        if (problem)
-            notices
-                << QStringLiteral("Nie udało się wczytać w całości listy porad.\n%1").arg(*problem);
-        if (const std::optional<QString>& encoding = m_file.encodingNotice())
-            notices << *encoding;
-        if (const std::optional<QString> kept = m_file.noticeAtStart())
-            notices << *kept;
-        if (!notices.isEmpty())
-            m_dialogs->showProblem(this, notices.join(QStringLiteral("\n\n")));
+        if (!start.notice)
+            return;
+        if (!start.keptList) {
+            m_dialogs->showProblem(this, *start.notice);
+            return;
+        }
+        // A list kept in a hidden folder is one the user would hardly find alone.
+        if (m_dialogs->offerKeptList(this, *start.notice))
+            importFile(*start.keptList);
     });
 }
 
@@ -281,7 +276,7 @@ void Tomvir::addTip()
         m_edits.add(*typed);
         List1->scrollToBottom();
         const int row = m_tips.count() - 1;
-        const QString limit = viewerLimitNotice(row);
+        const QString limit = m_session.viewerLimitNotice(row);
         if (!limit.isEmpty())
             m_addedTip = m_tips.model().index(row);
         tell({limit}, limit.isEmpty() ? QString() : QStringLiteral("Przenieś ją na początek"));
@@ -298,57 +293,6 @@ void Tomvir::moveAddedTipToTop()
         m_edits.moveSelectedTo(0);
         keepSelectedInView();
     });
-}
-
-QString Tomvir::viewerLimitNotice(int row)
-{
-    if (!TipModel::beyondViewer(row) || m_toldOfViewerLimit)
-        return QString();
-    m_toldOfViewerLimit = true;
-    return QStringLiteral("Porada nr %1 nie pojawi się w przeglądarce porad, która pokazuje tylko "
-                          "pierwsze %2. Zaznaczoną poradę przenosi na początek Ctrl+Home, "
-                          "a o jeden wiersz wyżej Ctrl+↑.")
-        .arg(row + 1)
-        .arg(ViewerLimit::tips);
-}
-
-QString Tomvir::unstorableImportQuestion(const QString& name, const QString& characters,
-                                         const QList<qsizetype>& holding, qsizetype count)
-{
-    // A few numbers say which tips; a long list of them says nothing more.
-    constexpr qsizetype named = 5;
-    QStringList numbers;
-    for (qsizetype i = 0; i < std::min(named, holding.size()); ++i)
-        numbers << QString::number(holding.at(i) + 1);
-    QString which = numbers.join(QStringLiteral(", "));
-    if (holding.size() > named)
-        which += QStringLiteral(" i %1 innych").arg(holding.size() - named);
-    return QStringLiteral("Niektórych znaków z pliku „%1” nie da się zapisać w pliku porad: %2\n"
-                          "Mają je porady nr %3 (z %4 w tym pliku). Po imporcie te znaki "
-                          "zostaną zapisane jako „?”; pozostałe porady zostaną zaimportowane "
-                          "bez zmian.")
-        .arg(name, characters, which, QString::number(count));
-}
-
-QString Tomvir::importedEncodingNotice(const TextTips::Read& read)
-{
-    if (read.partlyUtf8)
-        return QStringLiteral("Nie wszystkie wiersze pliku były w UTF-8: pozostałe odczytano "
-                              "w stronie kodowej Windows-1250.");
-    // The older code page is never what a file of today is taken to be in: always said.
-    if (read.encoding == TextEncoding::Encoding::Iso8859_2)
-        return QStringLiteral("Plik odczytano w kodowaniu ISO-8859-2.");
-    if (!read.encodingGuessed)
-        return QString();
-    switch (read.encoding) {
-    case TextEncoding::Encoding::Iso8859_2:
-        break;
-    case TextEncoding::Encoding::Windows1250:
-        return QStringLiteral("Plik odczytano w stronie kodowej Windows-1250.");
-    case TextEncoding::Encoding::Utf8:
-        return QStringLiteral("Plik odczytano w kodowaniu UTF-8.");
-    }
-    return QString();
 }
 
 void Tomvir::tell(const QStringList& sentences, const QString& step)
@@ -390,43 +334,30 @@ void Tomvir::importTips()
 void Tomvir::importFile(const QString& path)
 {
     RuntimeErrorReport::guard([this, path] {
-        const QString name = QFileInfo(path).fileName();
-        TextTips::Read read;
-        try {
-            read = TextTips::readFile(path);
-        } catch (...) {
-            // Nothing is in the list yet: a file that cannot be read, or is too large to
-            // hold, leaves it as it was.
-            m_dialogs->showProblem(this, QStringLiteral("Nie udało się zaimportować porad.\n%1")
-                                             .arg(RuntimeErrorReport::currentExceptionMessage()));
+        const EditorSession::Import import = EditorSession::readImport(path);
+        switch (import.kind) {
+        case EditorSession::Import::Kind::Failed:
+            m_dialogs->showProblem(this, import.message);
             return;
-        }
-        const QStringList& tips = read.tips;
-        if (tips.isEmpty()) {
-            tell({QStringLiteral("W pliku „%1” nie ma porad.").arg(name)});
+        case EditorSession::Import::Kind::Empty:
+            tell({import.message});
             return;
-        }
-        const QString unstorable = TipText::unstorable(tips);
-        if (!unstorable.isEmpty() &&
-            !m_dialogs->acceptUnstorableImport(
-                this, unstorableImportQuestion(name, unstorable, TipText::holdingUnstorable(tips),
-                                               tips.size()))) {
-            tell({QStringLiteral("Nie zaimportowano porad z pliku „%1”.").arg(name)});
-            return;
+        case EditorSession::Import::Kind::Ask:
+            if (!m_dialogs->acceptUnstorableImport(this, import.message)) {
+                tell({EditorSession::importDeclined(import)});
+                return;
+            }
+            break;
+        case EditorSession::Import::Kind::Ready:
+            break;
         }
         // The whole list takes them: the new tips are shown and selected there.
         endFinding();
         const int row = m_tips.rowAfterSelected();
-        m_edits.insert(row, tips);
+        m_edits.insert(row, import.tips);
         m_tips.select(row);
         List1->scrollTo(List1->currentIndex());
-        const qsizetype count = tips.size();
-        tell({QStringLiteral("Zaimportowano %1 %2 z pliku „%3”.")
-                  .arg(count)
-                  .arg(PolishCount::form(count, QStringLiteral("poradę"), QStringLiteral("porady"),
-                                         QStringLiteral("porad")))
-                  .arg(name),
-              importedEncodingNotice(read), viewerLimitNotice(row + int(count) - 1)});
+        tell(m_session.imported(import, row));
     });
 }
 
@@ -436,26 +367,18 @@ void Tomvir::exportTips()
         const std::optional<EditorDialogs::ExportFile> file = m_dialogs->askExportFile(this);
         if (!file)
             return;
-        if (const std::optional<QString> refusal = m_file.folder().refusesExportTo(file->path)) {
-            m_dialogs->showProblem(
-                this, QStringLiteral("Nie udało się wyeksportować porad.\n%1 Wybierz inny plik.")
-                          .arg(*refusal));
+        if (const std::optional<QString> refusal = m_session.exportRefusal(file->path)) {
+            m_dialogs->showProblem(this, *refusal);
             return;
         }
-        const QStringList tips = m_tips.texts();
-        if (file->form == TextTips::Form::Lines && TextTips::anyLineBreak(tips) &&
+        if (m_session.exportLosesLineBreaks(file->form) &&
             !m_dialogs->acceptLineBreaksAsSpaces(this))
             return;
-        try {
-            TextTips::writeFile(file->path, tips, file->form);
-        } catch (const RuntimeError& error) {
-            m_dialogs->showProblem(
-                this,
-                QStringLiteral("Nie udało się wyeksportować porad.\n%1").arg(error.message()));
-            return;
-        }
-        tell({QStringLiteral("Zapisano listę porad w pliku „%1”.")
-                  .arg(QFileInfo(file->path).fileName())});
+        const EditorSession::Done exported = m_session.exportTo(file->path, file->form);
+        if (exported.done)
+            tell({exported.text});
+        else
+            m_dialogs->showProblem(this, exported.text);
     });
 }
 
@@ -537,34 +460,37 @@ void Tomvir::showAbout()
     RuntimeErrorReport::guard([this] { m_dialogs->showAbout(this, AboutText::build()); });
 }
 
-EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving)
+EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving, QString* said)
 {
-    const SavePolicy::Verdict verdict =
-        m_file.saveIfAllowed(m_tips.texts(), SavePolicy::Road::Attended);
-    if (verdict.answer == SavePolicy::Answer::Replace)
+    EditorSession::Save save = m_session.save();
+    if (save.verdict == EditorSession::Save::Verdict::Ask) {
+        const EditorDialogs::QuitChoice choice =
+            leaving ? m_dialogs->askBeforeReplacing(this, save.text)
+                    : (m_dialogs->askBeforeReplacingNow(this, save.text)
+                           ? EditorDialogs::QuitChoice::Save
+                           : EditorDialogs::QuitChoice::Stay);
+        if (choice != EditorDialogs::QuitChoice::Save)
+            return choice;
+        save = m_session.replace();
+    }
+    if (save.verdict == EditorSession::Save::Verdict::Saved) {
+        if (said)
+            *said = save.text;
         return EditorDialogs::QuitChoice::Save;
-    const QString question =
-        SaveMessages::replaceQuestion(verdict.reason, m_file.loadProblem(), verdict.changedSince);
-    const EditorDialogs::QuitChoice choice =
-        leaving
-            ? m_dialogs->askBeforeReplacing(this, question)
-            : (m_dialogs->askBeforeReplacingNow(this, question) ? EditorDialogs::QuitChoice::Save
-                                                                : EditorDialogs::QuitChoice::Stay);
-    if (choice == EditorDialogs::QuitChoice::Save)
-        m_file.replace(m_tips.texts());
-    return choice;
+    }
+    if (leaving)
+        return m_dialogs->askAfterFailedSave(this, save.text);
+    m_dialogs->showProblem(this, save.text);
+    return EditorDialogs::QuitChoice::Stay;
 }
 
 void Tomvir::saveNow()
 {
     RuntimeErrorReport::guard([this] {
         // Staying, the user goes on from the tip in hand.
-        try {
-            if (saveOrAsk(false) == EditorDialogs::QuitChoice::Save)
-                tell({QStringLiteral("Zapisano listę porad w pliku „zevodu.dat”.")});
-        } catch (const RuntimeError& error) {
-            m_dialogs->showProblem(this, SaveMessages::failedSave(error.message()));
-        }
+        QString said;
+        if (saveOrAsk(false, &said) == EditorDialogs::QuitChoice::Save)
+            tell({said});
     });
 }
 
@@ -572,7 +498,7 @@ bool Tomvir::saveUnattended()
 {
     if (!m_end.endUnattended())
         return m_end.exitStatus() == 0;
-    const std::optional<QString> problem = m_file.saveUnattended(m_tips.texts());
+    const std::optional<QString> problem = m_session.saveUnattended();
     if (problem) {
         RuntimeErrorReport::print(*problem);
         return false;
@@ -598,19 +524,13 @@ void Tomvir::closeEvent(QCloseEvent* event)
 
 bool Tomvir::SaveAndQuit()
 {
-    try {
-        const EditorDialogs::QuitChoice choice = saveOrAsk(true);
-        if (choice != EditorDialogs::QuitChoice::Save)
-            return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
-        // The label follows each tip as it is written, and ends on the last, which a
-        // find may have hidden.
-        endFinding();
-        if (m_tips.count() > 0)
-            m_tips.select(m_tips.count() - 1);
-        return true;
-    } catch (const RuntimeError& error) {
-        const auto choice =
-            m_dialogs->askAfterFailedSave(this, SaveMessages::failedSave(error.message()));
+    const EditorDialogs::QuitChoice choice = saveOrAsk(true);
+    if (choice != EditorDialogs::QuitChoice::Save)
         return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
-    }
+    // The label follows each tip as it is written, and ends on the last, which a find
+    // may have hidden.
+    endFinding();
+    if (m_tips.count() > 0)
+        m_tips.select(m_tips.count() - 1);
+    return true;
 }

@@ -3,10 +3,9 @@
 
 #include "EditorDialogs.h"
 #include "EditorEnd.h"
+#include "EditorSession.h"
 #include "FolderPath.h"
 #include "TipEdits.h"
-#include "TipFile.h"
-#include "TipList.h"
 
 #include <QPersistentModelIndex>
 #include <QWidget>
@@ -32,12 +31,14 @@ public:
                     std::unique_ptr<EditorDialogs> dialogs = nullptr);
     ~Tomvir() override;
 
-    // Loads the tips; a file that exists but could not be read in full is reported.
+    // Loads the tips; a file that exists but could not be read in full is reported,
+    // and a list kept in the recovery folder is offered for import.
     // False when an error ended it; it has been reported.
     bool Form_Load();
 
-    TipList& tips() { return m_tips; }
-    TipFile& file() { return m_file; }
+    EditorSession& session() { return m_session; }
+    TipList& tips() { return m_session.tips(); }
+    TipFile& file() { return m_session.file(); }
     TipEdits& edits() { return m_edits; }
     // Where the window stands on its way out, which every way out goes through.
     EditorEnd& ending() { return m_end; }
@@ -99,19 +100,10 @@ private:
     // goes back to it; nothing when the user cancels.
     template <class Ask> std::optional<QString> askStorableText(Ask ask);
     // Saves the list where the file may simply be replaced, and otherwise asks; leaving
-    // offers to quit without saving too. Save when the list was saved, else the choice.
-    // Throws RuntimeError when the save fails.
-    EditorDialogs::QuitChoice saveOrAsk(bool leaving);
-    // Once in a run, when a tip lands where the viewer never shows it: what to say of
-    // it and how to move it up; else nothing.
-    QString viewerLimitNotice(int row);
-    // The question before an import whose tips hold characters the file cannot hold:
-    // which characters, which tips (numbered in the file) and what becomes of them.
-    static QString unstorableImportQuestion(const QString& name, const QString& characters,
-                                            const QList<qsizetype>& holding, qsizetype count);
-    // Which encoding an import was read in, where it was a guess or the older code page,
-    // and lines in two encodings; otherwise nothing.
-    static QString importedEncodingNotice(const TextTips::Read& read);
+    // offers to quit without saving too. Save when the list was saved, else the choice;
+    // a failed save is shown, and leaving then asks whether to quit all the same.
+    // What to tell of a save goes to said.
+    EditorDialogs::QuitChoice saveOrAsk(bool leaving, QString* said = nullptr);
     // Says the sentences that are not empty over the text under the list, without a
     // box to answer, until another tip is selected; offers the step where one is named.
     void tell(const QStringList& sentences, const QString& step = QString());
@@ -123,11 +115,11 @@ private:
     bool SaveAndQuit();
 
     std::unique_ptr<EditorDialogs> m_dialogs;
-    TipList m_tips;
-    TipFile m_file;
+    EditorSession m_session;
+    // The session's list, which the window's own names keep short.
+    TipList& m_tips;
     TipEdits m_edits;
     EditorEnd m_end;
-    bool m_toldOfViewerLimit = false;
     // The tip the notice offers to move, for as long as it is in the list.
     QPersistentModelIndex m_addedTip;
 

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UnattendedEnd.h"
 
-#include "DataFileNames.h"
 #include "ExitSave.h"
-#include "RecordWriter.h"
-#include "RecoveryFolder.h"
-#include "SaveMessages.h"
 #include "Tomvir.h"
 #include "WindowDestroyWatch.h"
 
@@ -61,20 +57,5 @@ QString UnattendedEnd::keepAfterError()
     // The file is left as it is: a list that met an error is not saved there.
     if (!m_window.ending().endOnError())
         return QString();
-    const TipFile& file = m_window.file();
-    // A start cut short by the error read only part of the file, which is why it stays.
-    const QString cause = file.loadProblem()
-                              ? SaveMessages::cause(SavePolicy::Reason::NotReadWhole)
-                              : QStringLiteral("program kończy pracę po błędzie wykonania");
-    const QStringList tips = m_window.tips().texts();
-    try {
-        const QString keptIn = RecoveryFolder(file.folder().path())
-                                   .keep(DataFileNames::tips, [&tips](RecordWriter& writer) {
-                                       TipFile::writeTips(writer, tips);
-                                   });
-        return SaveMessages::leftUnsaved(cause, keptIn);
-    } catch (...) {
-        return SaveMessages::leftUnsaved(cause, std::nullopt,
-                                         RuntimeErrorReport::currentExceptionMessage());
-    }
+    return m_window.session().keepAfterError();
 }

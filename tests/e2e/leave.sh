@@ -86,6 +86,20 @@ cmp -s "${kept[0]}" "$WORK/expected.dat" ||
   fail "second writer: the kept file holds: $(od -c "${kept[0]}" | tail -4)"
 grep -qF "${kept[0]}" "$WORK/stderr" || fail "second writer: standard error: $(cat "$WORK/stderr")"
 echo "second writer: both kept, the list in ${kept[0]}" >&2
+
+# The next start offers the kept list: brought in after the selected first tip, it is
+# saved on leaving beside the other writer's tip.
+launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
+editor=$program_pid
+press "$(wait_window "Zavuvar Tomvir")" alt+z
+sleep 0.3
+press "$(wait_window "Zavuvar Tomvir")" alt+k
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "kept list offered: status $exit_status: $(cat "$WORK/stderr")"
+printf '"inny edytor"\r\n%s"Koniec: \xbf\xf3\xb3w"\r\n' "$before" >"$WORK/imported.dat"
+cmp -s "$PROGRAM_FOLDER/zevodu.dat" "$WORK/imported.dat" ||
+  fail "kept list offered: zevodu.dat holds: $(od -c "$PROGRAM_FOLDER/zevodu.dat" | tail -4)"
+echo "kept list offered: imported and saved" >&2
 rm -r "$XDG_STATE_HOME/zevodu"
 
 # A tip file that could not be read: SIGTERM while the start's message is up.

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "EditorSession.h"
+
+#include "RuntimeError.h"
+#include "SaveMessages.h"
+#include "SessionMessages.h"
+#include "TipModel.h"
+#include "TipText.h"
+
+#include <QFileInfo>
+#include <new>
+
+EditorSession::EditorSession(const FolderPath& programFolder)
+    : m_file(programFolder)
+{}
+
+EditorSession::Start EditorSession::start()
+{
+    const TipFile::Loaded loaded = m_file.load(m_tips);
+    Start start;
+    QString offer;
+    // The newest list is the one the user was last working on.
+    if (!loaded.keptFiles.isEmpty()) {
+        start.keptList = loaded.keptFiles.last();
+        offer = SaveMessages::importKeptList(QFileInfo(*start.keptList).fileName(),
+                                             loaded.keptFiles.size());
+    }
+    start.notice = SaveMessages::atStart(loaded.problem, loaded.encoding, loaded.recovered, offer);
+    return start;
+}
+
+EditorSession::Import EditorSession::readImport(const QString& path)
+{
+    Import import;
+    import.name = QFileInfo(path).fileName();
+    TextTips::Read read;
+    try {
+        read = TextTips::readFile(path);
+    } catch (const RuntimeError& error) {
+        import.message = SessionMessages::failedImport(error.message());
+        return import;
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold leaves the list as it was.
+        import.message = SessionMessages::failedImport(SaveMessages::noMemory());
+        return import;
+    }
+    import.tips = std::move(read.tips);
+    if (import.tips.isEmpty()) {
+        import.kind = Import::Kind::Empty;
+        import.message = SessionMessages::noTips(import.name);
+        return import;
+    }
+    import.encodingNotice = SessionMessages::encoding(read);
+    const QString unstorable = TipText::unstorable(import.tips);
+    if (unstorable.isEmpty()) {
+        import.kind = Import::Kind::Ready;
+        return import;
+    }
+    import.kind = Import::Kind::Ask;
+    import.message = SessionMessages::unstorableQuestion(
+        import.name, unstorable, TipText::holdingUnstorable(import.tips), import.tips.size());
+    return import;
+}
+
+QString EditorSession::importDeclined(const Import& import)
+{
+    return SessionMessages::declined(import.name);
+}
+
+QStringList EditorSession::imported(const Import& import, int row)
+{
+    const qsizetype count = import.tips.size();
+    return {SessionMessages::imported(count, import.name), import.encodingNotice,
+            viewerLimitNotice(row + int(count) - 1)};
+}
+
+std::optional<QString> EditorSession::exportRefusal(const QString& path) const
+{
+    if (const std::optional<QString> refusal = m_file.folder().refusesExportTo(path))
+        return SessionMessages::exportRefused(*refusal);
+    return std::nullopt;
+}
+
+bool EditorSession::exportLosesLineBreaks(TextTips::Form form) const
+{
+    return form == TextTips::Form::Lines && TextTips::anyLineBreak(m_tips.texts());
+}
+
+EditorSession::Done EditorSession::exportTo(const QString& path, TextTips::Form form) const
+{
+    try {
+        TextTips::writeFile(path, m_tips.texts(), form);
+    } catch (const RuntimeError& error) {
+        return {false, SessionMessages::failedExport(error.message())};
+    }
+    return {true, SessionMessages::exported(QFileInfo(path).fileName())};
+}
+
+EditorSession::Save EditorSession::save()
+{
+    try {
+        const SavePolicy::Verdict verdict =
+            m_file.saveIfAllowed(m_tips.texts(), SavePolicy::Road::Attended);
+        if (verdict.answer == SavePolicy::Answer::Replace)
+            return {Save::Verdict::Saved, SaveMessages::saved()};
+        return {Save::Verdict::Ask,
+                SaveMessages::replaceQuestion(verdict.reason, m_file.loadProblem(),
+                                              verdict.changedSince)};
+    } catch (const RuntimeError& error) {
+        return {Save::Verdict::Failed, SaveMessages::failedSave(error.message())};
+    }
+}
+
+EditorSession::Save EditorSession::replace()
+{
+    try {
+        m_file.replace(m_tips.texts());
+        return {Save::Verdict::Saved, SaveMessages::saved()};
+    } catch (const RuntimeError& error) {
+        return {Save::Verdict::Failed, SaveMessages::failedSave(error.message())};
+    }
+}
+
+std::optional<QString> EditorSession::saveUnattended()
+{
+    return m_file.saveUnattended(m_tips.texts());
+}
+
+QString EditorSession::keepAfterError()
+{
+    // A start cut short by the error read only part of the file, which is why it stays.
+    return m_file.keepBeside(
+        m_tips.texts(), m_file.loadProblem() ? SaveMessages::cause(SavePolicy::Reason::NotReadWhole)
+                                             : SaveMessages::endedOnError());
+}
+
+QString EditorSession::viewerLimitNotice(int row)
+{
+    if (!TipModel::beyondViewer(row) || m_toldOfViewerLimit)
+        return QString();
+    m_toldOfViewerLimit = true;
+    return SessionMessages::beyondViewer(row);
+}

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+#include "EditorSession.h"
+#include "FileSizeLimit.h"
+#include "ProgramFolderFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+class EditorSessionTest : public ::testing::Test {
+protected:
+    // A text file of the user's, away from the program folder.
+    QString userFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = m_home.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // A run whose list could not replace the file at each end where nobody could be
+    // asked: each of the tips is a list kept in the recovery folder, in this order.
+    static void keepLists(const ProgramFolderFixture& folder, const QStringList& tips)
+    {
+        folder.write("zevodu.dat", "\"a\"\r\n");
+        EditorSession earlier(folder.path());
+        earlier.start();
+        folder.write("zevodu.dat", "\"inny edytor\"\r\n");
+        for (const QString& tip : tips) {
+            earlier.tips().start({tip});
+            ASSERT_TRUE(earlier.saveUnattended().has_value());
+        }
+    }
+
+    ProgramFolderFixture m_folder;
+    QTemporaryDir m_home;
+};
+
+TEST_F(EditorSessionTest, TheStartWordsOneNoticeAndOffersTheNewestKeptList)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList kept;
+        // Parts of the notice, and of the question offering the kept list.
+        QStringList notice;
+        QString question;
+    };
+    const Case cases[] = {
+        {"nothing to tell", "\"a\"\r\n", {}, {}, {}},
+        {"in UTF-8", "\"Zażółć\"\r\n", {}, {"kodowaniu UTF-8"}, {}},
+        {"one kept list", "\"a\"\r\n", {"pierwsza"}, {"jest plik"}, "z tego pliku"},
+        {"two kept lists, written in the same second",
+         "\"a\"\r\n",
+         {"pierwsza", "druga"},
+         {"2 pliki"},
+         "z najnowszego z nich"},
+        {"a file cut short by text after a quote and a kept list",
+         "\"a\"x\r\n",
+         {"pierwsza"},
+         {"Nie udało się wczytać w całości", "Wiersz 1", "jest plik"},
+         "z tego pliku"},
+    };
+    for (const Case& c : cases) {
+        ProgramFolderFixture folder;
+        keepLists(folder, c.kept);
+        folder.write("zevodu.dat", c.file);
+        EditorSession session(folder.path());
+        const EditorSession::Start start = session.start();
+        for (const QString& part : c.notice)
+            EXPECT_TRUE(start.notice.value_or(QString()).contains(part))
+                << c.name << ": " << start.notice.value_or(QString()).toStdString();
+        EXPECT_EQ(start.notice.has_value(), !c.notice.isEmpty()) << c.name;
+        EXPECT_TRUE(start.notice.value_or(QString()).contains(c.question)) << c.name;
+        if (c.kept.isEmpty()) {
+            EXPECT_EQ(start.keptList, std::nullopt) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(start.keptList.has_value()) << c.name;
+        // The newest is the last list kept, which the question names where there are more.
+        const EditorSession::Import kept = EditorSession::readImport(*start.keptList);
+        EXPECT_EQ(kept.tips, QStringList{c.kept.last()}) << c.name;
+        if (c.kept.size() > 1) {
+            EXPECT_TRUE(start.notice->contains(QFileInfo(*start.keptList).fileName())) << c.name;
+        }
+        // Each kept list is offered once.
+        EXPECT_EQ(EditorSession(folder.path()).start().keptList, std::nullopt) << c.name;
+    }
+}
+
+TEST_F(EditorSessionTest, AnImportSaysWhatItBringsAndAsksBeforeCharactersTheFileCannotHold)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        EditorSession::Import::Kind kind;
+        QStringList tips;
+        QString message;
+    };
+    using Kind = EditorSession::Import::Kind;
+    const Case cases[] = {
+        {"plain lines", "jeden\ndwa\n", Kind::Ready, {"jeden", "dwa"}, {}},
+        {"nothing in it", "\n\n", Kind::Empty, {}, "W pliku „porady.txt” nie ma porad."},
+        {"a snowman in the second tip",
+         "jeden\nbałwan \xe2\x98\x83\n",
+         Kind::Ask,
+         {"jeden", "bałwan ☃"},
+         "Mają je porady nr 2 (z 2 w tym pliku)"},
+        {"not text", QByteArray("\0\1\2\3", 4), Kind::Failed, {}, "Nie udało się zaimportować"},
+    };
+    for (const Case& c : cases) {
+        const EditorSession::Import import =
+            EditorSession::readImport(userFile(QStringLiteral("porady.txt"), c.bytes));
+        EXPECT_EQ(import.kind, c.kind) << c.name;
+        EXPECT_EQ(import.tips, c.tips) << c.name;
+        EXPECT_TRUE(import.message.contains(c.message))
+            << c.name << ": " << import.message.toStdString();
+    }
+    const EditorSession::Import missing =
+        EditorSession::readImport(m_home.filePath(QStringLiteral("brak.txt")));
+    EXPECT_EQ(missing.kind, Kind::Failed);
+
+    EditorSession session(m_folder.path());
+    session.start();
+    const EditorSession::Import two =
+        EditorSession::readImport(userFile(QStringLiteral("50% porad.txt"), "jeden\ndwa\n"));
+    EXPECT_EQ(session.imported(two, 1).join(u' ').trimmed().toStdString(),
+              QStringLiteral("Zaimportowano 2 porady z pliku „50% porad.txt”.").toStdString());
+    EXPECT_EQ(EditorSession::importDeclined(two).toStdString(),
+              QStringLiteral("Nie zaimportowano porad z pliku „50% porad.txt”.").toStdString());
+}
+
+TEST_F(EditorSessionTest, AnExportIsRefusedTheProgramsFilesAndReportsAFailedWrite)
+{
+    m_folder.write("zevodu.dat", "\"jeden\"\r\n\"dwa\ntrzy\"\r\n");
+    EditorSession session(m_folder.path());
+    session.start();
+
+    const std::optional<QString> refusal = session.exportRefusal(m_folder.filePath("zevodu.dat"));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_TRUE(refusal->startsWith("Nie udało się wyeksportować porad.\n"));
+    EXPECT_TRUE(refusal->endsWith(" Wybierz inny plik.")) << refusal->toStdString();
+
+    const QString protectedFile = userFile(QStringLiteral("chroniony.txt"), "stare\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(protectedFile).constData(), 0444), 0);
+    EXPECT_TRUE(session.exportRefusal(protectedFile).has_value());
+    EXPECT_EQ(session.exportRefusal(m_home.filePath(QStringLiteral("nowy.txt"))), std::nullopt);
+
+    EXPECT_TRUE(session.exportLosesLineBreaks(TextTips::Form::Lines));
+    EXPECT_FALSE(session.exportLosesLineBreaks(TextTips::Form::Fortune));
+
+    const EditorSession::Done written =
+        session.exportTo(m_home.filePath(QStringLiteral("nowy.txt")), TextTips::Form::Fortune);
+    EXPECT_TRUE(written.done);
+    EXPECT_EQ(written.text, QStringLiteral("Zapisano listę porad w pliku „nowy.txt”."));
+    const EditorSession::Done failed =
+        session.exportTo(m_home.filePath(QStringLiteral("brak/nowy.txt")), TextTips::Form::Lines);
+    EXPECT_FALSE(failed.done);
+    EXPECT_TRUE(failed.text.startsWith("Nie udało się wyeksportować porad.\n"));
+}
+
+TEST_F(EditorSessionTest, ASaveSavesAsksOrSaysWhyNot)
+{
+    using Verdict = EditorSession::Save::Verdict;
+    struct Case {
+        const char* name;
+        // Another editor's save after the start.
+        QByteArray writtenSince;
+        bool diskFull;
+        Verdict verdict;
+        QString text;
+    };
+    const Case cases[] = {
+        {"as read", {}, false, Verdict::Saved, "Zapisano listę porad w pliku „zevodu.dat”."},
+        {"written since", "\"inna\"\r\n", false, Verdict::Ask, "zmienił się od chwili"},
+        {"disk full", {}, true, Verdict::Failed, "Nie zapisano porad.\n"},
+        {"written since, then disk full", "\"inna\"\r\n", true, Verdict::Ask,
+         "zmienił się od chwili"},
+    };
+    for (const Case& c : cases) {
+        ProgramFolderFixture folder;
+        folder.write("zevodu.dat", "\"stara\"\r\n");
+        EditorSession session(folder.path());
+        session.start();
+        session.tips().start({"nowa"});
+        if (!c.writtenSince.isNull())
+            folder.write("zevodu.dat", c.writtenSince);
+        const QByteArray before = folder.read("zevodu.dat");
+        std::optional<FileSizeLimit> full;
+        if (c.diskFull)
+            full.emplace(0);
+        EditorSession::Save save = session.save();
+        EXPECT_EQ(save.verdict, c.verdict) << c.name;
+        EXPECT_TRUE(save.text.contains(c.text)) << c.name << ": " << save.text.toStdString();
+        if (save.verdict == Verdict::Ask) {
+            EXPECT_EQ(folder.read("zevodu.dat"), before) << c.name;
+            // The user said yes.
+            save = session.replace();
+        }
+        EXPECT_EQ(save.verdict, c.diskFull ? Verdict::Failed : Verdict::Saved) << c.name;
+        EXPECT_EQ(folder.read("zevodu.dat"), c.diskFull ? before : "\"nowa\"\r\n") << c.name;
+    }
+}
+
+// After an error the file stays as it is and the list goes to the recovery folder, as
+// where nobody can be asked; the line says why and where.
+TEST_F(EditorSessionTest, AfterAnErrorTheListIsKeptBesideTheFile)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"read whole", "\"a\"\r\n", "program kończy pracę po błędzie wykonania"},
+        {"not read whole", "\"a\"x\r\n", "nie został wczytany w całości"},
+    };
+    for (const Case& c : cases) {
+        ProgramFolderFixture folder;
+        folder.write("zevodu.dat", c.file);
+        EditorSession session(folder.path());
+        session.start();
+        session.tips().start({"nowa"});
+        const QString line = session.keepAfterError();
+        EXPECT_EQ(folder.read("zevodu.dat"), c.file) << c.name;
+        EXPECT_TRUE(line.contains(c.cause)) << c.name << ": " << line.toStdString();
+        const std::optional<QString> kept = EditorSession(folder.path()).start().keptList;
+        ASSERT_TRUE(kept.has_value()) << c.name;
+        EXPECT_TRUE(line.contains(*kept)) << c.name;
+        EXPECT_EQ(EditorSession::readImport(*kept).tips, QStringList{"nowa"}) << c.name;
+    }
+}
+
+} // namespace
