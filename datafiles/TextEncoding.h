@@ -105,6 +105,10 @@ private:
     // The length of the valid UTF-8 character the bytes begin with, and the character;
     // 0 where they begin with none.
     static qsizetype sequenceAt(const unsigned char* bytes, qsizetype size, char32_t& character);
+    // The bytes as UTF-16 into out, which has room for size units, each character
+    // weighed as validate() weighs it: the number of units written, or -1 when the bytes
+    // are not valid UTF-8 to their end.
+    qsizetype decodeValid(const unsigned char* bytes, qsizetype size, char16_t* out);
     void weigh(char32_t character);
     bool isPlausibleUtf8() const;
 
