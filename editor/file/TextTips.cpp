@@ -17,9 +17,19 @@ namespace {
 // The line that separates two entries of a fortune file.
 const QString fortuneSeparator = QStringLiteral("%");
 
-// Each line of the text, without its line break, whichever it is (CR LF, CR or LF).
-// Views of the text: a file of a million lines is not copied line by line to be read.
-std::vector<QStringView> linesOf(QStringView text)
+// The line without the spaces around it; most lines have none, and are left as they are
+// without a call.
+QStringView trimmed(QStringView line)
+{
+    if (line.isEmpty() || line.front().isSpace() || line.back().isSpace())
+        return line.trimmed();
+    return line;
+}
+
+// Each line of the text without its line break, whichever it is (CR LF, CR or LF), and
+// without the spaces around it. Views of the text: a file of a million lines is not
+// copied line by line to be read.
+std::vector<QStringView> trimmedLinesOf(QStringView text)
 {
     std::vector<QStringView> lines;
     // Most files end their lines with LF alone: their lines need no second look.
@@ -36,10 +46,10 @@ std::vector<QStringView> linesOf(QStringView text)
                 line = line.left(cr);
                 break;
             }
-            lines.push_back(line.left(cr));
+            lines.push_back(trimmed(line.left(cr)));
             line = line.mid(cr + 1);
         }
-        lines.push_back(line);
+        lines.push_back(trimmed(line));
         start = end + 1;
     }
     return lines;
@@ -61,13 +71,12 @@ TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
     if (isTipFile(records, tips))
         return {tips, Form::TipFile, text.encoding, text.guessed, text.partlyUtf8};
     tips.clear();
-    const std::vector<QStringView> lines = linesOf(text.text);
-    if (std::any_of(lines.begin(), lines.end(),
-                    [](QStringView line) { return line.trimmed() == fortuneSeparator; }))
+    const std::vector<QStringView> lines = trimmedLinesOf(text.text);
+    if (std::find(lines.begin(), lines.end(), QStringView(fortuneSeparator)) != lines.end())
         return {fortunes(lines), Form::Fortune, text.encoding, text.guessed, text.partlyUtf8};
     tips.reserve(qsizetype(lines.size()));
-    for (const QStringView line : lines) {
-        if (const QStringView tip = line.trimmed(); !tip.isEmpty())
+    for (const QStringView tip : lines) {
+        if (!tip.isEmpty())
             tips << tip.toString();
     }
     return {tips, Form::Lines, text.encoding, text.guessed, text.partlyUtf8};
@@ -116,8 +125,7 @@ QStringList TextTips::fortunes(const std::vector<QStringView>& lines)
             tips << entry;
         entry.clear();
     };
-    for (const QStringView line : lines) {
-        const QStringView words = line.trimmed();
+    for (const QStringView words : lines) {
         if (words == fortuneSeparator) {
             endEntry();
         } else if (!words.isEmpty()) {

@@ -55,5 +55,6 @@ public:
 
 private:
     static bool isTipFile(const QByteArray& file, QStringList& tips);
+    // The entries of a fortune file's lines, each without the spaces around it.
     static QStringList fortunes(const std::vector<QStringView>& lines);
 };
