@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -117,34 +119,65 @@ QString fromValidUtf8(QByteArrayView bytes)
 
 TextEncoding::FileText TextEncoding::decodeFile(QByteArrayView file)
 {
-    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
     TextEncoding encoding;
-    if (file.startsWith(mark)) {
-        encoding.followsByteOrderMark();
-        file = file.sliced(mark.size());
-    }
-    // Only the bytes that settle the encoding are checked on their own: the rest of a
-    // file in UTF-8 is checked as it is decoded, in one pass rather than two.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    const qsizetype settling =
-        std::min(file.size(), firstOutsideAscii(bytes, file.size()) + settlingLength);
-    encoding.add(file.data(), settling);
-    if (settling == file.size())
-        encoding.finish();
-    if (!encoding.settledOnUtf8())
+    if (!encoding.settle(file))
         return {Cp1250::decode(file.data(), file.size()), Encoding::Windows1250, false};
-    // Weighing the settling bytes again changes nothing: the whole text starts from
-    // their weight, and a sure sign among them spares it the weighing.
-    TextEncoding whole;
-    whole.m_sure = encoding.m_sure;
-    whole.m_allInCodePage = encoding.m_allInCodePage;
     QString text(file.size(), Qt::Uninitialized);
     const qsizetype length =
-        whole.decodeValid(bytes, file.size(), reinterpret_cast<char16_t*>(text.data()));
-    if (length < 0 || !whole.isPlausibleUtf8())
+        encoding.decodeValid(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                             reinterpret_cast<char16_t*>(text.data()));
+    if (length < 0 || !encoding.isPlausibleUtf8())
         return {decodeMixed(file.data(), file.size()), Encoding::Utf8, true};
     text.resize(length);
     return {text, Encoding::Utf8, false};
+}
+
+bool TextEncoding::decodeUtf8InPieces(QByteArrayView file,
+                                      const std::function<bool(QStringView)>& piece)
+{
+    TextEncoding encoding;
+    if (!encoding.settle(file))
+        return false;
+    constexpr qsizetype pieceSize = 64 * 1024;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    std::vector<char16_t> text;
+    for (qsizetype start = 0; start < file.size();) {
+        // No character of UTF-8 but the line feed holds its byte.
+        qsizetype end = std::min(file.size(), start + pieceSize);
+        if (const void* lineFeed = std::memchr(bytes + end, '\n', size_t(file.size() - end)))
+            end = static_cast<const unsigned char*>(lineFeed) - bytes + 1;
+        else
+            end = file.size();
+        text.resize(std::max(text.size(), size_t(end - start)));
+        const qsizetype length = encoding.decodeValid(bytes + start, end - start, text.data());
+        if (length < 0)
+            return false;
+        if (!piece(QStringView(text.data(), length)))
+            return false;
+        start = end;
+    }
+    return encoding.isPlausibleUtf8();
+}
+
+bool TextEncoding::settle(QByteArrayView& file)
+{
+    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
+    if (file.startsWith(mark)) {
+        followsByteOrderMark();
+        file = file.sliced(mark.size());
+    }
+    // Only the bytes that settle the encoding are checked on their own: the rest of a
+    // file in UTF-8 is checked as it is decoded, in one pass rather than two. Weighing
+    // the settling bytes again then changes nothing, and a sure sign among them spares
+    // the rest the weighing.
+    const qsizetype settling =
+        std::min(file.size(), firstOutsideAscii(reinterpret_cast<const unsigned char*>(file.data()),
+                                                file.size()) +
+                                  settlingLength);
+    add(file.data(), settling);
+    if (settling == file.size())
+        finish();
+    return settledOnUtf8();
 }
 
 TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
@@ -231,7 +264,8 @@ bool TextEncoding::isText(QByteArrayView file)
                                       _mm_cmpeq_epi8(run, _mm_set1_epi8('\n'))),
                          _mm_or_si128(_mm_cmpeq_epi8(run, _mm_set1_epi8('\f')),
                                       _mm_cmpeq_epi8(run, _mm_set1_epi8('\r'))));
-        controls += qPopulationCount(unsigned(_mm_movemask_epi8(_mm_andnot_si128(allowed, low))));
+        if (const auto mask = unsigned(_mm_movemask_epi8(_mm_andnot_si128(allowed, low))))
+            controls += qPopulationCount(mask);
     }
 #else
     if (file.contains('\0'))

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,8 @@ TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
     if (!TextEncoding::isText(file))
         throw RuntimeError(RuntimeError::Kind::InvalidValue,
                            QStringLiteral("Plik „%1” nie jest plikiem tekstowym.").arg(fileName));
+    if (std::optional<Read> read = readUtf8(file))
+        return *read;
     const TextEncoding::FileText text = TextEncoding::decodeForeign(file);
     // Lines in both encodings, or ISO-8859-2 that the record reader does not know:
     // the records are read from the text, as UTF-8 throughout.
@@ -80,6 +83,29 @@ TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
             tips << tip.toString();
     }
     return {tips, Form::Lines, text.encoding, text.guessed, text.partlyUtf8};
+}
+
+std::optional<TextTips::Read> TextTips::readUtf8(const QByteArray& file)
+{
+    // Most files brought in are UTF-8 throughout, with one tip a line: their lines are
+    // cut as each piece of the text is decoded, and the text of the whole file is never
+    // made. A fortune file's entries are joined from views of that text, as read() reads
+    // any file.
+    QStringList lines;
+    const auto takeLines = [&lines](QStringView piece) {
+        for (const QStringView line : trimmedLinesOf(piece)) {
+            if (line == fortuneSeparator)
+                return false;
+            if (!line.isEmpty())
+                lines << line.toString();
+        }
+        return true;
+    };
+    if (!TextEncoding::decodeUtf8InPieces(file, takeLines))
+        return std::nullopt;
+    if (QStringList tips; isTipFile(file, tips))
+        return Read{tips, Form::TipFile, TextEncoding::Encoding::Utf8};
+    return Read{lines, Form::Lines, TextEncoding::Encoding::Utf8};
 }
 
 TextTips::Read TextTips::readFile(const QString& path)
