@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -27,6 +28,25 @@ QStringView trimmed(QStringView line)
     return line;
 }
 
+// Where the first line feed from that place is, or the text's size where there is
+// none. Each unit's bytes are searched as bytes, which the C library does many at a
+// time: a line feed holds the byte 0A, and so do a few other characters, which are
+// passed over.
+qsizetype lineFeedFrom(QStringView text, qsizetype from)
+{
+    const auto* bytes = reinterpret_cast<const char*>(text.data());
+    const qsizetype size = text.size() * qsizetype(sizeof(char16_t));
+    for (qsizetype at = from * qsizetype(sizeof(char16_t)); at < size; ++at) {
+        const void* found = std::memchr(bytes + at, '\n', size_t(size - at));
+        if (!found)
+            break;
+        at = static_cast<const char*>(found) - bytes;
+        if (const qsizetype unit = at / qsizetype(sizeof(char16_t)); text[unit] == u'\n')
+            return unit;
+    }
+    return text.size();
+}
+
 // Each line of the text without its line break, whichever it is (CR LF, CR or LF), and
 // without the spaces around it. Views of the text: a file of a million lines is not
 // copied line by line to be read.
@@ -36,9 +56,7 @@ std::vector<QStringView> trimmedLinesOf(QStringView text)
     // Most files end their lines with LF alone: their lines need no second look.
     const bool anyCr = text.contains(QChar(u'\r'));
     for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = text.indexOf(QChar(u'\n'), start);
-        if (end < 0)
-            end = text.size();
+        const qsizetype end = lineFeedFrom(text, start);
         QStringView line = text.mid(start, end - start);
         for (qsizetype cr = anyCr ? line.indexOf(QChar(u'\r')) : -1; cr >= 0;
              cr = line.indexOf(QChar(u'\r'))) {
