@@ -109,6 +109,59 @@ TEST(TextEncoding, TwoByteCharactersAreCheckedAndWeighedAsAnyOther)
     }
 }
 
+TEST(TextEncoding, BytesAfterTheSettlingOnesAreCheckedAsTheyAreDecoded)
+{
+    // Where no text is given, the bytes are no valid UTF-8.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"two bytes", "\xC5\xBC", QStringLiteral("ż")},
+        {"three bytes", "\xE2\x80\x9E", QStringLiteral("„")},
+        {"four bytes", "\xF0\x9F\x98\x80", QStringLiteral("😀")},
+        {"the last character", "\xF4\x8F\xBF\xBF", QString::fromUcs4(U"\U0010FFFF", 1)},
+        {"the last before the surrogates", "\xED\x9F\xBF", QStringLiteral("\uD7FF")},
+        {"a noncharacter", "\xEF\xBF\xBF", QStringLiteral("\uFFFF")},
+        {"a byte order mark", "\xEF\xBB\xBF", QStringLiteral("\uFEFF")},
+        {"an overlong form of two bytes", "\xC1\xBF", {}},
+        {"an overlong form of three bytes", "\xE0\x9F\xBF", {}},
+        {"an overlong form of four bytes", "\xF0\x8F\xBF\xBF", {}},
+        {"a surrogate", "\xED\xA0\x80", {}},
+        {"the last surrogate", "\xED\xBF\xBF", {}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", {}},
+        {"a byte that leads nothing", "\xF5\x80\x80\x80", {}},
+        {"a continuation alone", "\x80", {}},
+        {"two bytes cut to one", "\xC5", {}},
+        {"three bytes cut to two", "\xE2\x80", {}},
+        {"four bytes cut to three", "\xF0\x9F\x98", {}},
+        {"ASCII where a continuation belongs",
+         "\xE2"
+         "a\x9E",
+         {}},
+    };
+    // A Polish letter and the settling bytes after it settle on UTF-8; each sequence then
+    // stands at every place of a run of ASCII bytes taken at once, and at the very end.
+    const QByteArray start = "\xC5\xBC" + QByteArray(TextEncoding::settlingLength, 'a');
+    const QString startText = QStringLiteral("ż") + QString(TextEncoding::settlingLength, u'a');
+    for (const auto& c : cases) {
+        for (qsizetype gap = 0; gap <= 16; ++gap) {
+            for (const char* end : {"", "c"}) {
+                const QByteArray bytes = start + QByteArray(gap, 'b') + c.bytes + end;
+                const TextEncoding::FileText read = TextEncoding::decodeFile(bytes);
+                const QString text = c.text.isNull() ? Cp1250::decode(c.bytes) : c.text;
+                EXPECT_EQ(read.encoding, TextEncoding::Encoding::Utf8) << c.name;
+                EXPECT_EQ(read.partlyUtf8, c.text.isNull()) << c.name << " after " << gap;
+                EXPECT_TRUE(read.text.startsWith(startText)) << c.name << " after " << gap;
+                EXPECT_EQ(read.text.mid(startText.size()),
+                          QString(gap, u'b') + text + QLatin1String(end))
+                    << c.name << " after " << gap;
+            }
+        }
+    }
+}
+
 TEST(TextEncoding, TheSettlingBytesAreCountedFromTheFirstOutsideAscii)
 {
     // A byte that is not UTF-8 soon after the first letter outside ASCII, however far
@@ -248,6 +301,12 @@ TEST(TextEncoding, TextHoldsNoNulAndFewControlsButTabLineEndsAndFormFeed)
     EXPECT_TRUE(TextEncoding::isText(QByteArray(198, 'a') + "\x02\x03"));
     EXPECT_FALSE(TextEncoding::isText(QByteArray(197, 'a') + "\x02\x03\x07"));
     EXPECT_FALSE(TextEncoding::isText(QByteArray(1000, 'a') + '\0'));
+    // One NUL is too many, wherever it stands among text of no other control.
+    for (const qsizetype at : {0, 7, 8, 15, 16, 500, 999}) {
+        QByteArray bytes(1000, 'a');
+        bytes[at] = '\0';
+        EXPECT_FALSE(TextEncoding::isText(bytes)) << at;
+    }
     for (const char* control : {"\x00", "\x01", "\x08", "\x0B", "\x1A", "\x1B", "\x1F"})
         EXPECT_FALSE(TextEncoding::isText(QByteArray("text") + QByteArray(control, 1)))
             << int(*control);

@@ -22,6 +22,10 @@ TEST(TextTipsTest, ReadsEachFormInEitherEncoding)
          QString("Żółw idzie\n\n   Kot i pies  \n").toUtf8(),
          Form::Lines,
          {"Żółw idzie", "Kot i pies"}},
+        {"lines of characters that hold the byte of a line feed",
+         QString("Ċma ਅ\u200Ax ż\nDruga\n").toUtf8(),
+         Form::Lines,
+         {"Ċma ਅ\u200Ax ż", "Druga"}},
         {"lines, Windows-1250",
          "\xaf\xf3\xb3w idzie\r\nKot\r\n",
          Form::Lines,
@@ -61,6 +65,47 @@ TEST(TextTipsTest, ReadsEachFormInEitherEncoding)
         const TextTips::Read read = TextTips::read(c.file);
         EXPECT_EQ(read.form, c.form) << c.name;
         EXPECT_EQ(read.tips, c.tips) << c.name;
+    }
+}
+
+// A large file is decoded piece by piece: its lines come in whole wherever the pieces
+// end, whichever their line ends are, and a line of "%" or a line in Windows-1250 far
+// into the file still makes it a fortune file or a mixed one.
+TEST(TextTipsTest, ALargeFileReadsAsASmallOne)
+{
+    QByteArray lines;
+    QStringList tips;
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    for (int i = 0; i < 20000; ++i) {
+        // A Polish letter settles it on UTF-8; where pieces end, the lines are ASCII.
+        const QString tip = i == 0 ? QStringLiteral("Żółw") : QStringLiteral("numer %1").arg(i);
+        lines += (i % 5 == 0 ? " " : "") + tip.toUtf8() + (i % 7 == 0 ? "\t" : "") + ends[i % 3];
+        tips << tip;
+    }
+    struct Case {
+        const char* name;
+        QByteArray file;
+        Form form;
+        QStringList tips;
+        bool partlyUtf8;
+    };
+    const Case cases[] = {
+        {"lines", lines, Form::Lines, tips, false},
+        {"a fortune file",
+         lines + "%\nOstatni\n",
+         Form::Fortune,
+         {tips.join(u' '), "Ostatni"},
+         false},
+        {"lines, the last in Windows-1250", lines + "\xB9\n", Form::Lines, tips + QStringList{"ą"},
+         true},
+    };
+    for (const Case& c : cases) {
+        const TextTips::Read read = TextTips::read(c.file);
+        EXPECT_EQ(read.form, c.form) << c.name;
+        EXPECT_EQ(read.encoding, TextEncoding::Encoding::Utf8) << c.name;
+        EXPECT_EQ(read.partlyUtf8, c.partlyUtf8) << c.name;
+        EXPECT_EQ(read.tips.size(), c.tips.size()) << c.name;
+        EXPECT_TRUE(read.tips == c.tips) << c.name;
     }
 }
 

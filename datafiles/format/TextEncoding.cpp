@@ -7,11 +7,17 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr std::uint64_t topBits = 0x8080808080808080u;
 
+#if !defined(__SSE2__)
 // True when one of the eight bytes may be below a space; never false when one is.
 bool mayHoldBelowSpace(const unsigned char* bytes)
 {
@@ -19,6 +25,7 @@ bool mayHoldBelowSpace(const unsigned char* bytes)
     const auto word = qFromUnaligned<std::uint64_t>(bytes);
     return ((word - spaces) & ~word & topBits) != 0;
 }
+#endif
 
 // Where the first byte outside ASCII lies, or size when there is none.
 qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
@@ -33,6 +40,30 @@ qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
         ++i;
     return i;
 }
+
+// Widens the run of bytes into as many UTF-16 units: how many of them, from the
+// first, are ASCII.
+#if defined(__SSE2__)
+constexpr qsizetype asciiRun = 16;
+qsizetype widenAscii(const unsigned char* bytes, char16_t* out)
+{
+    const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(run, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(run, zero));
+    const auto outside = unsigned(_mm_movemask_epi8(run));
+    return outside ? qCountTrailingZeroBits(outside) : asciiRun;
+}
+#else
+constexpr qsizetype asciiRun = 8;
+qsizetype widenAscii(const unsigned char* bytes, char16_t* out)
+{
+    for (qsizetype k = 0; k < asciiRun; ++k)
+        out[k] = bytes[k];
+    const std::uint64_t top = qFromLittleEndian<std::uint64_t>(bytes) & topBits;
+    return top ? qCountTrailingZeroBits(top) / 8 : asciiRun;
+}
+#endif
 
 // Characters that no Windows-1250 reading of Polish text explains: a Polish letter in
 // its UTF-8 form, or a byte order mark past the start ("ď»ż" in Windows-1250).
@@ -88,16 +119,65 @@ QString fromValidUtf8(QByteArrayView bytes)
 
 TextEncoding::FileText TextEncoding::decodeFile(QByteArrayView file)
 {
-    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
     TextEncoding encoding;
+    if (!encoding.settle(file))
+        return {Cp1250::decode(file.data(), file.size()), Encoding::Windows1250, false};
+    QString text(file.size(), Qt::Uninitialized);
+    const qsizetype length =
+        encoding.decodeValid(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                             reinterpret_cast<char16_t*>(text.data()));
+    if (length < 0 || !encoding.isPlausibleUtf8())
+        return {decodeMixed(file.data(), file.size()), Encoding::Utf8, true};
+    text.resize(length);
+    return {text, Encoding::Utf8, false};
+}
+
+bool TextEncoding::decodeUtf8InPieces(QByteArrayView file,
+                                      const std::function<bool(QStringView)>& piece)
+{
+    TextEncoding encoding;
+    if (!encoding.settle(file))
+        return false;
+    constexpr qsizetype pieceSize = 64 * 1024;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    std::vector<char16_t> text;
+    for (qsizetype start = 0; start < file.size();) {
+        // No character of UTF-8 but the line feed holds its byte.
+        qsizetype end = std::min(file.size(), start + pieceSize);
+        if (const void* lineFeed = std::memchr(bytes + end, '\n', size_t(file.size() - end)))
+            end = static_cast<const unsigned char*>(lineFeed) - bytes + 1;
+        else
+            end = file.size();
+        text.resize(std::max(text.size(), size_t(end - start)));
+        const qsizetype length = encoding.decodeValid(bytes + start, end - start, text.data());
+        if (length < 0)
+            return false;
+        if (!piece(QStringView(text.data(), length)))
+            return false;
+        start = end;
+    }
+    return encoding.isPlausibleUtf8();
+}
+
+bool TextEncoding::settle(QByteArrayView& file)
+{
+    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
     if (file.startsWith(mark)) {
-        encoding.followsByteOrderMark();
+        followsByteOrderMark();
         file = file.sliced(mark.size());
     }
-    encoding.add(file.data(), file.size());
-    encoding.finish();
-    return {encoding.decodePart(file.data(), file.size()),
-            encoding.settledOnUtf8() ? Encoding::Utf8 : Encoding::Windows1250, encoding.isBroken()};
+    // Only the bytes that settle the encoding are checked on their own: the rest of a
+    // file in UTF-8 is checked as it is decoded, in one pass rather than two. Weighing
+    // the settling bytes again then changes nothing, and a sure sign among them spares
+    // the rest the weighing.
+    const qsizetype settling =
+        std::min(file.size(), firstOutsideAscii(reinterpret_cast<const unsigned char*>(file.data()),
+                                                file.size()) +
+                                  settlingLength);
+    add(file.data(), settling);
+    if (settling == file.size())
+        finish();
+    return settledOnUtf8();
 }
 
 TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
@@ -160,26 +240,48 @@ TextEncoding::FileText TextEncoding::decodeForeign(QByteArrayView file)
 
 bool TextEncoding::isText(QByteArrayView file)
 {
-    if (file.contains('\0'))
-        return false;
     // Chat logs keep the odd colour or bell code, and are still text.
     const auto isControl = [](unsigned char value) {
         return value < 0x20 && value != '\t' && value != '\n' && value != '\f' && value != '\r';
     };
-    // Most runs of eight bytes hold no byte below a space at all: only those that may
-    // are counted byte by byte.
+    // Most runs of bytes hold no byte below a space at all: only those that may are
+    // looked at closer.
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     const qsizetype size = file.size();
     qsizetype controls = 0;
     qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i belowSpace = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(run, belowSpace), run);
+        if (_mm_movemask_epi8(low) == 0)
+            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(run, _mm_setzero_si128())) != 0)
+            return false;
+        const __m128i allowed =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(run, _mm_set1_epi8('\t')),
+                                      _mm_cmpeq_epi8(run, _mm_set1_epi8('\n'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(run, _mm_set1_epi8('\f')),
+                                      _mm_cmpeq_epi8(run, _mm_set1_epi8('\r'))));
+        if (const auto mask = unsigned(_mm_movemask_epi8(_mm_andnot_si128(allowed, low))))
+            controls += qPopulationCount(mask);
+    }
+#else
+    if (file.contains('\0'))
+        return false;
     for (; i + 8 <= size; i += 8) {
         if (!mayHoldBelowSpace(bytes + i))
             continue;
         for (qsizetype k = i; k < i + 8; ++k)
             controls += isControl(bytes[k]) ? 1 : 0;
     }
-    for (; i < size; ++i)
+#endif
+    for (; i < size; ++i) {
+        if (bytes[i] == 0)
+            return false;
         controls += isControl(bytes[i]) ? 1 : 0;
+    }
     return controls * 100 <= size;
 }
 
@@ -268,6 +370,68 @@ bool TextEncoding::take(unsigned char byte)
         return false;
     }
     return true;
+}
+
+qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, char16_t* out)
+{
+    char16_t* const start = out;
+    qsizetype i = 0;
+    while (i < size) {
+        // ASCII a run of bytes at a time. A character of several bytes needs as much
+        // room as they, so all of the run fit, and those past the first outside ASCII
+        // are written over.
+        while (i + asciiRun <= size) {
+            const qsizetype ascii = widenAscii(bytes + i, out);
+            out += ascii;
+            i += ascii;
+            if (ascii < asciiRun)
+                break;
+        }
+        if (i == size)
+            break;
+        const unsigned char lead = bytes[i];
+        const qsizetype left = size - i;
+        char32_t character = lead;
+        if (lead < 0x80) {
+            i += 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            if (left < 2 || (bytes[i + 1] & 0xC0) != 0x80)
+                return -1;
+            character = char32_t(lead & 0x1F) << 6 | char32_t(bytes[i + 1] & 0x3F);
+            i += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            // No overlong forms, no surrogates.
+            const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+            if (left < 3 || bytes[i + 1] < low || bytes[i + 1] > high ||
+                (bytes[i + 2] & 0xC0) != 0x80)
+                return -1;
+            character = char32_t(lead & 0x0F) << 12 | char32_t(bytes[i + 1] & 0x3F) << 6 |
+                        char32_t(bytes[i + 2] & 0x3F);
+            i += 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            // No overlong forms, nothing past U+10FFFF.
+            const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+            if (left < 4 || bytes[i + 1] < low || bytes[i + 1] > high ||
+                (bytes[i + 2] & 0xC0) != 0x80 || (bytes[i + 3] & 0xC0) != 0x80)
+                return -1;
+            character = char32_t(lead & 0x07) << 18 | char32_t(bytes[i + 1] & 0x3F) << 12 |
+                        char32_t(bytes[i + 2] & 0x3F) << 6 | char32_t(bytes[i + 3] & 0x3F);
+            i += 4;
+        } else {
+            return -1;
+        }
+        if (!m_sure)
+            weigh(character);
+        if (QChar::requiresSurrogates(character)) {
+            *out++ = QChar::highSurrogate(character);
+            *out++ = QChar::lowSurrogate(character);
+        } else {
+            *out++ = char16_t(character);
+        }
+    }
+    return out - start;
 }
 
 bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+#include <functional>
 
 // Which encoding a text file's bytes are in: UTF-8 or Windows-1250 (and, for a file
 // from elsewhere, ISO-8859-2). Valid UTF-8 is not enough, as Polish text in
@@ -55,6 +57,13 @@ public:
     // line read by the rule on its own; partlyUtf8 is then true when the lines differ.
     // For a file held whole.
     static FileText decodeLines(QByteArrayView file);
+    // For a file that decodeFile() reads as UTF-8 throughout: its text given to piece
+    // in pieces, one after another, each ending at a line feed (the last at the file's
+    // end), in one buffer used again for each, so that the text of a large file is never
+    // held whole. False where decodeFile() reads it otherwise, the pieces given so far
+    // then no text of the file; false too once piece returns false, and no more pieces.
+    static bool decodeUtf8InPieces(QByteArrayView file,
+                                   const std::function<bool(QStringView)>& piece);
     // A text file from elsewhere, held whole: as decodeLines() reads it, but where no
     // line is UTF-8, in Windows-1250 or in ISO-8859-2, the older code page of Polish
     // text on Unix, whichever the bytes of the Polish letters that differ between
@@ -102,9 +111,16 @@ private:
     // left as it was at that byte.
     bool validate(const unsigned char* bytes, qsizetype size);
     bool take(unsigned char byte);
+    // Settles on the file's first bytes, after its byte order mark, which is cut off:
+    // true when on UTF-8; decodeValid() then takes the file from its start.
+    bool settle(QByteArrayView& file);
     // The length of the valid UTF-8 character the bytes begin with, and the character;
     // 0 where they begin with none.
     static qsizetype sequenceAt(const unsigned char* bytes, qsizetype size, char32_t& character);
+    // The bytes as UTF-16 into out, which has room for size units, each character
+    // weighed as validate() weighs it: the number of units written, or -1 when the bytes
+    // are not valid UTF-8 to their end.
+    qsizetype decodeValid(const unsigned char* bytes, qsizetype size, char16_t* out);
     void weigh(char32_t character);
     bool isPlausibleUtf8() const;
 

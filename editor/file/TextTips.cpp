@@ -12,23 +12,52 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace {
 
 // The line that separates two entries of a fortune file.
 const QString fortuneSeparator = QStringLiteral("%");
 
-// Each line of the text, without its line break, whichever it is (CR LF, CR or LF).
-// Views of the text: a file of a million lines is not copied line by line to be read.
-std::vector<QStringView> linesOf(QStringView text)
+// The line without the spaces around it; most lines have none, and are left as they are
+// without a call.
+QStringView trimmed(QStringView line)
+{
+    if (line.isEmpty() || line.front().isSpace() || line.back().isSpace())
+        return line.trimmed();
+    return line;
+}
+
+// Where the first line feed from that place is, or the text's size where there is
+// none. Each unit's bytes are searched as bytes, which the C library does many at a
+// time: a line feed holds the byte 0A, and so do a few other characters, which are
+// passed over.
+qsizetype lineFeedFrom(QStringView text, qsizetype from)
+{
+    const auto* bytes = reinterpret_cast<const char*>(text.data());
+    const qsizetype size = text.size() * qsizetype(sizeof(char16_t));
+    for (qsizetype at = from * qsizetype(sizeof(char16_t)); at < size; ++at) {
+        const void* found = std::memchr(bytes + at, '\n', size_t(size - at));
+        if (!found)
+            break;
+        at = static_cast<const char*>(found) - bytes;
+        if (const qsizetype unit = at / qsizetype(sizeof(char16_t)); text[unit] == u'\n')
+            return unit;
+    }
+    return text.size();
+}
+
+// Each line of the text without its line break, whichever it is (CR LF, CR or LF), and
+// without the spaces around it. Views of the text: a file of a million lines is not
+// copied line by line to be read.
+std::vector<QStringView> trimmedLinesOf(QStringView text)
 {
     std::vector<QStringView> lines;
     // Most files end their lines with LF alone: their lines need no second look.
     const bool anyCr = text.contains(QChar(u'\r'));
     for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = text.indexOf(QChar(u'\n'), start);
-        if (end < 0)
-            end = text.size();
+        const qsizetype end = lineFeedFrom(text, start);
         QStringView line = text.mid(start, end - start);
         for (qsizetype cr = anyCr ? line.indexOf(QChar(u'\r')) : -1; cr >= 0;
              cr = line.indexOf(QChar(u'\r'))) {
@@ -37,10 +66,10 @@ std::vector<QStringView> linesOf(QStringView text)
                 line = line.left(cr);
                 break;
             }
-            lines.push_back(line.left(cr));
+            lines.push_back(trimmed(line.left(cr)));
             line = line.mid(cr + 1);
         }
-        lines.push_back(line);
+        lines.push_back(trimmed(line));
         start = end + 1;
     }
     return lines;
@@ -53,6 +82,8 @@ TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
     if (!TextEncoding::isText(file))
         throw RuntimeError(RuntimeError::Kind::InvalidValue,
                            QStringLiteral("Plik „%1” nie jest plikiem tekstowym.").arg(fileName));
+    if (std::optional<Read> read = readUtf8(file))
+        return *read;
     const TextEncoding::FileText text = TextEncoding::decodeForeign(file);
     // Lines in both encodings, or ISO-8859-2 that the record reader does not know:
     // the records are read from the text, as UTF-8 throughout.
@@ -62,16 +93,38 @@ TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
     if (isTipFile(records, tips))
         return {tips, Form::TipFile, text.encoding, text.guessed, text.partlyUtf8};
     tips.clear();
-    const std::vector<QStringView> lines = linesOf(text.text);
-    if (std::any_of(lines.begin(), lines.end(),
-                    [](QStringView line) { return line.trimmed() == fortuneSeparator; }))
+    const std::vector<QStringView> lines = trimmedLinesOf(text.text);
+    if (std::find(lines.begin(), lines.end(), QStringView(fortuneSeparator)) != lines.end())
         return {fortunes(lines), Form::Fortune, text.encoding, text.guessed, text.partlyUtf8};
     tips.reserve(qsizetype(lines.size()));
-    for (const QStringView line : lines) {
-        if (const QStringView tip = line.trimmed(); !tip.isEmpty())
+    for (const QStringView tip : lines) {
+        if (!tip.isEmpty())
             tips << tip.toString();
     }
     return {tips, Form::Lines, text.encoding, text.guessed, text.partlyUtf8};
+}
+
+std::optional<TextTips::Read> TextTips::readUtf8(const QByteArray& file)
+{
+    // Most files brought in are UTF-8 throughout, with one tip a line: their lines are
+    // cut as each piece of the text is decoded, and the text of the whole file is never
+    // made. A fortune file's entries are joined from views of that text, as read() reads
+    // any file.
+    QStringList lines;
+    const auto takeLines = [&lines](QStringView piece) {
+        for (const QStringView line : trimmedLinesOf(piece)) {
+            if (line == fortuneSeparator)
+                return false;
+            if (!line.isEmpty())
+                lines << line.toString();
+        }
+        return true;
+    };
+    if (!TextEncoding::decodeUtf8InPieces(file, takeLines))
+        return std::nullopt;
+    if (QStringList tips; isTipFile(file, tips))
+        return Read{tips, Form::TipFile, TextEncoding::Encoding::Utf8};
+    return Read{lines, Form::Lines, TextEncoding::Encoding::Utf8};
 }
 
 TextTips::Read TextTips::readFile(const QString& path)
@@ -117,8 +170,7 @@ QStringList TextTips::fortunes(const std::vector<QStringView>& lines)
             tips << entry;
         entry.clear();
     };
-    for (const QStringView line : lines) {
-        const QStringView words = line.trimmed();
+    for (const QStringView words : lines) {
         if (words == fortuneSeparator) {
             endEntry();
         } else if (!words.isEmpty()) {

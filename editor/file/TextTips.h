@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 // Tips from a text file and to one. A file is read in its own encoding (UTF-8,
@@ -54,6 +55,9 @@ public:
     static bool anyLineBreak(const QStringList& tips);
 
 private:
+    // The file read as read() reads it, where it is UTF-8 throughout and no fortune file.
+    static std::optional<Read> readUtf8(const QByteArray& file);
     static bool isTipFile(const QByteArray& file, QStringList& tips);
+    // The entries of a fortune file's lines, each without the spaces around it.
     static QStringList fortunes(const std::vector<QStringView>& lines);
 };
