@@ -255,8 +255,10 @@ QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suff
 
 const OldBytesKeeper& RecoveryFolder::oldBytesKeeper()
 {
-    static const KeptInRecoveryFolder keeper;
-    return keeper;
+    // Never destroyed: the save at the program's exit runs after static objects made
+    // since its hook was set are gone, and may still write in place.
+    static const auto* const keeper = new KeptInRecoveryFolder;
+    return *keeper;
 }
 
 std::optional<QString> RecoveryFolder::noticeAtStart(QStringList* keptFiles)

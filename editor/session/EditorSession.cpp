@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EditorSession.h"
 
+#include "RecordReader.h"
 #include "RuntimeError.h"
 #include "SaveMessages.h"
 #include "SessionMessages.h"
@@ -31,26 +32,45 @@ EditorSession::Start EditorSession::start()
 
 EditorSession::Import EditorSession::readImport(const QString& path)
 {
+    return readWith(path, [](const QString& file, Import& import) {
+        TextTips::Read read = TextTips::readFile(file);
+        import.tips = std::move(read.tips);
+        import.encodingNotice = SessionMessages::encoding(read);
+    });
+}
+
+EditorSession::Import EditorSession::readKeptList(const QString& path)
+{
+    // Written by this editor as it writes the tip file: read as the tip file is, never
+    // with the guesses a foreign text file needs, which could take its Windows-1250
+    // for another code page.
+    return readWith(path, [](const QString& file, Import& import) {
+        RecordReader reader(file);
+        TipFile::read(reader, import.tips);
+    });
+}
+
+template <class Reading>
+EditorSession::Import EditorSession::readWith(const QString& path, Reading reading)
+{
     Import import;
     import.name = QFileInfo(path).fileName();
-    TextTips::Read read;
     try {
-        read = TextTips::readFile(path);
+        reading(path, import);
     } catch (const RuntimeError& error) {
         import.message = SessionMessages::failedImport(error.message());
         return import;
     } catch (const std::bad_alloc&) {
         // A file too large to hold leaves the list as it was.
+        import.tips.clear();
         import.message = SessionMessages::failedImport(SaveMessages::noMemory());
         return import;
     }
-    import.tips = std::move(read.tips);
     if (import.tips.isEmpty()) {
         import.kind = Import::Kind::Empty;
         import.message = SessionMessages::noTips(import.name);
         return import;
     }
-    import.encodingNotice = SessionMessages::encoding(read);
     const QString unstorable = TipText::unstorable(import.tips);
     if (unstorable.isEmpty()) {
         import.kind = Import::Kind::Ready;

@@ -53,6 +53,8 @@ public:
     };
     // Reads the text file's tips; the list is not touched.
     static Import readImport(const QString& path);
+    // Reads the tips of a list kept in the recovery folder, as the start offers it.
+    static Import readKeptList(const QString& path);
     // What the line says when the user brings nothing in after the question.
     static QString importDeclined(const Import& import);
     // What the line says once the import's tips are in the list from that row on.
@@ -101,6 +103,10 @@ public:
     QString viewerLimitNotice(int row);
 
 private:
+    // The import's outcome, the tips read into it by reading(path, import), which
+    // throws RuntimeError or std::bad_alloc where the file cannot be read.
+    template <class Reading> static Import readWith(const QString& path, Reading reading);
+
     TipList m_tips;
     TipFile m_file;
     bool m_toldOfViewerLimit = false;

@@ -239,7 +239,7 @@ bool Tomvir::Form_Load()
         }
         // A list kept in a hidden folder is one the user would hardly find alone.
         if (m_dialogs->offerKeptList(this, *start.notice))
-            importFile(*start.keptList);
+            bringIn(EditorSession::readKeptList(*start.keptList));
     });
 }
 
@@ -333,32 +333,34 @@ void Tomvir::importTips()
 
 void Tomvir::importFile(const QString& path)
 {
-    RuntimeErrorReport::guard([this, path] {
-        const EditorSession::Import import = EditorSession::readImport(path);
-        switch (import.kind) {
-        case EditorSession::Import::Kind::Failed:
-            m_dialogs->showProblem(this, import.message);
+    RuntimeErrorReport::guard([this, path] { bringIn(EditorSession::readImport(path)); });
+}
+
+void Tomvir::bringIn(const EditorSession::Import& import)
+{
+    switch (import.kind) {
+    case EditorSession::Import::Kind::Failed:
+        m_dialogs->showProblem(this, import.message);
+        return;
+    case EditorSession::Import::Kind::Empty:
+        tell({import.message});
+        return;
+    case EditorSession::Import::Kind::Ask:
+        if (!m_dialogs->acceptUnstorableImport(this, import.message)) {
+            tell({EditorSession::importDeclined(import)});
             return;
-        case EditorSession::Import::Kind::Empty:
-            tell({import.message});
-            return;
-        case EditorSession::Import::Kind::Ask:
-            if (!m_dialogs->acceptUnstorableImport(this, import.message)) {
-                tell({EditorSession::importDeclined(import)});
-                return;
-            }
-            break;
-        case EditorSession::Import::Kind::Ready:
-            break;
         }
-        // The whole list takes them: the new tips are shown and selected there.
-        endFinding();
-        const int row = m_tips.rowAfterSelected();
-        m_edits.insert(row, import.tips);
-        m_tips.select(row);
-        List1->scrollTo(List1->currentIndex());
-        tell(m_session.imported(import, row));
-    });
+        break;
+    case EditorSession::Import::Kind::Ready:
+        break;
+    }
+    // The whole list takes them: the new tips are shown and selected there.
+    endFinding();
+    const int row = m_tips.rowAfterSelected();
+    m_edits.insert(row, import.tips);
+    m_tips.select(row);
+    List1->scrollTo(List1->currentIndex());
+    tell(m_session.imported(import, row));
 }
 
 void Tomvir::exportTips()

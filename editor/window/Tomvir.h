@@ -99,6 +99,9 @@ private:
     // Asks again while the text holds characters the file cannot hold and the user
     // goes back to it; nothing when the user cancels.
     template <class Ask> std::optional<QString> askStorableText(Ask ask);
+    // The tips read for an import, after the selected tip, as one change, once the user
+    // has said yes where there is a question; what came of it is told.
+    void bringIn(const EditorSession::Import& import);
     // Saves the list where the file may simply be replaced, and otherwise asks; leaving
     // offers to quit without saving too. Save when the list was saved, else the choice;
     // a failed save is shown, and leaving then asks whether to quit all the same.

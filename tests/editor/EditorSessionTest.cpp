@@ -61,6 +61,13 @@ TEST_F(EditorSessionTest, TheStartWordsOneNoticeAndOffersTheNewestKeptList)
          {"pierwsza", "druga"},
          {"2 pliki"},
          "z najnowszego z nich"},
+        // Windows-1250 without a Polish letter, whose bytes another code page reads as
+        // letters: the editor wrote it, and it comes back as written.
+        {"a kept list of signs",
+         "\"a\"\r\n",
+         {"Temperatura ±5 stopni, akapit ¶"},
+         {"jest plik"},
+         "z tego pliku"},
         {"a file cut short by text after a quote and a kept list",
          "\"a\"x\r\n",
          {"pierwsza"},
@@ -84,7 +91,7 @@ TEST_F(EditorSessionTest, TheStartWordsOneNoticeAndOffersTheNewestKeptList)
         }
         ASSERT_TRUE(start.keptList.has_value()) << c.name;
         // The newest is the last list kept, which the question names where there are more.
-        const EditorSession::Import kept = EditorSession::readImport(*start.keptList);
+        const EditorSession::Import kept = EditorSession::readKeptList(*start.keptList);
         EXPECT_EQ(kept.tips, QStringList{c.kept.last()}) << c.name;
         if (c.kept.size() > 1) {
             EXPECT_TRUE(start.notice->contains(QFileInfo(*start.keptList).fileName())) << c.name;
