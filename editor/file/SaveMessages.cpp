@@ -127,6 +127,11 @@ QString SaveMessages::endedOnError()
     return QStringLiteral("program kończy pracę po błędzie wykonania");
 }
 
+QString SaveMessages::endedOffTheWindowThread()
+{
+    return QStringLiteral("program kończył pracę poza wątkiem okna");
+}
+
 QString SaveMessages::importKeptList(const QString& name, qsizetype count)
 {
     const QString undo = QStringLiteral("Polecenie „Cofnij” (Ctrl+Z) usunie je z niej.");

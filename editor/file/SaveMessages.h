@@ -38,6 +38,9 @@ public:
     static QString saved();
     // Why the list met at an error is not saved in the file, as a clause.
     static QString endedOnError();
+    // Why the list is not saved when the program ends from another thread than the
+    // window's, as a clause.
+    static QString endedOffTheWindowThread();
     // The start offers to import the newest of the lists kept in the recovery folder
     // (count of them), named.
     static QString importKeptList(const QString& name, qsizetype count);

@@ -53,8 +53,8 @@ bool ExitSave::saveNow()
 {
     if (std::this_thread::get_id() != armedThread.load()) {
         if (armed.exchange(nullptr))
-            RuntimeErrorReport::print(SaveMessages::leftUnsaved(
-                QStringLiteral("program kończył pracę poza wątkiem okna"), std::nullopt));
+            RuntimeErrorReport::print(
+                SaveMessages::leftUnsaved(SaveMessages::endedOffTheWindowThread(), std::nullopt));
         return false;
     }
     const Armed* save = armed.load();
