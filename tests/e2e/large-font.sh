@@ -54,26 +54,27 @@ echo "centred after a message at start" >&2
 # window opens.
 tips[0]="Strzałka → w prawo"
 printf '"%s"\r\n' "${tips[@]}" >"$PROGRAM_FOLDER/zevodu.dat"
-watch_placements
-launch "$WORK/stderr" "$PROGRAM_FOLDER/zavuvar"
+# start_past_message PROGRAM TITLE: starts the program, answers its message at start
+# and sets window to its window, which must open centred and stay where it opened.
+start_past_message() {
+  local message
+  watch_placements
+  launch "$WORK/stderr-$1" "$PROGRAM_FOLDER/$1"
+  message=$(wait_window "$2")
+  press "$message" Return
+  window=$(wait_window "$2" "$message")
+  expect_centred "$window"
+  expect_shown_in_place "$window"
+}
+
+start_past_message zavuvar "Zavuvar Tomvir"
 editor=$program_pid
-message=$(wait_window "Zavuvar Tomvir")
-press "$message" Return
-window=$(wait_window "Zavuvar Tomvir" "$message")
-expect_centred "$window"
-expect_shown_in_place "$window"
-read -r width height < <(inner_size "$window" | tr x ' ')
 editor_window=$window
+read -r width height < <(inner_size "$window" | tr x ' ')
 # The viewer's message at start: its setting's file is a folder.
 mkdir "$PROGRAM_FOLDER/zevodu.ini"
-watch_placements
-launch "$WORK/stderr-viewer" "$PROGRAM_FOLDER/zevodu"
+start_past_message zevodu "Tomvir ..."
 viewer=$program_pid
-message=$(wait_window "Tomvir ...")
-press "$message" Return
-window=$(wait_window "Tomvir ..." "$message")
-expect_centred "$window"
-expect_shown_in_place "$window"
 press "$window" Escape
 wait_exit $viewer
 window=$editor_window
@@ -100,5 +101,5 @@ grep -qE ' C[a-z]+\+Home' "$WORK/box.words" ||
 press "$box" Return
 press "$window" alt+k
 wait_exit $editor
-[[ $exit_status == 0 ]] || fail "the editor ended with status $exit_status: $(cat "$WORK/stderr")"
+[[ $exit_status == 0 ]] || fail "the editor ended with status $exit_status: $(cat "$WORK/stderr-zavuvar")"
 echo "a 14 pt desktop end-to-end: ok"
