@@ -18,6 +18,11 @@ QString DataMessages::oldBytesNotRestored(const QString& failure, const QString&
                          .arg(QuotedName::of(copyPath));
 }
 
+QString DataMessages::notText(const QString& fileName)
+{
+    return QStringLiteral("Plik %1 nie jest plikiem tekstowym.").arg(QuotedName::of(fileName));
+}
+
 QString DataMessages::folderBusy(const QString& folder, qint64 seconds)
 {
     return QStringLiteral("Folder %1 jest zajęty: inny program zapisuje w nim od ponad %2 s.")

@@ -18,6 +18,8 @@ public:
     // After a failed write in place (failure: its message) whose old bytes could not be
     // written back either: where they are kept.
     static QString oldBytesNotRestored(const QString& failure, const QString& copyPath);
+    // A file brought in holds bytes that are no text (a fortune file's index, say).
+    static QString notText(const QString& fileName);
     // Another program has held the folder's lock for longer than the wait.
     static QString folderBusy(const QString& folder, qint64 seconds);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextTips.h"
 
+#include "DataMessages.h"
 #include "FileSave.h"
 #include "RecordReader.h"
 #include "RecoveryFolder.h"
@@ -80,8 +81,7 @@ std::vector<QStringView> trimmedLinesOf(QStringView text)
 TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
 {
     if (!TextEncoding::isText(file))
-        throw RuntimeError(RuntimeError::Kind::InvalidValue,
-                           QStringLiteral("Plik „%1” nie jest plikiem tekstowym.").arg(fileName));
+        throw RuntimeError(RuntimeError::Kind::InvalidValue, DataMessages::notText(fileName));
     if (std::optional<Read> read = readUtf8(file))
         return *read;
     const TextEncoding::FileText text = TextEncoding::decodeForeign(file);
