@@ -188,6 +188,12 @@ QString TipText::unstorable(const QStringList& texts)
     return Cp1250::unencodable(texts.join(u'\n'));
 }
 
+bool TipText::storedAsTheyStand(const QStringList& texts)
+{
+    return std::all_of(texts.begin(), texts.end(),
+                       [](const QString& text) { return allOf(text, AsItIs); });
+}
+
 QList<qsizetype> TipText::holdingUnstorable(const QStringList& texts)
 {
     QList<qsizetype> places;

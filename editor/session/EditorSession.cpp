@@ -51,7 +51,10 @@ EditorSession::Import EditorSession::readImport(const QString& path)
         return import;
     }
     import.encodingNotice = SessionMessages::encoding(read);
-    const QString unstorable = TipText::unstorable(import.tips);
+    // Tips brought in by the million are mostly plain: one look at each settles both
+    // questions.
+    import.stored = TipText::storedAsTheyStand(import.tips);
+    const QString unstorable = import.stored ? QString() : TipText::unstorable(import.tips);
     if (unstorable.isEmpty()) {
         import.kind = Import::Kind::Ready;
         return import;
