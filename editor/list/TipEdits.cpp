@@ -96,6 +96,11 @@ void TipEdits::insert(int row, const QStringList& texts)
     m_stack.push(new InsertTips(m_tips, row, std::move(stored)));
 }
 
+void TipEdits::insertStored(int row, const QStringList& stored)
+{
+    m_stack.push(new InsertTips(m_tips, row, stored));
+}
+
 void TipEdits::correct(int row, const QString& corrected)
 {
     const QString old = m_tips.text(row);

@@ -3,10 +3,15 @@
 
 #include "Cp1250.h"
 
+#include <QtAlgorithms>
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -45,14 +50,19 @@ const std::array<char16_t, 0x10000>& foldingTable()
 // What the file does with a character of a tip: holds it as its own byte and reads it
 // back the same, joining it with no character before it (Storable); and, what is more,
 // leaves it as it was typed: no quote and no tab (AsItIs). Past U+2200 the code page
-// holds nothing.
+// holds nothing: the last entry, never set, stands for all those characters.
 enum Kind : unsigned char { Storable = 1, AsItIs = 2 };
 
-const std::array<unsigned char, 0x2200>& kinds()
+constexpr char16_t beyondPage = 0x2200;
+
+const std::array<unsigned char, beyondPage + 1>& kinds()
 {
     static const auto table = [] {
-        std::array<unsigned char, 0x2200> kind{};
-        for (char16_t unit = 0; unit < kind.size(); ++unit) {
+        std::array<unsigned char, beyondPage + 1> kind{};
+        for (char16_t unit = 0; unit < beyondPage; ++unit) {
+            // Any other character reads back as "?", or as another.
+            if (!Cp1250::holds(unit))
+                continue;
             const QChar c(unit);
             const QString alone(c);
             if (c.combiningClass() != 0 || Cp1250::storedForm(alone) != alone)
@@ -64,15 +74,67 @@ const std::array<unsigned char, 0x2200>& kinds()
     return table;
 }
 
+unsigned char kindOf(const std::array<unsigned char, beyondPage + 1>& table, char16_t unit)
+{
+    return table[std::min(unit, beyondPage)];
+}
+
+#if defined(__SSE2__)
+// Sixteen units at once: false when one is a quote or a tab and AsItIs is asked; else
+// the kinds of the characters outside ASCII, which are the only ones to look up, ANDed
+// into all (every character below U+0080 is storable).
+bool runOf(const std::array<unsigned char, beyondPage + 1>& table, const char16_t* units, Kind kind,
+           unsigned char& all)
+{
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
+    if (kind == AsItIs) {
+        const __m128i quote = _mm_set1_epi16(u'"');
+        const __m128i tab = _mm_set1_epi16(u'\t');
+        const __m128i changing = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(first, quote), _mm_cmpeq_epi16(first, tab)),
+            _mm_or_si128(_mm_cmpeq_epi16(second, quote), _mm_cmpeq_epi16(second, tab)));
+        if (_mm_movemask_epi8(changing) != 0)
+            return false;
+    }
+    const __m128i aboveAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    // Two bits a unit, set for a unit below U+0080.
+    const unsigned ascii =
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(first, aboveAscii), zero))) |
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(second, aboveAscii), zero))) << 16;
+    for (unsigned others = ~ascii & 0x55555555u; others != 0; others &= others - 1)
+        all &= kindOf(table, units[qCountTrailingZeroBits(others) / 2]);
+    return all != 0;
+}
+#else
+bool runOf(const std::array<unsigned char, beyondPage + 1>& table, const char16_t* units, Kind,
+           unsigned char& all)
+{
+    for (qsizetype k = 0; k < 16; ++k)
+        all &= kindOf(table, units[k]);
+    return all != 0;
+}
+#endif
+
 // True when every character of the text is of that kind: the text is then its own
 // stored form, and nothing needs composing, encoding or copying. Tips brought in by
-// the million are mostly such.
+// the million are mostly such, and mostly ASCII: sixteen characters are looked at
+// together, and only those outside ASCII looked up one by one.
 bool allOf(QStringView text, Kind kind)
 {
-    const std::array<unsigned char, 0x2200>& table = kinds();
-    return std::all_of(text.begin(), text.end(), [&](QChar c) {
-        return c.unicode() < table.size() && (table[c.unicode()] & kind);
-    });
+    const std::array<unsigned char, beyondPage + 1>& table = kinds();
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    unsigned char all = kind;
+    qsizetype i = 0;
+    for (; i + 16 <= size; i += 16) {
+        if (!runOf(table, units + i, kind, all))
+            return false;
+    }
+    for (; i < size; ++i)
+        all &= kindOf(table, units[i]);
+    return all != 0;
 }
 
 } // namespace
@@ -124,6 +186,12 @@ QString TipText::unstorable(const QStringList& texts)
                     [](const QString& text) { return allOf(text, Storable); }))
         return QString();
     return Cp1250::unencodable(texts.join(u'\n'));
+}
+
+bool TipText::storedAsTheyStand(const QStringList& texts)
+{
+    return std::all_of(texts.begin(), texts.end(),
+                       [](const QString& text) { return allOf(text, AsItIs); });
 }
 
 QList<qsizetype> TipText::holdingUnstorable(const QStringList& texts)

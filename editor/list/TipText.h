@@ -28,6 +28,9 @@ public:
     static QString unstorable(const QString& typed);
     // The same for texts brought in together, as if they were one.
     static QString unstorable(const QStringList& texts);
+    // True when every text is its own stored form, lines kept: the file holds each as it
+    // stands, so that they need neither storing nor the question of unstorable ones.
+    static bool storedAsTheyStand(const QStringList& texts);
     // The places (from 0) of the texts that hold a character the file cannot hold.
     static QList<qsizetype> holdingUnstorable(const QStringList& texts);
     // A tip as a field of several lines shows it: each line break (CR LF, CR or LF) one

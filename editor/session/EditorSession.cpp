@@ -71,7 +71,10 @@ EditorSession::Import EditorSession::readWith(const QString& path, Reading readi
         import.message = SessionMessages::noTips(import.name);
         return import;
     }
-    const QString unstorable = TipText::unstorable(import.tips);
+    // Tips brought in by the million are mostly plain: one look at each settles both
+    // questions.
+    import.stored = TipText::storedAsTheyStand(import.tips);
+    const QString unstorable = import.stored ? QString() : TipText::unstorable(import.tips);
     if (unstorable.isEmpty()) {
         import.kind = Import::Kind::Ready;
         return import;

@@ -47,6 +47,8 @@ public:
         Kind kind = Kind::Failed;
         QString message;
         QStringList tips;
+        // True when the tips are stored as the file will hold them already.
+        bool stored = false;
         // The file's name, and what to tell of the encoding it was read in.
         QString name;
         QString encodingNotice;

@@ -357,7 +357,10 @@ void Tomvir::bringIn(const EditorSession::Import& import)
     // The whole list takes them: the new tips are shown and selected there.
     endFinding();
     const int row = m_tips.rowAfterSelected();
-    m_edits.insert(row, import.tips);
+    if (import.stored)
+        m_edits.insertStored(row, import.tips);
+    else
+        m_edits.insert(row, import.tips);
     m_tips.select(row);
     List1->scrollTo(List1->currentIndex());
     tell(m_session.imported(import, row));

@@ -109,23 +109,37 @@ TEST_F(EditorSessionTest, AnImportSaysWhatItBringsAndAsksBeforeCharactersTheFile
         EditorSession::Import::Kind kind;
         QStringList tips;
         QString message;
+        bool stored;
     };
     using Kind = EditorSession::Import::Kind;
     const Case cases[] = {
-        {"plain lines", "jeden\ndwa\n", Kind::Ready, {"jeden", "dwa"}, {}},
-        {"nothing in it", "\n\n", Kind::Empty, {}, "W pliku „porady.txt” nie ma porad."},
+        {"plain lines", "jeden\ndwa\n", Kind::Ready, {"jeden", "dwa"}, {}, true},
+        {"a quote and a tab",
+         "jeden\n\"dwa\"\tb\n",
+         Kind::Ready,
+         {"jeden", "\"dwa\"\tb"},
+         {},
+         false},
+        {"nothing in it", "\n\n", Kind::Empty, {}, "W pliku „porady.txt” nie ma porad.", false},
         {"a snowman in the second tip",
          "jeden\nbałwan \xe2\x98\x83\n",
          Kind::Ask,
          {"jeden", "bałwan ☃"},
-         "Mają je porady nr 2 (z 2 w tym pliku)"},
-        {"not text", QByteArray("\0\1\2\3", 4), Kind::Failed, {}, "Nie udało się zaimportować"},
+         "Mają je porady nr 2 (z 2 w tym pliku)",
+         false},
+        {"not text",
+         QByteArray("\0\1\2\3", 4),
+         Kind::Failed,
+         {},
+         "Nie udało się zaimportować",
+         false},
     };
     for (const Case& c : cases) {
         const EditorSession::Import import =
             EditorSession::readImport(userFile(QStringLiteral("porady.txt"), c.bytes));
         EXPECT_EQ(import.kind, c.kind) << c.name;
         EXPECT_EQ(import.tips, c.tips) << c.name;
+        EXPECT_EQ(import.stored, c.stored) << c.name;
         EXPECT_TRUE(import.message.contains(c.message))
             << c.name << ": " << import.message.toStdString();
     }

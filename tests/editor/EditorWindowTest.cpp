@@ -1100,6 +1100,17 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
     EXPECT_EQ(tips(), QStringList({"pierwsza", "druga"}));
 }
 
+// Quotes and tabs need no question, but come in stored as the file will read them back.
+TEST_F(EditorWindowTest, ImportedQuotesAndTabsAreStoredAsTheFileHoldsThem)
+{
+    start("\"pierwsza\"\r\n");
+    m_folder.write("import.txt", "zwyk\xc5\x82\x61\n\"cytat\"\tpo nim\n");
+    m_dialogs->importFile = m_folder.filePath("import.txt");
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs->asked, QStringList({"import"}));
+    EXPECT_EQ(tips(), QStringList({"pierwsza", "zwykła", "„cytat” po nim"}));
+}
+
 // A list the editor had to keep in the recovery folder, in a hidden folder the user
 // would hardly look in, is offered at the next start; brought in, it is one change.
 TEST_F(EditorWindowTest, TheStartOffersToImportAListKeptInTheRecoveryFolder)

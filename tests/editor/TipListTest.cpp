@@ -84,6 +84,36 @@ TEST(TipTextTest, TipsBroughtInAreStoredAsTheyWillReadBack)
     EXPECT_EQ(TipText::unstorable(brought), QString::fromUtf16(u"語😀Ω"));
 }
 
+// Tips are looked at sixteen characters at a time: one character of another kind must be
+// found wherever it stands among plain letters, at either end and past the sixteenth.
+TEST(TipTextTest, OneCharacterOfItsOwnKindIsFoundWhereverItStands)
+{
+    struct Case {
+        char16_t character;
+        char16_t stored;
+        bool storable;
+    };
+    const Case cases[] = {
+        {u'ż', u'ż', true},       {u'\r', u'\r', true},     {u'\n', u'\n', true},
+        {u'"', u'„', true},       {u'\t', u' ', true},      {u'\u0080', u'?', false},
+        {u'\u0100', u'?', false}, {u'\u2200', u'?', false}, {u'語', u'?', false},
+    };
+    const QString plain = QStringLiteral("Porada numer 12345");
+    for (const Case& c : cases) {
+        for (qsizetype at = 0; at < plain.size(); ++at) {
+            QString text = plain;
+            text[at] = c.character;
+            QString stored = plain;
+            stored[at] = c.stored;
+            const QString unstorable = c.storable ? QString() : QString(QChar(c.character));
+            EXPECT_EQ(TipText::storedKeepingLines(text), stored) << text.toStdString();
+            EXPECT_EQ(TipText::unstorable(text), unstorable) << text.toStdString();
+            EXPECT_EQ(TipText::unstorable(QStringList({plain, text})), unstorable)
+                << text.toStdString();
+        }
+    }
+}
+
 // A field of several lines shows every break as one; what comes back has the tip's own
 // breaks, or the file's CR LF where it had none.
 TEST(TipTextTest, ATipsLineBreaksComeBackFromEditingAsTheyWere)
