@@ -84,11 +84,12 @@ TEST_F(EditorSessionTest, TheStartWordsOneNoticeAndOffersTheNewestKeptList)
             EXPECT_TRUE(start.notice.value_or(QString()).contains(part))
                 << c.name << ": " << start.notice.value_or(QString()).toStdString();
         EXPECT_EQ(start.notice.has_value(), !c.notice.isEmpty()) << c.name;
-        EXPECT_TRUE(start.notice.value_or(QString()).contains(c.question)) << c.name;
         if (c.kept.isEmpty()) {
+            EXPECT_FALSE(start.notice.value_or(QString()).contains("Zaimportować")) << c.name;
             EXPECT_EQ(start.keptList, std::nullopt) << c.name;
             continue;
         }
+        EXPECT_TRUE(start.notice.value_or(QString()).contains(c.question)) << c.name;
         ASSERT_TRUE(start.keptList.has_value()) << c.name;
         // The newest is the last list kept, which the question names where there are more.
         const EditorSession::Import kept = EditorSession::readKeptList(*start.keptList);
