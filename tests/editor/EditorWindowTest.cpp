@@ -371,16 +371,16 @@ TEST_F(EditorWindowTest, EnterOnATipCorrectsItAndTheLabelFollows)
     EXPECT_EQ(m_dialogs->asked, QStringList({"edit: a", "edit: b"}));
 }
 
-TEST_F(EditorWindowTest, CtrlArrowsReorderAndTheSaveKeepsTheOrder)
+TEST_F(EditorWindowTest, AltArrowsReorderAndTheSaveKeepsTheOrder)
 {
     start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
     auto* list = control<QListView>("List1");
-    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
-    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
-    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier); // already last: stays
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier); // already last: stays
     EXPECT_EQ(tips(), QStringList({"b", "c", "a"}));
     EXPECT_EQ(m_window->tips().selected(), 2);
-    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(tips(), QStringList({"b", "a", "c"}));
     EXPECT_EQ(list->dragDropMode(), QAbstractItemView::InternalMove);
     click("Command5");
@@ -894,7 +894,7 @@ TEST_F(EditorFindTest, ChangesWhileFindingActOnTheFoundTipOfTheWholeList)
     EXPECT_EQ(m_dialogs->asked.last(), "edit: ŻÓŁW pływa");
     EXPECT_EQ(tips().at(2), "ŻÓŁW pływa szybko");
 
-    QTest::keyClick(control<QListView>("List1"), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(control<QListView>("List1"), Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(tips(), QStringList({"Żółw idzie powoli", "ŻÓŁW pływa szybko", "Zebra w paski",
                                    "Kot i pies", "zolwie jajo"}));
     EXPECT_EQ(m_window->tips().selected(), 1);
@@ -1017,29 +1017,39 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     QToolTip::hideText();
     m_window->tips().setText(100, "sto pierwsza");
 
+    // The notice names the new tip, which is not the selected one, and says how many the
+    // viewer never shows.
     EXPECT_TRUE(notice->isVisible());
     const auto* told = static_cast<NoticeLabel*>(notice);
-    EXPECT_TRUE(told->wholeText().contains("101")) << told->wholeText().toStdString();
-    EXPECT_TRUE(told->wholeText().contains("Ctrl+Home")) << told->wholeText().toStdString();
+    EXPECT_TRUE(told->wholeText().contains("nr 101")) << told->wholeText().toStdString();
+    EXPECT_TRUE(told->wholeText().contains("a 1 dalszej nie")) << told->wholeText().toStdString();
     EXPECT_EQ(label(), "porada 1"); // the label still follows only the selection
-    // The step it offers takes the new tip to the top in one change, selected and seen.
-    EXPECT_TRUE(notice->text().contains("href=\"step\"")) << notice->text().toStdString();
+    // The step it offers first takes the new tip to the top in one change, selected and
+    // seen; the keys are the list's again.
+    EXPECT_TRUE(notice->text().contains(">Przenieś ją na początek<")) << notice->text().toStdString();
     list->scrollToBottom();
-    emit notice->linkActivated(QStringLiteral("step"));
+    notice->setFocus();
+    emit notice->linkActivated(QStringLiteral("step0"));
     EXPECT_EQ(tips().first(), "sto pierwsza");
     EXPECT_EQ(tips().size(), 101);
     EXPECT_EQ(m_window->tips().selected(), 0);
     EXPECT_EQ(label(), "sto pierwsza");
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
-    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    // The move is told in turn, with the way back.
+    EXPECT_TRUE(told->wholeText().startsWith("Przeniesiono poradę nr 101 na miejsce nr 1."))
+        << told->wholeText().toStdString();
     QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(tips().last(), "sto pierwsza");
+    EXPECT_FALSE(notice->isVisible());
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_FALSE(notice->isVisible());
-    // Once a run is enough.
+    // Every tip added there is told of, with the count of those the viewer never shows.
     click("Command1");
     EXPECT_EQ(tips().size(), 102);
-    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(told->wholeText().contains("nr 102")) << told->wholeText().toStdString();
+    EXPECT_TRUE(told->wholeText().contains("a 2 dalszych nie")) << told->wholeText().toStdString();
 }
 
 } // namespace
@@ -1090,7 +1100,7 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
     m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(tips(), QStringList({"pierwsza", "Żółw idzie", "Znak ?", "druga"}));
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_window->tips().selected(), 2);
     auto* notice = control<QLabel>("Notice");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains("2 porady")) << notice->text().toStdString();
@@ -1204,7 +1214,9 @@ TEST_F(EditorWindowTest, AFileDroppedOntoTheListIsImported)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
-    EXPECT_EQ(tips(), QStringList({"pierwsza", "Jedna mysl", "Druga"}));
+    EXPECT_EQ(tips(), QStringList({"pierwsza", "Jedna\r\nmysl", "Druga"}));
+    // The next file dialog opens where the dropped file was.
+    EXPECT_EQ(m_dialogs->startFolder(), QFileInfo(m_folder.filePath("fortunes")).absolutePath());
 }
 
 TEST_F(EditorWindowTest, ExportWritesTheListAsTheUserChoseAndSaysSoFirstForLineBreaks)
@@ -1349,10 +1361,11 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
     };
     const std::pair<QString, QKeySequence> keys[] = {
         {"Popraw…", QKeySequence(Qt::Key_Return)},
-        {"Przenieś wyżej", QKeySequence(Qt::CTRL | Qt::Key_Up)},
-        {"Przenieś niżej", QKeySequence(Qt::CTRL | Qt::Key_Down)},
-        {"Przenieś na początek", QKeySequence(Qt::CTRL | Qt::Key_Home)},
-        {"Przenieś na koniec", QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {"Przenieś wyżej", QKeySequence(Qt::ALT | Qt::Key_Up)},
+        {"Przenieś niżej", QKeySequence(Qt::ALT | Qt::Key_Down)},
+        {"Przenieś na początek", QKeySequence(Qt::ALT | Qt::Key_Home)},
+        {"Przenieś na koniec", QKeySequence(Qt::ALT | Qt::Key_End)},
+        {"Przenieś pierwsze 100 na koniec", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"Usuń", QKeySequence(Qt::Key_Delete)},
         {"Cofnij", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {"Ponów", QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -1375,6 +1388,8 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
                 enabled("Przenieś na koniec"));
     EXPECT_FALSE(enabled("Przenieś wyżej") || enabled("Przenieś na początek") ||
                  enabled("Cofnij") || enabled("Ponów"));
+    // The viewer shows both tips: nothing to take round.
+    EXPECT_FALSE(enabled("Przenieś pierwsze 100 na koniec"));
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_FALSE(enabled("Popraw…") || enabled("Usuń") || enabled("Przenieś niżej"));
     EXPECT_TRUE(enabled("Cofnij") && enabled("Znajdź…") && enabled("Zapisz"));
@@ -1427,12 +1442,16 @@ TEST_F(EditorWindowTest, ATipMovesToTheTopOrTheBottomInOneStepAndStaysInSight)
             list->scrollToBottom();
         else
             list->scrollToTop();
-        QTest::keyClick(list, c.key, Qt::ControlModifier);
+        QTest::keyClick(list, c.key, Qt::AltModifier);
         EXPECT_EQ(tips().at(c.to), moved) << c.from << " " << c.key;
         EXPECT_EQ(m_window->tips().selected(), c.to) << c.from << " " << c.key;
         EXPECT_TRUE(seen()) << c.from << " " << c.key;
+        // Undone, the tip is back where it was, selected and in sight again.
+        list->scrollToTop();
         QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(tips().at(c.from), moved) << c.from << " " << c.key;
+        EXPECT_EQ(m_window->tips().selected(), c.from) << c.from << " " << c.key;
+        EXPECT_TRUE(seen()) << c.from << " " << c.key;
         EXPECT_EQ(tips().size(), 3000);
     }
 }
@@ -1453,7 +1472,7 @@ TEST_F(EditorWindowTest, EveryNoticeCanBeReadWholeAtAnyFontSize)
         auto* notice = control<NoticeLabel>("Notice");
         ASSERT_TRUE(notice->isVisible()) << points;
         const QString whole = notice->wholeText();
-        EXPECT_TRUE(whole.contains("„" + name + "”") && whole.contains("Ctrl+Home"))
+        EXPECT_TRUE(whole.contains("„" + name + "”") && whole.contains("pierwsze 100"))
             << whole.toStdString();
         // What is shown fits the place it has.
         EXPECT_LE(notice->heightForWidth(notice->width()), notice->height()) << points;
