@@ -13,7 +13,7 @@ struct KeyName {
 
 // Qt's name of each key, and the one the manual pages use.
 constexpr KeyName names[] = {
-    {"Return", "Enter"}, {"Del", "Delete"}, {"Home", "Home"},  {"End", "End"},
+    {"Return", "Enter"}, {"Del", "Delete"}, {"Home", "Home"}, {"End", "End"},
     {"Up", "Góra"},      {"Down", "Dół"},   {"PgUp", "PgUp"}, {"PgDown", "PgDown"},
 };
 

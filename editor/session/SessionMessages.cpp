@@ -28,10 +28,10 @@ QString SessionMessages::unstorableQuestion(const QString& name, const QString& 
         numbers << QString::number(holding.at(i) + 1);
     QString which = numbers.join(QStringLiteral(", "));
     if (const qsizetype others = holding.size() - named; others > 0)
-        which += QStringLiteral(" i %1 %2").arg(
-            PolishCount::written(others),
-            PolishCount::form(others, QStringLiteral("inna"), QStringLiteral("inne"),
-                              QStringLiteral("innych")));
+        which += QStringLiteral(" i %1 %2")
+                     .arg(PolishCount::written(others),
+                          PolishCount::form(others, QStringLiteral("inna"), QStringLiteral("inne"),
+                                            QStringLiteral("innych")));
     return QStringLiteral("Niektórych znaków z pliku %1 nie da się zapisać w pliku porad: %2\n"
                           "Mają je porady nr %3 (z %4 w tym pliku). Po imporcie te znaki "
                           "zostaną zapisane jako „?”; pozostałe porady zostaną zaimportowane "
@@ -44,8 +44,7 @@ QString SessionMessages::declined(const QString& name)
     return QStringLiteral("Nie zaimportowano porad z pliku %1.").arg(QuotedName::of(name));
 }
 
-QString SessionMessages::repeatedQuestion(const QString& name, qsizetype repeated,
-                                          qsizetype count)
+QString SessionMessages::repeatedQuestion(const QString& name, qsizetype repeated, qsizetype count)
 {
     return QStringLiteral("%1 z %2 %3 z pliku %4 %5 już na liście. Pominąć %6 w imporcie?")
         .arg(PolishCount::written(repeated), PolishCount::written(count),
@@ -66,9 +65,10 @@ QString SessionMessages::allRepeated(const QString& name)
 QString SessionMessages::imported(qsizetype count, const QString& name, int row)
 {
     const QString where =
-        count == 1 ? QStringLiteral("jest teraz na miejscu nr %1").arg(PolishCount::written(row + 1))
-                   : QStringLiteral("są teraz na miejscach nr %1–%2")
-                         .arg(PolishCount::written(row + 1), PolishCount::written(row + count));
+        count == 1
+            ? QStringLiteral("jest teraz na miejscu nr %1").arg(PolishCount::written(row + 1))
+            : QStringLiteral("są teraz na miejscach nr %1–%2")
+                  .arg(PolishCount::written(row + 1), PolishCount::written(row + count));
     return QStringLiteral("Zaimportowano %1 %2 z pliku %3; %4.")
         .arg(PolishCount::written(count),
              PolishCount::form(count, QStringLiteral("poradę"), QStringLiteral("porady"),

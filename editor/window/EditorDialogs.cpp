@@ -209,14 +209,15 @@ std::optional<EditorDialogs::ExportFile> EditorDialogs::askExportFile(QWidget* p
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(nameInForm(QString(), exportForms().front().form));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        RuntimeErrorReport::guard([&] {
-            const QStringList chosen = dialog.selectedFiles();
-            const QFileInfo file(chosen.value(0));
-            const QString name = chosen.isEmpty() || file.isDir() ? QString() : file.fileName();
-            dialog.selectFile(nameInForm(name, exportFormOf(filter).form));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            RuntimeErrorReport::guard([&] {
+                const QStringList chosen = dialog.selectedFiles();
+                const QFileInfo file(chosen.value(0));
+                const QString name = chosen.isEmpty() || file.isDir() ? QString() : file.fileName();
+                dialog.selectFile(nameInForm(name, exportFormOf(filter).form));
+            });
         });
-    });
     const std::optional<QString> path = chooseFile(dialog);
     if (!path)
         return std::nullopt;

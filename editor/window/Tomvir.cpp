@@ -480,7 +480,8 @@ void Tomvir::exportTips()
         if (m_session.exportLosesLineBreaks(file->form) &&
             !m_dialogs->acceptLineBreaksAsSpaces(this))
             return;
-        const EditorSession::Done exported = m_session.exportTo(file->path, file->form, file->encoding);
+        const EditorSession::Done exported =
+            m_session.exportTo(file->path, file->form, file->encoding);
         if (exported.done)
             tell({exported.text});
         else

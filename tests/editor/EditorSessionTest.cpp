@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "EditorSession.h"
-#include "SessionMessages.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
+#include "SessionMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -295,10 +295,10 @@ TEST(SessionMessagesTest, EachMessageSaysItsNumbersInTheirPolishForms)
          "3 z 712 porad z pliku „a.txt” są już na liście. Pominąć je w imporcie?"},
         {SessionMessages::skippedRepeated(12), "Pominięto 12 porad, które były już na liście."},
         {SessionMessages::skippedRepeated(1), "Pominięto 1 poradę, która była już na liście."},
-        {SessionMessages::cleared(3034),
-         "Wyczyszczono listę: usunięto 3" + nbsp + "034 porady."},
+        {SessionMessages::cleared(3034), "Wyczyszczono listę: usunięto 3" + nbsp + "034 porady."},
         {SessionMessages::deleted(0), "Usunięto poradę nr 1."},
-        {SessionMessages::moved(3035, 0), "Przeniesiono poradę nr 3" + nbsp + "036 na miejsce nr 1."},
+        {SessionMessages::moved(3035, 0),
+         "Przeniesiono poradę nr 3" + nbsp + "036 na miejsce nr 1."},
         {SessionMessages::addedBeyondViewer(100), "Nową poradę dodano jako nr 101."},
         {SessionMessages::beyondViewer(101),
          "Przeglądarka porad pokaże tylko pierwsze 100 porad, a 1 dalszej nie."},

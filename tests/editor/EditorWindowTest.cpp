@@ -757,8 +757,7 @@ TEST(EditorDialogsTest, TheAddDialogShowsASentenceWholeAtAnyFontSize)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
             line->setText(sentence);
             const QRect shown = line->contentsRect().marginsRemoved(line->textMargins());
-            EXPECT_GE(shown.width(), line->fontMetrics().horizontalAdvance(sentence) + 4)
-                << points;
+            EXPECT_GE(shown.width(), line->fontMetrics().horizontalAdvance(sentence) + 4) << points;
             EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width()) << points;
             dialog->accept();
         });
@@ -781,7 +780,9 @@ TEST(EditorDialogsTest, TheExportsNameFollowsTheFormChosen)
         const QStringList filters = dialog->nameFilters();
         ASSERT_EQ(filters.size(), 3);
         EXPECT_TRUE(filters[1].contains("Windows-1250")) << filters[1].toStdString();
-        const auto name = [dialog] { return QFileInfo(dialog->selectedFiles().value(0)).fileName(); };
+        const auto name = [dialog] {
+            return QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        };
         names << name();
         emit dialog->filterSelected(filters[2]);
         names << name();
@@ -1105,7 +1106,8 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     EXPECT_EQ(label(), "porada 1"); // the label still follows only the selection
     // The step it offers first takes the new tip to the top in one change, selected and
     // seen; the keys are the list's again.
-    EXPECT_TRUE(notice->text().contains(">Przenieś ją na początek<")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(">Przenieś ją na początek<"))
+        << notice->text().toStdString();
     list->scrollToBottom();
     notice->setFocus();
     emit notice->linkActivated(QStringLiteral("step0"));
@@ -1313,8 +1315,8 @@ TEST_F(EditorWindowTest, ExportWritesTheListAsTheUserChoseAndSaysSoFirstForLineB
     QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(m_folder.read("out.txt"),
               QString("pierwsza\nz dwoma wierszami\n%\nżółw\n%\n").toUtf8());
-    m_dialogs->exportFile = EditorDialogs::ExportFile{path, TextTips::Form::Lines,
-                                                      TextEncoding::Encoding::Windows1250};
+    m_dialogs->exportFile =
+        EditorDialogs::ExportFile{path, TextTips::Form::Lines, TextEncoding::Encoding::Windows1250};
     m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
     QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(m_folder.read("out.txt"), "pierwsza z dwoma wierszami\r\n\xbf\xf3\xb3w\r\n");
@@ -1680,7 +1682,8 @@ public:
     // The target of the link with that caption; empty where the line has none.
     QString linkTo(const QString& caption) const
     {
-        static const QRegularExpression link(QStringLiteral("<a href=\"([^\"]+)\"[^>]*>([^<]*)</a>"));
+        static const QRegularExpression link(
+            QStringLiteral("<a href=\"([^\"]+)\"[^>]*>([^<]*)</a>"));
         for (auto links = link.globalMatch(notice()->text()); links.hasNext();) {
             const QRegularExpressionMatch found = links.next();
             if (found.captured(2) == caption.toHtmlEscaped())
@@ -1732,9 +1735,7 @@ TEST_F(EditorNoticeTest, EveryChangeLeavingTipsPastTheViewersHundredSaysHowMany)
     };
     const Case cases[] = {
         {"an import of 10 at row 95", 95, 94,
-         [](EditorNoticeTest& t) {
-             t.import("dziesiec.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n");
-         },
+         [](EditorNoticeTest& t) { t.import("dziesiec.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n"); },
          "a 5 dalszych nie"},
         {"an add", 150, 0,
          [](EditorNoticeTest& t) {
@@ -1871,7 +1872,8 @@ TEST_F(EditorNoticeTest, SuccessiveImportsKeepEachFileWholeAndInOrder)
     EXPECT_EQ(tips(), QStringList({"a", "p1", "p2", "p3", "b"}));
     EXPECT_EQ(m_window->tips().selected(), 3);
     EXPECT_TRUE(told().contains("na miejscach nr 2–4")) << told().toStdString();
-    import("fortunes", QString("Jak wymienić żarówkę\n2. Sposób sycylijski\n%\nKrótka\n%\n").toUtf8());
+    import("fortunes",
+           QString("Jak wymienić żarówkę\n2. Sposób sycylijski\n%\nKrótka\n%\n").toUtf8());
     EXPECT_EQ(tips(), QStringList({"a", "p1", "p2", "p3",
                                    "Jak wymienić żarówkę\r\n2. Sposób sycylijski", "Krótka", "b"}));
     EXPECT_EQ(m_window->tips().selected(), 5);

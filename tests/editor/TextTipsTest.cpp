@@ -229,14 +229,14 @@ TEST(TextTipsTest, WritesWindows1250WithCrLf)
 {
     const auto windows1250 = TextEncoding::Encoding::Windows1250;
     const QStringList tips = {"Żółw, gęś i źdźbło", "dwa\r\nwiersze", "語"};
-    EXPECT_EQ(TextTips::write(tips, Form::Lines, windows1250),
-              "\xaf\xf3\xb3w, g\xea\x9c i \x9f"
-              "d\x9f"
-              "b\xb3o\r\ndwa wiersze\r\n?\r\n");
+    EXPECT_EQ(TextTips::write(tips, Form::Lines, windows1250), "\xaf\xf3\xb3w, g\xea\x9c i \x9f"
+                                                               "d\x9f"
+                                                               "b\xb3o\r\ndwa wiersze\r\n?\r\n");
     EXPECT_EQ(TextTips::write(tips.mid(1, 1), Form::Fortune, windows1250),
               "dwa\r\nwiersze\r\n%\r\n");
     for (const Form form : {Form::Lines, Form::Fortune}) {
-        const TextTips::Read read = TextTips::read(TextTips::write(tips.mid(0, 2), form, windows1250));
+        const TextTips::Read read =
+            TextTips::read(TextTips::write(tips.mid(0, 2), form, windows1250));
         EXPECT_EQ(read.encoding, windows1250) << int(form);
         EXPECT_EQ(read.tips.first(), tips.first()) << int(form);
         EXPECT_EQ(read.form, form) << int(form);

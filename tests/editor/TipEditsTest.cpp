@@ -142,7 +142,11 @@ TEST_F(TipEditsTest, AnUndoOrARedoSelectsTheTipItConcerns)
     };
     const Case cases[] = {
         {"add", [](TipEdits& e) { e.add("e"); }, 3, 4},
-        {"import", [](TipEdits& e) { e.insert(2, {"x", "y"}); }, 1, 3},
+        {"import",
+         [](TipEdits& e) {
+             e.insert(2, {"x", "y"});
+         },
+         1, 3},
         {"import at the top", [](TipEdits& e) { e.insert(0, {"x"}); }, 0, 0},
         {"delete", [](TipEdits& e) { e.removeSelected(); }, 1, -1},
         {"clear", [](TipEdits& e) { e.clear(); }, 0, -1},

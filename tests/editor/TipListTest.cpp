@@ -149,7 +149,11 @@ TEST(RepeatedTipsTest, FindsTheTipsTheListHoldsAlreadyWhicheverSideIsLonger)
     const Case cases[] = {
         {"none", {"a", "b"}, {"c", "d"}, 0, {"c", "d"}},
         {"a few into a long list", longList, {"x", "c", "y", "f"}, 2, {"x", "y"}},
-        {"many into a short list", {"c", "z"}, longList + QStringList{"c"}, 2, {"a", "b", "d", "e", "f"}},
+        {"many into a short list",
+         {"c", "z"},
+         longList + QStringList{"c"},
+         2,
+         {"a", "b", "d", "e", "f"}},
         {"the list holds one twice", {"a", "a", "b", "q", "r"}, {"a", "x"}, 1, {"x"}},
         {"all of them", {"a", "b"}, {"b", "a"}, 2, {}},
         {"case and spaces count", {"Żółw", "kot"}, {"żółw", "kot ", "Żółw"}, 1, {"żółw", "kot "}},
