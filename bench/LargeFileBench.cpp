@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The editor's start and save on large tip files, the viewer's load of a small and a
-// huge file, and finding in the editor's list of a million tips (the time from a key
+// huge file, finding in the editor's list of a million tips (the time from a key
 // typed into the find field to the list showing what it found: the count set, the list
-// laid out and painted), in process on the offscreen platform.
+// laid out and painted), the step that takes the viewer's hundred to the end of such a
+// list, and counting the tips an import brings that the list holds already, in process
+// on the offscreen platform.
 #include "BenchFiles.h"
 #include "DataFileNames.h"
 #include "EditorDialogs.h"
 #include "ProgramFolder.h"
 #include "RecordWriter.h"
+#include "RepeatedTips.h"
 #include "SeededRandom.h"
 #include "ShownText.h"
 #include "TipDeck.h"
@@ -89,6 +92,10 @@ public:
     {}
     std::optional<QString> askImportFile(QWidget*) override { return m_path; }
     void showProblem(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    RepeatedChoice askAboutRepeated(QWidget*, const QString&) override
+    {
+        return RepeatedChoice::LeaveOut;
+    }
 
 private:
     QString m_path;
@@ -141,6 +148,60 @@ void import(benchmark::State& state, const QString& file, bool undoToo)
 void importLines(benchmark::State& state)
 {
     import(state, BenchFiles::textFile(int(state.range(0))), false);
+}
+
+// Ctrl+I of a file of N lines into a window holding the same N tips: every tip is
+// counted as held already and left out, on the one question.
+void importRepeated(benchmark::State& state)
+{
+    const int tips = int(state.range(0));
+    const QString folder = programFolderWith(BenchFiles::tipFile(tips));
+    int left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Tomvir>(
+            folder, std::make_unique<ImportDialogs>(BenchFiles::textFile(tips)));
+        window->Form_Load();
+        window->show();
+        QApplication::processEvents();
+        auto* list = window->findChild<QListView*>(QStringLiteral("List1"));
+        state.ResumeTiming();
+        for (QAction* action : list->actions()) {
+            if (action->text() == QStringLiteral("Importuj…"))
+                action->trigger();
+        }
+        QApplication::processEvents();
+        list->viewport()->repaint();
+        state.PauseTiming();
+        left = window->tips().count() - tips;
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["brought"] = left;
+}
+
+// The tips an import brings that the list holds already, counted: a list of N and M
+// tips brought, the first M of the list's own (all held) or M others (none held).
+void repeatedTips(benchmark::State& state)
+{
+    const auto tips = [](int count, int from) {
+        QStringList texts;
+        texts.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            texts << QStringLiteral("Porada numer %1: zażółć gęślą jaźń, póki czas").arg(i);
+        return texts;
+    };
+    const int listed = int(state.range(0));
+    const int brought = int(state.range(1));
+    const QStringList list = tips(listed, 0);
+    const QStringList incoming = tips(brought, state.range(2) ? 0 : listed);
+    qsizetype held = 0;
+    for (auto _ : state) {
+        const RepeatedTips repeated(list, incoming);
+        held = repeated.count();
+        benchmark::DoNotOptimize(repeated.others().size());
+    }
+    state.counters["held"] = double(held);
 }
 
 void importFortunes(benchmark::State& state)
@@ -214,6 +275,67 @@ struct Editor {
 // Made by the first benchmark that needs it, gone before the application is.
 std::unique_ptr<Editor> shared;
 
+// Another window on a million tips, without finding, kept for the step's benchmark.
+struct ListWindow {
+    ListWindow()
+    {
+        QFile::copy(BenchFiles::tipFile(tipsToFindIn),
+                    QDir(folder.path()).filePath(DataFileNames::tips));
+        window = std::make_unique<Tomvir>(folder.path());
+        window->Form_Load();
+        window->show();
+        QApplication::processEvents();
+        list = window->findChild<QListView*>(QStringLiteral("List1"));
+        for (QAction* candidate : list->actions()) {
+            if (candidate->text() == QStringLiteral("Przenieś pierwsze 100 na koniec"))
+                step = candidate;
+            if (candidate->text() == QStringLiteral("Cofnij"))
+                undo = candidate;
+        }
+        if (!step || !undo)
+            qFatal("The editor's list has no action \"Przenieś pierwsze 100 na koniec\" or "
+                   "\"Cofnij\".");
+    }
+    // Takes the action, then waits until the list has shown what it did.
+    void take(QAction* action)
+    {
+        action->trigger();
+        QApplication::processEvents();
+        list->viewport()->repaint();
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<Tomvir> window;
+    QListView* list = nullptr;
+    QAction* step = nullptr;
+    QAction* undo = nullptr;
+};
+std::unique_ptr<ListWindow> sharedList;
+
+// Ctrl+R on a million tips, from the key to the list having shown its new top and the
+// line under it; range 1 times its undo instead ("Cofnij"), the step taken untimed.
+void viewersTipsToEnd(benchmark::State& state)
+{
+    if (!sharedList)
+        sharedList = std::make_unique<ListWindow>();
+    ListWindow& w = *sharedList;
+    const bool undoing = state.range(0) == 1;
+    for (auto _ : state) {
+        if (undoing) {
+            state.PauseTiming();
+            w.take(w.step);
+            state.ResumeTiming();
+            w.take(w.undo);
+        } else {
+            w.take(w.step);
+            state.PauseTiming();
+            w.take(w.undo);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["tips"] = w.window->tips().count();
+}
+
 Editor& editor()
 {
     if (!shared)
@@ -275,6 +397,13 @@ BENCHMARK(editorLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(importLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(importFortunes)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoImport)->Arg(150000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importRepeated)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(repeatedTips)
+    ->Args({1000000, 1000000, 1})
+    ->Args({1000000, 1000, 0})
+    ->Args({100000, 100000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(viewersTipsToEnd)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(viewerLoad)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(everyTip)->DenseRange(1, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(fewTips)->DenseRange(1, 12)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -289,5 +418,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     shared.reset();
+    sharedList.reset();
     return 0;
 }

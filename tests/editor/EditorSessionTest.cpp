@@ -307,11 +307,12 @@ TEST(SessionMessagesTest, EachMessageSaysItsNumbersInTheirPolishForms)
         {SessionMessages::beyondViewer(100), ""},
     };
     for (const auto& [message, part] : said) {
-        if (part.isEmpty())
+        if (part.isEmpty()) {
             EXPECT_EQ(message.toStdString(), std::string());
-        else
+        } else {
             EXPECT_TRUE(message.contains(part))
                 << message.toStdString() << "\nwithout: " << part.toStdString();
+        }
     }
 }
 

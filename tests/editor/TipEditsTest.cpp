@@ -169,8 +169,9 @@ TEST_F(TipEditsTest, AnUndoOrARedoSelectsTheTipItConcerns)
             m_tips.select(elsewhere == 3 ? 0 : -1);
             EXPECT_EQ(m_edits.redo(), c.redone) << c.name;
             EXPECT_EQ(texts(), after) << c.name;
-            if (c.redone >= 0)
+            if (c.redone >= 0) {
                 EXPECT_EQ(m_tips.selected(), c.redone) << c.name << " redone, from " << elsewhere;
+            }
         }
     }
     EXPECT_EQ(m_edits.redo(), -1); // nothing left to redo
