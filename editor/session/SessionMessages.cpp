@@ -149,7 +149,7 @@ QString SessionMessages::viewersTipsMovedToEnd()
 
 QString SessionMessages::addedBeyondViewer(int row)
 {
-    return QStringLiteral("Nową poradę dodano jako nr %1.").arg(PolishCount::written(row + 1));
+    return QStringLiteral("Dodano poradę nr %1.").arg(PolishCount::written(row + 1));
 }
 
 QString SessionMessages::beyondViewer(qsizetype count)

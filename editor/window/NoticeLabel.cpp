@@ -124,8 +124,10 @@ bool NoticeLabel::fits(const QString& html)
 QString NoticeLabel::html(const QString& shown, bool cut) const
 {
     QString body = shown.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+    // A cut after a whole sentence needs no "…" of its own: the link says there is more.
     if (cut)
-        body += QStringLiteral("… ") + link(wholeLink, QStringLiteral("Więcej…"));
+        body += (shown.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral("… ")) +
+                link(wholeLink, QStringLiteral("Więcej…"));
     for (qsizetype step = 0; step < m_steps.size(); ++step)
         body += u' ' + link(stepLink + QString::number(step), m_steps.at(step));
     return body;

@@ -294,7 +294,7 @@ void Tomvir::addTip()
         const int row = m_tips.count() - 1;
         if (!TipModel::beyondViewer(row))
             return;
-        // Named by its number: the new tip is not the selected one.
+        // Named by its number, first: the new tip is not the selected one.
         m_addedTip = m_tips.model().index(row);
         std::vector<Step> steps = {
             {QStringLiteral("Przenieś ją na początek"), [this] { moveAddedTipToTop(); }}};

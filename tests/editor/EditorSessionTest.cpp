@@ -299,7 +299,7 @@ TEST(SessionMessagesTest, EachMessageSaysItsNumbersInTheirPolishForms)
         {SessionMessages::deleted(0), "Usunięto poradę nr 1."},
         {SessionMessages::moved(3035, 0),
          "Przeniesiono poradę nr 3" + nbsp + "036 na miejsce nr 1."},
-        {SessionMessages::addedBeyondViewer(100), "Nową poradę dodano jako nr 101."},
+        {SessionMessages::addedBeyondViewer(100), "Dodano poradę nr 101."},
         {SessionMessages::beyondViewer(101),
          "Przeglądarka porad pokaże tylko pierwsze 100 porad, a 1 dalszej nie."},
         {SessionMessages::beyondViewer(3035),
