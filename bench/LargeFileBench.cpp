@@ -101,11 +101,11 @@ private:
     QString m_path;
 };
 
-// Ctrl+I on a window that holds the sample, to the list having shown the tips brought
+// Ctrl+I on a window that holds the tip file, to the list having shown the tips brought
 // in; then, for undoImport, the undo and the redo of that import.
-void import(benchmark::State& state, const QString& file, bool undoToo)
+void import(benchmark::State& state, const QString& held, const QString& file, bool undoToo)
 {
-    const QString folder = programFolderWith(sampleFile());
+    const QString folder = programFolderWith(held);
     int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -147,7 +147,17 @@ void import(benchmark::State& state, const QString& file, bool undoToo)
 
 void importLines(benchmark::State& state)
 {
-    import(state, BenchFiles::textFile(int(state.range(0))), false);
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0))), false);
+}
+
+void importFortunes(benchmark::State& state)
+{
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0)), true), false);
+}
+
+void undoImport(benchmark::State& state)
+{
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0))), true);
 }
 
 // Ctrl+I of a file of N lines into a window holding the same N tips: every tip is
@@ -155,29 +165,7 @@ void importLines(benchmark::State& state)
 void importRepeated(benchmark::State& state)
 {
     const int tips = int(state.range(0));
-    const QString folder = programFolderWith(BenchFiles::tipFile(tips));
-    int left = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<Tomvir>(
-            folder, std::make_unique<ImportDialogs>(BenchFiles::textFile(tips)));
-        window->Form_Load();
-        window->show();
-        QApplication::processEvents();
-        auto* list = window->findChild<QListView*>(QStringLiteral("List1"));
-        state.ResumeTiming();
-        for (QAction* action : list->actions()) {
-            if (action->text() == QStringLiteral("Importuj…"))
-                action->trigger();
-        }
-        QApplication::processEvents();
-        list->viewport()->repaint();
-        state.PauseTiming();
-        left = window->tips().count() - tips;
-        window.reset();
-        state.ResumeTiming();
-    }
-    state.counters["brought"] = left;
+    import(state, BenchFiles::tipFile(tips), BenchFiles::textFile(tips), false);
 }
 
 // The tips an import brings that the list holds already, counted: a list of N and M
@@ -204,16 +192,6 @@ void repeatedTips(benchmark::State& state)
     state.counters["held"] = double(held);
 }
 
-void importFortunes(benchmark::State& state)
-{
-    import(state, BenchFiles::textFile(int(state.range(0)), true), false);
-}
-
-void undoImport(benchmark::State& state)
-{
-    import(state, BenchFiles::textFile(int(state.range(0))), true);
-}
-
 void viewerLoad(benchmark::State& state)
 {
     const ProgramFolder folder(
@@ -238,10 +216,10 @@ void press(QWidget* widget, const QString& text)
     QApplication::sendEvent(widget, &up);
 }
 
-// One editor window on a million tips, kept for every benchmark: loading it takes
-// seconds, and what is measured is finding in it.
-struct Editor {
-    Editor()
+// An editor window on a million tips: loading it takes seconds, so each kind is made once
+// and kept for every benchmark that measures something in it.
+struct MillionTips {
+    MillionTips()
     {
         QFile::copy(BenchFiles::tipFile(tipsToFindIn),
                     QDir(folder.path()).filePath(DataFileNames::tips));
@@ -250,51 +228,17 @@ struct Editor {
         window->show();
         QApplication::processEvents();
         list = window->findChild<QListView*>(QStringLiteral("List1"));
-        for (QAction* action : list->actions()) {
-            if (action->text() == QStringLiteral("Znajdź…"))
-                action->trigger();
-        }
-        field = window->findChild<QLineEdit*>(QStringLiteral("FindField"));
-        if (!list || !field)
-            qFatal("The editor window has no list named List1 or no find field named FindField.");
+        if (!list)
+            qFatal("The editor window has no list named List1.");
     }
-    // Types the key and waits until the list has shown the result.
-    void type(QChar key)
+    // The action of the list's context menu with that text.
+    QAction* action(const QString& text) const
     {
-        press(field, QString(key));
-        QApplication::processEvents();
-        list->viewport()->repaint();
-    }
-
-    QTemporaryDir folder;
-    std::unique_ptr<Tomvir> window;
-    QLineEdit* field = nullptr;
-    QListView* list = nullptr;
-};
-
-// Made by the first benchmark that needs it, gone before the application is.
-std::unique_ptr<Editor> shared;
-
-// Another window on a million tips, without finding, kept for the step's benchmark.
-struct ListWindow {
-    ListWindow()
-    {
-        QFile::copy(BenchFiles::tipFile(tipsToFindIn),
-                    QDir(folder.path()).filePath(DataFileNames::tips));
-        window = std::make_unique<Tomvir>(folder.path());
-        window->Form_Load();
-        window->show();
-        QApplication::processEvents();
-        list = window->findChild<QListView*>(QStringLiteral("List1"));
         for (QAction* candidate : list->actions()) {
-            if (candidate->text() == QStringLiteral("Przenieś pierwsze 100 na koniec"))
-                step = candidate;
-            if (candidate->text() == QStringLiteral("Cofnij"))
-                undo = candidate;
+            if (candidate->text() == text)
+                return candidate;
         }
-        if (!step || !undo)
-            qFatal("The editor's list has no action \"Przenieś pierwsze 100 na koniec\" or "
-                   "\"Cofnij\".");
+        qFatal("The editor's list has no action \"%s\".", qPrintable(text));
     }
     // Takes the action, then waits until the list has shown what it did.
     void take(QAction* action)
@@ -307,29 +251,52 @@ struct ListWindow {
     QTemporaryDir folder;
     std::unique_ptr<Tomvir> window;
     QListView* list = nullptr;
-    QAction* step = nullptr;
-    QAction* undo = nullptr;
 };
-std::unique_ptr<ListWindow> sharedList;
+
+// The window with its find field open: what is measured is finding in it.
+struct Editor : MillionTips {
+    Editor()
+    {
+        take(action(QStringLiteral("Znajdź…")));
+        field = window->findChild<QLineEdit*>(QStringLiteral("FindField"));
+        if (!field)
+            qFatal("The editor window has no find field named FindField.");
+    }
+    // Types the key and waits until the list has shown the result.
+    void type(QChar key)
+    {
+        press(field, QString(key));
+        QApplication::processEvents();
+        list->viewport()->repaint();
+    }
+
+    QLineEdit* field = nullptr;
+};
+
+// Made by the first benchmark that needs it, gone before the application is.
+std::unique_ptr<Editor> shared;
+std::unique_ptr<MillionTips> sharedList;
 
 // Ctrl+R on a million tips, from the key to the list having shown its new top and the
 // line under it; range 1 times its undo instead ("Cofnij"), the step taken untimed.
 void viewersTipsToEnd(benchmark::State& state)
 {
     if (!sharedList)
-        sharedList = std::make_unique<ListWindow>();
-    ListWindow& w = *sharedList;
+        sharedList = std::make_unique<MillionTips>();
+    MillionTips& w = *sharedList;
+    QAction* const step = w.action(QStringLiteral("Przenieś pierwsze 100 na koniec"));
+    QAction* const undo = w.action(QStringLiteral("Cofnij"));
     const bool undoing = state.range(0) == 1;
     for (auto _ : state) {
         if (undoing) {
             state.PauseTiming();
-            w.take(w.step);
+            w.take(step);
             state.ResumeTiming();
-            w.take(w.undo);
+            w.take(undo);
         } else {
-            w.take(w.step);
+            w.take(step);
             state.PauseTiming();
-            w.take(w.undo);
+            w.take(undo);
             state.ResumeTiming();
         }
     }

@@ -5,8 +5,8 @@
 #include <vector>
 
 // Which tips brought in the list holds already, text for text. Each side is looked at
-// once, and only the smaller one is kept in a table: a list of a million takes no
-// longer than reading it.
+// once, and only the smaller one is kept in a table: the time grows with the number of
+// tips, never with its square.
 class RepeatedTips {
 public:
     RepeatedTips(const QStringList& list, const QStringList& incoming);

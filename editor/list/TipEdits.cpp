@@ -166,11 +166,6 @@ void TipEdits::add(const QString& typed)
     m_stack.push(new InsertTips(m_tips, m_tips.count(), {TipText::storedForm(typed)}));
 }
 
-void TipEdits::insert(int row, const QStringList& texts)
-{
-    insertStored(row, stored(texts));
-}
-
 void TipEdits::insertStored(int row, const QStringList& stored)
 {
     m_stack.push(new InsertTips(m_tips, row, stored));

@@ -30,11 +30,8 @@ public:
 
     // Appends a typed tip, stored as the file will hold it.
     void add(const QString& typed);
-    // Puts tips brought in from elsewhere before the tip in that row, in one change,
-    // each stored as the file will hold it, its line breaks kept.
-    void insert(int row, const QStringList& texts);
-    // The same for tips already stored as the file will hold them, which are taken as
-    // they are.
+    // Puts tips brought in from elsewhere, stored as the file will hold them (see
+    // stored()), before the tip in that row, in one change.
     void insertStored(int row, const QStringList& stored);
     // Replaces a tip with the user's correction of it. Nothing happens when it is
     // unchanged; where it changed, only the changed part is stored anew, so line

@@ -35,7 +35,7 @@ TEST_F(TipEditsTest, EveryChangeIsUndoneToTheExactTextsAndRedoneAgain)
         // Tips brought in keep their line breaks: they are the tips' own.
         {"import",
          [](TipEdits& e) {
-             e.insert(2, {"x\r\ny", "z\t\"q\""});
+             e.insertStored(2, TipEdits::stored({"x\r\ny", "z\t\"q\""}));
          },
          {"a", "b", "x\r\ny", "z „q”", "c", "d"}},
         {"delete", [](TipEdits& e) { e.removeSelected(); }, {"a", "c", "d"}},
@@ -98,7 +98,7 @@ TEST_F(TipEditsTest, ManyTipsComeAndGoInOneStepOfTheModel)
         int removed;
     };
     const Case cases[] = {
-        {"import", [&] { m_edits.insert(2, many); }, 1, 0},
+        {"import", [&] { m_edits.insertStored(2, many); }, 1, 0},
         {"its undo", [&] { m_edits.stack().undo(); }, 0, 1},
         {"its redo", [&] { m_edits.stack().redo(); }, 1, 0},
         {"clear", [&] { m_edits.clear(); }, 0, 1},
@@ -144,10 +144,10 @@ TEST_F(TipEditsTest, AnUndoOrARedoSelectsTheTipItConcerns)
         {"add", [](TipEdits& e) { e.add("e"); }, 3, 4},
         {"import",
          [](TipEdits& e) {
-             e.insert(2, {"x", "y"});
+             e.insertStored(2, {"x", "y"});
          },
          1, 3},
-        {"import at the top", [](TipEdits& e) { e.insert(0, {"x"}); }, 0, 0},
+        {"import at the top", [](TipEdits& e) { e.insertStored(0, {"x"}); }, 0, 0},
         {"delete", [](TipEdits& e) { e.removeSelected(); }, 1, -1},
         {"clear", [](TipEdits& e) { e.clear(); }, 0, -1},
         {"correct", [](TipEdits& e) { e.correct(2, "C"); }, 2, 2},
