@@ -154,7 +154,10 @@ TEST(RepeatedTipsTest, FindsTheTipsTheListHoldsAlreadyWhicheverSideIsLonger)
          longList + QStringList{"c"},
          2,
          {"a", "b", "d", "e", "f"}},
-        {"the list holds one twice", {"a", "a", "b", "q", "r"}, {"a", "x"}, 1, {"x"}},
+        // The look through the long list stops once every tip brought in is found, and
+        // not before: a tip the list holds twice is found once.
+        {"the list holds one twice", {"a", "a", "b", "q", "r"}, {"a", "x", "r"}, 2, {"x"}},
+        {"the last found at the list's end", {"a", "b", "c", "d", "e"}, {"e", "a"}, 2, {}},
         {"all of them", {"a", "b"}, {"b", "a"}, 2, {}},
         {"case and spaces count", {"Żółw", "kot"}, {"żółw", "kot ", "Żółw"}, 1, {"żółw", "kot "}},
         {"into an empty list", {}, {"a"}, 0, {"a"}},
