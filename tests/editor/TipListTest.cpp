@@ -156,7 +156,7 @@ TEST(RepeatedTipsTest, FindsTheTipsTheListHoldsAlreadyWhicheverSideIsLonger)
          {"a", "b", "d", "e", "f"}},
         // The look through the long list stops once every tip brought in is found, and
         // not before: a tip the list holds twice is found once.
-        {"the list holds one twice", {"a", "a", "b", "q", "r"}, {"a", "x", "r"}, 2, {"x"}},
+        {"the list holds one twice", {"a", "a", "b", "q", "r"}, {"a", "r"}, 2, {}},
         {"the last found at the list's end", {"a", "b", "c", "d", "e"}, {"e", "a"}, 2, {}},
         {"all of them", {"a", "b"}, {"b", "a"}, 2, {}},
         {"case and spaces count", {"Żółw", "kot"}, {"żółw", "kot ", "Żółw"}, 1, {"żółw", "kot "}},
