@@ -47,7 +47,7 @@ run "$older" "$installer" >/dev/null 2>&1 || fail "the install to be made older 
 manifest=$folder/share/zevodu/manifest
 older_form "$manifest"
 sed -i -e "\|/autostart/$id.zevodu.desktop\$|d" -e "\|^folder $older/.config|d" "$manifest"
-rm -r "$older/.config"
+rm -rf "$older/.config"
 grep -qE '^(file|outside) [0-9]' "$manifest" && fail "the older manifest still lists proofs"
 printf '"moja porada"\r\n' >"$folder/zevodu.dat"
 run "$older" "$installer" >/dev/null 2>"$WORK/said" || fail "the upgrade of an older install failed: $(cat "$WORK/said")"

@@ -283,8 +283,8 @@ echo "folders named with a slash or ..: ok"
 while IFS='|' read -r row line command purges said; do
   row_home=$WORK/lines/$row
   installed=$row_home/.local/opt/zevodu
-  mkdir -p "$row_home/Documents/empty" "$row_home/Documents/apps" "$row_home/Music" "$row_home/Desktop" \
-    "$row_home/.local/op"
+  mkdir -p "$row_home/Documents/empty" "$row_home/Documents/icons/16x16/apps" "$row_home/Music" \
+    "$row_home/Desktop" "$row_home/.local/op"
   echo "the user's own file" >"$row_home/own-file"
   HOME=$row_home sh "$installer" >/dev/null 2>&1 || fail "$row: the install failed"
   printf '[Desktop Entry]\nType=Application\nName=Porada\nExec="%s/zevodu"\nPath=%s\n' \
@@ -295,7 +295,7 @@ while IFS='|' read -r row line command purges said; do
   echo "notes" >"$installed/notes.txt"
   echo "zev" >"$installed/share/doc/zev"
   icon=$installed/share/icons/hicolor/48x48/apps/$id.zevodu.png
-  cp "$icon" "$row_home/Documents/apps/$id.zevodu.png"
+  cp "$icon" "$row_home/Documents/icons/16x16/apps/$id.zevodu.png"
   line=${line//FOLDER/$installed}
   line=${line//HOME/$row_home}
   line=${line//ICON/$(stat -c %s "$icon") $(sha256sum <"$icon" | cut -d' ' -f1)}
@@ -326,7 +326,7 @@ file-notes|file notatki.txt|sh $installer|no|
 file-notes-uninstall|file notatki.txt|sh FOLDER/install.sh --uninstall|no|
 file-notes-other-bytes|file ICON notatki.txt|sh FOLDER/install.sh --uninstall --purge|yes|left alone: FOLDER/notatki.txt does not hold
 data-notes|data notes.txt|sh FOLDER/install.sh --uninstall --purge|yes|
-icon-dotdot|outside ICON HOME/.local/share/icons/hicolor/../../../../Documents/apps/$id.zevodu.png|sh FOLDER/install.sh --uninstall --purge|yes|
+icon-dotdot|outside ICON HOME/.local/share/icons/hicolor/../../../../Documents/icons/16x16/apps/$id.zevodu.png|sh FOLDER/install.sh --uninstall --purge|yes|
 folder-own|folder HOME/Documents/empty|sh FOLDER/install.sh --uninstall --purge|yes|
 folder-home|folder HOME/Music|sh FOLDER/install.sh --uninstall --purge|yes|
 outside-own|outside HOME/Desktop/launcher.desktop|sh FOLDER/install.sh --uninstall --purge|yes|
