@@ -30,12 +30,15 @@ qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
 
 // Widens the run of bytes into as many UTF-16 units: how many of them, from the
 // first, are ASCII. A copy of a fixed length, which compilers turn into wide
-// instructions, and two words of eight bytes tested at once.
+// instructions (the run is taken first, so that the units written cannot be the
+// bytes read), and two words of eight bytes tested at once.
 constexpr qsizetype asciiRun = 16;
 qsizetype widenAscii(const unsigned char* bytes, char16_t* out)
 {
+    unsigned char run[asciiRun];
+    std::memcpy(run, bytes, sizeof run);
     for (qsizetype k = 0; k < asciiRun; ++k)
-        out[k] = bytes[k];
+        out[k] = run[k];
     const std::uint64_t first = qFromLittleEndian<std::uint64_t>(bytes) & topBits;
     const std::uint64_t second = qFromLittleEndian<std::uint64_t>(bytes + 8) & topBits;
     if (first != 0)
@@ -46,8 +49,9 @@ qsizetype widenAscii(const unsigned char* bytes, char16_t* out)
 // The character the bytes begin with, where they begin with one in valid UTF-8: its
 // length, and the character; 0 where they begin with none, -1 where they begin with
 // one that their end cuts off. No overlong forms, no surrogates, nothing past
-// U+10FFFF.
-qsizetype utf8CharacterAt(const unsigned char* bytes, qsizetype size, char32_t& character)
+// U+10FFFF. Inlined into the decoding loops, as it is the most of their work.
+Q_ALWAYS_INLINE qsizetype utf8CharacterAt(const unsigned char* bytes, qsizetype size,
+                                          char32_t& character)
 {
     const unsigned char lead = bytes[0];
     if (lead < 0x80) {
@@ -106,26 +110,22 @@ bool cutByteOrderMark(QByteArrayView& bytes)
     return true;
 }
 
-// The bytes that are controls in text, other than tab, line feed, form feed and
-// carriage return; -1 when one of them is a NUL.
-qsizetype countControls(const unsigned char* bytes, qsizetype size)
+// Of a run of textRun bytes, how many are controls in text other than tab, line feed,
+// form feed and carriage return; -1 when one of them is a NUL. A loop of a fixed length
+// with nothing in it that branches, which compilers turn into wide instructions; its
+// counts fit in a byte.
+constexpr qsizetype textRun = 128;
+int countControls(const unsigned char* run)
 {
-    qsizetype controls = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const unsigned char byte = bytes[i];
-        if (byte == 0)
-            return -1;
-        controls += byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\f' && byte != '\r';
+    unsigned char controls = 0;
+    unsigned char nul = 0;
+    for (qsizetype k = 0; k < textRun; ++k) {
+        const unsigned char byte = run[k];
+        nul |= byte == 0;
+        controls +=
+            (byte < 0x20) & (byte != '\t') & (byte != '\n') & (byte != '\f') & (byte != '\r');
     }
-    return controls;
-}
-
-// True when one of the eight bytes is below a space (exact for any bound up to 0x80).
-bool holdsBelowSpace(const unsigned char* bytes)
-{
-    constexpr std::uint64_t spaces = 0x2020202020202020u;
-    const auto word = qFromUnaligned<std::uint64_t>(bytes);
-    return ((word - spaces) & ~word & topBits) != 0;
+    return nul ? -1 : controls;
 }
 
 // Characters that no Windows-1250 reading of Polish text explains: a Polish letter in
@@ -310,17 +310,21 @@ TextEncoding::FileText TextEncoding::decodeForeign(QByteArrayView file)
 
 bool TextEncoding::isText(QByteArrayView file)
 {
-    // Chat logs keep the odd colour or bell code, and are still text. Most runs of
-    // eight bytes hold no byte below a space at all: only those that do are counted.
+    // Chat logs keep the odd colour or bell code, and are still text.
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     const qsizetype size = file.size();
     qsizetype controls = 0;
-    qsizetype i = 0;
-    for (; i < size; i += 8) {
-        const qsizetype run = std::min<qsizetype>(8, size - i);
-        if (run == 8 && !holdsBelowSpace(bytes + i))
-            continue;
-        const qsizetype found = countControls(bytes + i, run);
+    for (qsizetype i = 0; i < size; i += textRun) {
+        int found = 0;
+        if (size - i >= textRun) {
+            found = countControls(bytes + i);
+        } else {
+            // The last run filled up with spaces, which count for nothing.
+            unsigned char last[textRun];
+            std::memset(last, ' ', sizeof last);
+            std::memcpy(last, bytes + i, size_t(size - i));
+            found = countControls(last);
+        }
         if (found < 0)
             return false;
         controls += found;
@@ -372,23 +376,12 @@ qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, 
 {
     char16_t* const start = out;
     qsizetype i = 0;
-    while (i < size) {
-        // ASCII a run of bytes at a time. A character of several bytes needs as much
-        // room as they, so all of the run fit, and those past the first outside ASCII
-        // are written over.
-        while (i + asciiRun <= size) {
-            const qsizetype ascii = widenAscii(bytes + i, out);
-            out += ascii;
-            i += ascii;
-            if (ascii < asciiRun)
-                break;
-        }
-        if (i == size)
-            break;
+    // The character the bytes hold from i on: false where they hold no valid one.
+    const auto takeCharacter = [&] {
         char32_t character = 0;
         const qsizetype length = utf8CharacterAt(bytes + i, size - i, character);
         if (length <= 0)
-            return -1;
+            return false;
         i += length;
         if (!m_sure && character >= 0x80)
             weigh(character);
@@ -398,6 +391,21 @@ qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, 
         } else {
             *out++ = char16_t(character);
         }
+        return true;
+    };
+    // ASCII a run of bytes at a time, and the character that ends the run. A character
+    // of several bytes needs as much room as they, so all of the run fit, and those past
+    // the first outside ASCII are written over.
+    while (i + asciiRun <= size) {
+        const qsizetype ascii = widenAscii(bytes + i, out);
+        out += ascii;
+        i += ascii;
+        if (ascii < asciiRun && !takeCharacter())
+            return -1;
+    }
+    while (i < size) {
+        if (!takeCharacter())
+            return -1;
     }
     return out - start;
 }
