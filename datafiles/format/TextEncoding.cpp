@@ -410,7 +410,7 @@ qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, 
     return out - start;
 }
 
-bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)
+qsizetype TextEncoding::validate(const unsigned char* bytes, qsizetype size, bool untilSure)
 {
     qsizetype i = 0;
     if (m_carried > 0) {
@@ -422,16 +422,19 @@ bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)
         char32_t character = 0;
         const qsizetype length = utf8CharacterAt(joined, m_carried + taken, character);
         if (length == 0)
-            return false;
+            return -1;
         if (length < 0) {
             std::memcpy(m_carry + m_carried, bytes, size_t(taken));
             m_carried += taken;
-            return true;
+            return size;
         }
         i = length - m_carried;
         m_carried = 0;
-        if (!m_sure)
+        if (!m_sure) {
             weigh(character);
+            if (untilSure && m_sure)
+                return i;
+        }
     }
     while (i < size) {
         i += firstOutsideAscii(bytes + i, size - i);
@@ -440,18 +443,21 @@ bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)
         char32_t character = 0;
         const qsizetype length = utf8CharacterAt(bytes + i, size - i, character);
         if (length == 0)
-            return false;
+            return -1;
         if (length < 0) {
             m_carried = size - i;
             std::memcpy(m_carry, bytes + i, size_t(m_carried));
-            break;
+            return size;
         }
         i += length;
         // Once sure, only validity counts, at full speed.
-        if (!m_sure)
+        if (!m_sure) {
             weigh(character);
+            if (untilSure && m_sure)
+                return i;
+        }
     }
-    return true;
+    return size;
 }
 
 void TextEncoding::weigh(char32_t character)
@@ -479,20 +485,23 @@ void TextEncoding::add(const char* bytes, qsizetype size)
         size -= ascii;
     }
     while (m_state == State::Settling && size > 0) {
-        // Past the settling bytes, where they leave it open, the bytes are taken as
-        // they come, until one of them settles it.
-        const qsizetype part = m_settlingLeft > 0 ? std::min(size, m_settlingLeft) : size;
-        if (!validate(in, part)) {
+        // Past the settling bytes, where they leave it open, the bytes are taken as they
+        // come, up to the Polish letter that settles it: those after it are checked as
+        // the bytes after the settling ones are, wherever the pieces end.
+        const bool open = m_settlingLeft == 0;
+        const qsizetype taken = validate(in, open ? size : std::min(size, m_settlingLeft), open);
+        if (taken < 0) {
             m_state = State::Windows1250;
             return;
         }
-        m_settlingLeft -= std::min(m_settlingLeft, part);
-        in += part;
-        size -= part;
+        if (!open)
+            m_settlingLeft -= taken;
+        in += taken;
+        size -= taken;
         if (m_settlingLeft == 0 && isPlausibleUtf8())
             m_state = State::Utf8;
     }
-    if (m_state == State::Utf8 && !m_broken && !validate(in, size))
+    if (m_state == State::Utf8 && !m_broken && validate(in, size) < 0)
         m_broken = true;
 }
 

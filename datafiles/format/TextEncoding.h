@@ -112,9 +112,10 @@ private:
     // UTF-8.
     static bool isMostlyUtf8(QByteArrayView bytes);
 
-    // False at the first byte that cannot stand where it does. A character that the
-    // bytes' end cuts off is kept for the next ones.
-    bool validate(const unsigned char* bytes, qsizetype size);
+    // How many of the bytes were checked: all, or, untilSure, those up to the end of
+    // the character that first made it sure; -1 at a byte that cannot stand where it
+    // does. A character that the bytes' end cuts off is kept for the next ones.
+    qsizetype validate(const unsigned char* bytes, qsizetype size, bool untilSure = false);
     // Settles on the file's first bytes, after its byte order mark, which is cut off,
     // and on the rest where they leave it open: true when on UTF-8; decodeValid() then
     // takes the file from its start.

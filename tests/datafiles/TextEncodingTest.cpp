@@ -196,9 +196,11 @@ TEST(TextEncoding, LatinLettersAndSignsAreUtf8AndTheVerdictIsTheWholeFiles)
         const char* name;
         QString text;
         bool utf8;
-        // Settled on UTF-8 by the first bytes, yet no Polish letter came to explain a
-        // character later: the text is the same, the file not all UTF-8.
+        // Settled on UTF-8, yet the file is not all UTF-8: where no Polish letter came to
+        // explain a character after the first bytes, or where bytes after the letter
+        // that settled it are not UTF-8 (they follow the text).
         bool partlyUtf8;
+        QByteArray after = {};
     };
     const Case cases[] = {
         {"French", QStringLiteral("Voilà le café. Très bien, naïve"), true, false},
@@ -215,13 +217,16 @@ TEST(TextEncoding, LatinLettersAndSignsAreUtf8AndTheVerdictIsTheWholeFiles)
          false},
         {"Cyrillic first, a Polish letter far after", QStringLiteral("Дом") + far + u'ż', true,
          false},
+        {"the same, a byte that is no UTF-8 right after the letter",
+         QStringLiteral("Дом") + far + u'ż', true, true, "\xB9"},
         {"Cyrillic first, no Polish letter", QStringLiteral("Дом") + far, false, false},
         {"Cyrillic far after the first letters, no Polish letter",
          QStringLiteral("Café") + far + QStringLiteral("Дом") + far, true, true},
     };
     for (const Case& c : cases) {
-        const QByteArray bytes = "\"" + c.text.toUtf8() + "\"";
-        const QString text = c.utf8 ? c.text : Cp1250::decode(c.text.toUtf8());
+        const QByteArray bytes = "\"" + c.text.toUtf8() + c.after + "\"";
+        const QString text =
+            (c.utf8 ? c.text : Cp1250::decode(c.text.toUtf8())) + Cp1250::decode(c.after);
         const TextEncoding::FileText read = TextEncoding::decodeFile(bytes);
         EXPECT_EQ(read.encoding == TextEncoding::Encoding::Utf8, c.utf8) << c.name;
         EXPECT_EQ(read.partlyUtf8, c.partlyUtf8) << c.name;
