@@ -138,13 +138,14 @@ bool isSureSign(char32_t character)
            QStringView(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(QChar(char16_t(character)));
 }
 
-// Latin letters (with the marks of their decomposed forms) and the common signs of
-// text: characters that text in UTF-8 holds and that no Polish text in Windows-1250
-// makes. Those of its letters that lead a character of UTF-8 make others: the
-// capitals Ć, Ę, Ń and Ó (C6, CA, D1, D3) before a letter or a quote of the code page
-// make characters of U+0180 to U+01BF, of the phonetic alphabet or Cyrillic; ć and ę
-// before two such bytes Chinese or Yi ideographs, ń and ó before three characters past
-// the first plane.
+// Latin letters (with the combining marks of their decomposed forms) and the common
+// signs of text (punctuation, currency, arrows, mathematical and other symbols):
+// characters that text in UTF-8 holds and that no Polish text in Windows-1250 makes.
+// Those of its letters that lead a character of UTF-8 make others: the capitals Ć, Ę,
+// Ń and Ó (C6, CA, D1, D3) before a letter or a quote of the code page make characters
+// from U+0180 to U+01BF, of the phonetic alphabet or Cyrillic; ć and ę before two such
+// bytes ideographs, Yi or Hangul syllables; ń and ó before three characters past the
+// first plane.
 bool isLatinOrCommonSign(char32_t character)
 {
     return (character >= 0x00A0 && character <= 0x017F) ||
