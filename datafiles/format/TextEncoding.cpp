@@ -112,20 +112,23 @@ bool cutByteOrderMark(QByteArrayView& bytes)
 
 // Of a run of textRun bytes, how many are controls in text other than tab, line feed,
 // form feed and carriage return; -1 when one of them is a NUL. A loop of a fixed length
-// with nothing in it that branches, which compilers turn into wide instructions; its
-// counts fit in a byte.
-constexpr qsizetype textRun = 128;
+// with nothing in it that branches, which compilers turn into wide instructions: the
+// bytes below a space are counted, and apart those from tab to carriage return but the
+// vertical tab. As many bytes as a count of one byte can hold, in steps of sixteen.
+constexpr qsizetype textRun = 240;
 int countControls(const unsigned char* run)
 {
-    unsigned char controls = 0;
-    unsigned char nul = 0;
+    unsigned char lowest = 0xFF;
+    unsigned char belowSpace = 0;
+    unsigned char allowed = 0;
     for (qsizetype k = 0; k < textRun; ++k) {
         const unsigned char byte = run[k];
-        nul |= byte == 0;
-        controls +=
-            (byte < 0x20) & (byte != '\t') & (byte != '\n') & (byte != '\f') & (byte != '\r');
+        lowest = std::min(lowest, byte);
+        belowSpace += byte < 0x20;
+        allowed += static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
+        allowed -= byte == '\v';
     }
-    return nul ? -1 : controls;
+    return lowest == 0 ? -1 : belowSpace - allowed;
 }
 
 // Characters that no Windows-1250 reading of Polish text explains: a Polish letter in
