@@ -23,7 +23,7 @@ cmp -s "$work/tips.dat" "$work/written.dat" || { echo "the written file differs"
 
 count() {
   callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null |
-    awk -v name="$1" 'index($0, name) { gsub(",", "", $1); print $1; exit }'
+    awk -v name="$1" '!found && index($0, name) { gsub(",", "", $1); print $1; found = 1 }'
 }
 read=$(count readAllTips)
 write=$(count writeAllTips)
