@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -60,18 +61,14 @@ constexpr std::array<unsigned char, fromUnicodeSize> makeFromUnicode()
 constexpr std::array<char16_t, 256> toUnicode = makeToUnicode();
 constexpr std::array<unsigned char, fromUnicodeSize> fromUnicode = makeFromUnicode();
 
-// Tips are mostly ASCII, which the code page and UTF-16 share: a run of sixteen
-// characters is widened or narrowed at once, by plain loops over arrays of a fixed
-// length that compilers turn into wide instructions, and only the characters outside
-// ASCII are then looked up, found by a word of flags eight at a time.
-constexpr qsizetype runLength = 16;
+// Tips are mostly ASCII, which the code page and UTF-16 share: a run of sixteen (or
+// eight) characters is widened or narrowed at once, by plain loops over arrays of a
+// fixed length that compilers turn into wide instructions, and only the words of eight
+// that hold a character outside ASCII then go through the table. A text is covered by
+// such runs from end to end: no character of a text of eight or more is taken alone.
+constexpr qsizetype wordLength = 8;
+constexpr qsizetype runLength = 2 * wordLength;
 constexpr std::uint64_t topBits = 0x8080808080808080u;
-
-// Of eight bytes, the top bit of each that lies in the upper half: byte k at bit 8k + 7.
-std::uint64_t upperHalfBytes(const unsigned char* bytes)
-{
-    return qFromLittleEndian<std::uint64_t>(bytes) & topBits;
-}
 
 bool inPage(char16_t unit)
 {
@@ -91,49 +88,155 @@ bool mayCompose(char16_t unit)
     return unit >= 0x300 && !inPage(unit);
 }
 
-// Widens a run of bytes into characters.
-void decodeRun(const unsigned char* bytes, char16_t* units)
+// What a character below U+2200 narrows to: its byte with the bit 0x100 set where it
+// needs no composing (those the page lacks below U+0300 as "?"), and 0 where it may
+// need it.
+constexpr std::array<std::uint16_t, fromUnicodeSize> makeNarrowed()
 {
-    unsigned char run[runLength];
-    std::memcpy(run, bytes, runLength);
-    for (qsizetype k = 0; k < runLength; ++k)
-        units[k] = run[k];
-    for (qsizetype half = 0; half < runLength; half += 8) {
-        for (std::uint64_t upper = upperHalfBytes(run + half); upper != 0; upper &= upper - 1) {
-            const qsizetype k = half + qCountTrailingZeroBits(upper) / 8;
-            units[k] = toUnicode[run[k]];
-        }
+    std::array<std::uint16_t, fromUnicodeSize> table{};
+    for (int unit = 0; unit < fromUnicodeSize; ++unit) {
+        if (unit < 0x80)
+            table[unit] = std::uint16_t(0x100 | unit);
+        else if (fromUnicode[unit] != 0)
+            table[unit] = std::uint16_t(0x100 | fromUnicode[unit]);
+        else if (unit < 0x300)
+            table[unit] = 0x100 | '?';
     }
+    return table;
 }
 
-// Narrows a run of characters into bytes. False, with the bytes left unfinished, when
-// one may compose with its neighbour or is half of a surrogate pair (the pair takes
-// one byte for two characters): such a run is taken one character at a time.
-bool encodeRun(const char16_t* units, char* bytes)
+constexpr std::array<std::uint16_t, fromUnicodeSize> narrowed = makeNarrowed();
+
+constexpr auto eachOfWord = std::make_index_sequence<wordLength>();
+
+// A word with a letter outside ASCII goes through the table character by character, in
+// a sequence without a loop or a branch: where letters stand close, as they do in
+// Polish, that costs less than finding them one by one.
+template <std::size_t... k>
+Q_ALWAYS_INLINE void widenWord(const unsigned char* bytes, char16_t* units,
+                               std::index_sequence<k...>)
 {
-    char16_t run[runLength];
+    ((units[k] = toUnicode[bytes[k]]), ...);
+}
+
+// False where a character may need composing.
+template <std::size_t... k>
+Q_ALWAYS_INLINE bool narrowWord(const char16_t* units, char* bytes, std::index_sequence<k...>)
+{
+    unsigned allHeld = 0x100;
+    ((allHeld &= narrowed[std::min<unsigned>(units[k], fromUnicodeSize - 1)],
+      bytes[k] = char(narrowed[std::min<unsigned>(units[k], fromUnicodeSize - 1)])),
+     ...);
+    return allHeld != 0;
+}
+
+// A word of a widened run with a byte of the upper half goes through the table.
+Q_ALWAYS_INLINE void lookUpUpperHalf(const unsigned char* word, const unsigned char* bytes,
+                                     char16_t* units)
+{
+    if ((qFromLittleEndian<std::uint64_t>(word) & topBits) != 0)
+        widenWord(bytes, units, eachOfWord);
+}
+
+// Widens a run of one or two words of bytes into characters.
+template <qsizetype length>
+Q_ALWAYS_INLINE void decodeRun(const unsigned char* bytes, char16_t* units)
+{
+    static_assert(length == wordLength || length == runLength);
+    unsigned char run[length];
+    std::memcpy(run, bytes, length);
+    for (qsizetype k = 0; k < length; ++k)
+        units[k] = run[k];
+    lookUpUpperHalf(run, bytes, units);
+    if constexpr (length == runLength)
+        lookUpUpperHalf(run + wordLength, bytes + wordLength, units + wordLength);
+}
+
+// A word of a narrowed run with a character outside ASCII goes through the table: false
+// where one may need composing.
+Q_ALWAYS_INLINE bool lookUpBeyondAscii(const unsigned char* outside, const char16_t* units,
+                                       char* bytes)
+{
+    return qFromLittleEndian<std::uint64_t>(outside) == 0 || narrowWord(units, bytes, eachOfWord);
+}
+
+// Narrows a run of one or two words of characters into bytes. False, with the bytes
+// left unfinished, at a character that may compose with its neighbour or that is half
+// of a surrogate pair (the pair takes one byte for two characters): such a text is
+// taken one character at a time from there.
+template <qsizetype length> Q_ALWAYS_INLINE bool encodeRun(const char16_t* units, char* bytes)
+{
+    static_assert(length == wordLength || length == runLength);
+    char16_t run[length];
     std::memcpy(run, units, sizeof run);
     // A flag byte a character, 1 outside ASCII.
-    unsigned char outside[runLength];
-    for (qsizetype k = 0; k < runLength; ++k) {
+    unsigned char outside[length];
+    for (qsizetype k = 0; k < length; ++k) {
         bytes[k] = char(run[k]);
         outside[k] = (run[k] & 0xFF80) != 0;
     }
-    for (qsizetype half = 0; half < runLength; half += 8) {
-        for (std::uint64_t flags = qFromLittleEndian<std::uint64_t>(outside + half); flags != 0;
-             flags &= flags - 1) {
-            const qsizetype k = half + qCountTrailingZeroBits(flags) / 8;
-            const char16_t unit = run[k];
-            const unsigned char byte = fromUnicode[unit < fromUnicodeSize ? unit : 0];
-            if (byte != 0)
-                bytes[k] = char(byte);
-            else if (unit < 0x300)
-                bytes[k] = '?';
-            else
-                return false;
-        }
-    }
+    if (!lookUpBeyondAscii(outside, units, bytes))
+        return false;
+    if constexpr (length == runLength)
+        return lookUpBeyondAscii(outside + wordLength, units + wordLength, bytes + wordLength);
     return true;
+}
+
+struct Decoding {
+    const unsigned char* bytes;
+    char16_t* units;
+
+    template <qsizetype length> Q_ALWAYS_INLINE bool run(qsizetype at) const
+    {
+        decodeRun<length>(bytes + at, units + at);
+        return true;
+    }
+};
+
+struct Encoding {
+    const char16_t* units;
+    char* bytes;
+
+    template <qsizetype length> Q_ALWAYS_INLINE bool run(qsizetype at) const
+    {
+        return encodeRun<length>(units + at, bytes + at);
+    }
+};
+
+// Covers a text of at least a word with runs, none of them of one character at a time:
+// whole runs of sixteen, then the rest in one run of sixteen or in one or two of eight,
+// the last ending where the text does. That one may go over characters already
+// converted, which come out the same. The first run that fails ends the cover. The
+// place up to which the runs succeeded: the text's size when they all did.
+template <class Conversion>
+Q_ALWAYS_INLINE qsizetype coverWithRuns(qsizetype size, const Conversion& conversion)
+{
+    qsizetype i = 0;
+    for (; i + runLength <= size; i += runLength) {
+        if (!conversion.template run<runLength>(i))
+            return i;
+    }
+    const qsizetype left = size - i;
+    if (left > wordLength && size >= runLength)
+        return conversion.template run<runLength>(size - runLength) ? size : i;
+    if (left > wordLength) {
+        if (!conversion.template run<wordLength>(i))
+            return i;
+        i += wordLength;
+    }
+    if (i < size && !conversion.template run<wordLength>(size - wordLength))
+        return i;
+    return size;
+}
+
+void decodeInto(const unsigned char* bytes, qsizetype size, char16_t* units)
+{
+    if (size < wordLength) {
+        for (qsizetype i = 0; i < size; ++i)
+            units[i] = toUnicode[bytes[i]];
+        return;
+    }
+    coverWithRuns(size, Decoding{bytes, units});
 }
 
 // The text's bytes as it stands, into bytes, which has room for one a character: their
@@ -143,30 +246,25 @@ qsizetype encodeAsItStands(QStringView text, char* bytes, bool composed)
 {
     const char16_t* units = text.utf16();
     const qsizetype size = text.size();
-    qsizetype length = 0;
+    // Up to i, every character is its own byte in its own place.
     qsizetype i = 0;
+    if (size >= wordLength) {
+        i = coverWithRuns(size, Encoding{units, bytes});
+        if (i == size)
+            return size;
+    }
+    qsizetype length = i;
     while (i < size) {
-        qsizetype end = size;
-        if (i + runLength <= size) {
-            if (encodeRun(units + i, bytes + length)) {
-                i += runLength;
-                length += runLength;
-                continue;
-            }
-            end = i + runLength;
+        const char16_t unit = units[i++];
+        if (unit < 0x80) {
+            bytes[length++] = char(unit);
+            continue;
         }
-        while (i < end) {
-            const char16_t unit = units[i++];
-            if (unit < 0x80) {
-                bytes[length++] = char(unit);
-                continue;
-            }
-            if (!composed && mayCompose(unit))
-                return -1;
-            if (QChar::isHighSurrogate(unit) && i < size && QChar::isLowSurrogate(units[i]))
-                ++i; // one character outside the page, one "?"
-            bytes[length++] = encodeOne(unit);
-        }
+        if (!composed && mayCompose(unit))
+            return -1;
+        if (QChar::isHighSurrogate(unit) && i < size && QChar::isLowSurrogate(units[i]))
+            ++i; // one character outside the page, one "?"
+        bytes[length++] = encodeOne(unit);
     }
     return length;
 }
@@ -176,13 +274,8 @@ qsizetype encodeAsItStands(QStringView text, char* bytes, bool composed)
 QString Cp1250::decode(const char* bytes, qsizetype size)
 {
     QString text(size, Qt::Uninitialized);
-    auto* out = reinterpret_cast<char16_t*>(text.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    qsizetype i = 0;
-    for (; i + runLength <= size; i += runLength)
-        decodeRun(in + i, out + i);
-    for (; i < size; ++i)
-        out[i] = toUnicode[in[i]];
+    decodeInto(reinterpret_cast<const unsigned char*>(bytes), size,
+               reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 

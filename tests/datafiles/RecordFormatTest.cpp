@@ -402,6 +402,27 @@ TEST(Cp1250, UpperHalfLettersKeepTheirPlaceInRunsOfAnyLength)
     }
 }
 
+// A character that needs composing, or one beyond U+FFFF (two units for one byte),
+// makes the rest of a text go one character at a time: wherever it falls among the
+// runs, those before it keep their bytes and the text comes out whole.
+TEST(Cp1250, TextsThatChangeLengthEncodeWholeWhereverTheChangeFalls)
+{
+    const QString changes[] = {QStringLiteral("e\u0328"), QStringLiteral("\U0001F600"),
+                               QStringLiteral("\u0301")};
+    for (const QString& change : changes) {
+        for (int length = 1; length <= 40; ++length) {
+            for (int place = 0; place <= length; ++place) {
+                QString text(length, u'a');
+                for (int letter = 1; letter < length; letter += 3)
+                    text[letter] = u'ż';
+                text.insert(place, change);
+                EXPECT_EQ(Cp1250::encode(text), platformCp1250(text))
+                    << length << " " << place << " " << text.toStdString();
+            }
+        }
+    }
+}
+
 TEST(Cp1250, PolishLettersHaveTheirBytes)
 {
     EXPECT_EQ(Cp1250::encode(QStringLiteral("ąćęłńóśźż")),
