@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Cp1250.h"
 
+#include "TextRuns.h"
+
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
@@ -61,13 +63,11 @@ constexpr std::array<unsigned char, fromUnicodeSize> makeFromUnicode()
 constexpr std::array<char16_t, 256> toUnicode = makeToUnicode();
 constexpr std::array<unsigned char, fromUnicodeSize> fromUnicode = makeFromUnicode();
 
-// Tips are mostly ASCII, which the code page and UTF-16 share: a run of sixteen (or
-// eight) characters is widened or narrowed at once, by plain loops over arrays of a
-// fixed length that compilers turn into wide instructions, and only the words of eight
-// that hold a character outside ASCII then go through the table. A text is covered by
-// such runs from end to end: no character of a text of eight or more is taken alone.
-constexpr qsizetype wordLength = 8;
-constexpr qsizetype runLength = 2 * wordLength;
+// Tips are mostly ASCII, which the code page and UTF-16 share: a run of characters is
+// widened or narrowed at once, and only the words of eight that hold a character
+// outside ASCII then go through the table.
+using TextRuns::runLength;
+using TextRuns::wordLength;
 constexpr std::uint64_t topBits = 0x8080808080808080u;
 
 bool inPage(char16_t unit)
@@ -203,32 +203,6 @@ struct Encoding {
     }
 };
 
-// Covers a text of at least a word with runs, none of them of one character at a time:
-// whole runs of sixteen, then the rest in one run of sixteen or in one or two of eight,
-// the last ending where the text does. That one may go over characters already
-// converted, which come out the same. The first run that fails ends the cover. The
-// place up to which the runs succeeded: the text's size when they all did.
-template <class Conversion>
-Q_ALWAYS_INLINE qsizetype coverWithRuns(qsizetype size, const Conversion& conversion)
-{
-    qsizetype i = 0;
-    for (; i + runLength <= size; i += runLength) {
-        if (!conversion.template run<runLength>(i))
-            return i;
-    }
-    const qsizetype left = size - i;
-    if (left > wordLength && size >= runLength)
-        return conversion.template run<runLength>(size - runLength) ? size : i;
-    if (left > wordLength) {
-        if (!conversion.template run<wordLength>(i))
-            return i;
-        i += wordLength;
-    }
-    if (i < size && !conversion.template run<wordLength>(size - wordLength))
-        return i;
-    return size;
-}
-
 void decodeInto(const unsigned char* bytes, qsizetype size, char16_t* units)
 {
     if (size < wordLength) {
@@ -236,7 +210,7 @@ void decodeInto(const unsigned char* bytes, qsizetype size, char16_t* units)
             units[i] = toUnicode[bytes[i]];
         return;
     }
-    coverWithRuns(size, Decoding{bytes, units});
+    TextRuns::cover(size, Decoding{bytes, units});
 }
 
 // The text's bytes as it stands, into bytes, which has room for one a character: their
@@ -249,7 +223,7 @@ qsizetype encodeAsItStands(QStringView text, char* bytes, bool composed)
     // Up to i, every character is its own byte in its own place.
     qsizetype i = 0;
     if (size >= wordLength) {
-        i = coverWithRuns(size, Encoding{units, bytes});
+        i = TextRuns::cover(size, Encoding{units, bytes});
         if (i == size)
             return size;
     }

@@ -397,19 +397,24 @@ qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, 
         }
         return true;
     };
-    // ASCII a run of bytes at a time, and the character that ends the run. A character
-    // of several bytes needs as much room as they, so all of the run fit, and those past
-    // the first outside ASCII are written over.
-    while (i + asciiRun <= size) {
-        const qsizetype ascii = widenAscii(bytes + i, out);
-        out += ascii;
-        i += ascii;
-        if (ascii < asciiRun && !takeCharacter())
-            return -1;
-    }
+    // ASCII a run of bytes at a time. A character of several bytes needs as much room as
+    // they, so all of the run fit, and those past the first outside ASCII are written over.
+    // A run that is not all ASCII is taken one character at a time from there to its end:
+    // where one Polish letter stands, others mostly stand close.
     while (i < size) {
-        if (!takeCharacter())
-            return -1;
+        qsizetype runEnd = size;
+        if (i + asciiRun <= size) {
+            runEnd = i + asciiRun;
+            const qsizetype ascii = widenAscii(bytes + i, out);
+            out += ascii;
+            i += ascii;
+        }
+        while (i < runEnd) {
+            if (bytes[i] < 0x80)
+                *out++ = bytes[i++];
+            else if (!takeCharacter())
+                return -1;
+        }
     }
     return out - start;
 }

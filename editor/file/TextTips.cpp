@@ -79,6 +79,19 @@ std::vector<QStringView> trimmedLinesOf(QStringView text)
     return lines;
 }
 
+// True when a CR in the bytes ends a line on its own, not as the start of CR LF.
+bool anyLoneCr(QByteArrayView bytes)
+{
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data();; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '\r', size_t(end - at)));
+        if (!at)
+            return false;
+        if (at + 1 == end || at[1] != '\n')
+            return true;
+    }
+}
+
 } // namespace
 
 TextTips::Read TextTips::read(const QByteArray& file, const QString& fileName)
@@ -114,12 +127,26 @@ std::optional<TextTips::Read> TextTips::readUtf8(const QByteArray& file)
     // made. A fortune file's entries are joined from views of that text, as read() reads
     // any file.
     QStringList lines;
-    const auto takeLines = [&lines](QStringView piece) {
-        for (const QStringView line : trimmedLinesOf(piece)) {
-            if (line == fortuneSeparator)
+    const auto take = [&lines](QStringView line) {
+        if (line == fortuneSeparator)
+            return false;
+        if (!line.isEmpty())
+            lines << line.toString();
+        return true;
+    };
+    // Most files end their lines with LF or CR LF: their lines are cut at each LF alone.
+    const bool loneCr = anyLoneCr(file);
+    const auto takeLines = [&take, loneCr](QStringView piece) {
+        if (loneCr) {
+            const std::vector<QStringView> lines = trimmedLinesOf(piece);
+            return std::all_of(lines.begin(), lines.end(), take);
+        }
+        for (qsizetype start = 0; start < piece.size();) {
+            const qsizetype end = lineFeedFrom(piece, start);
+            // The CR of CR LF goes with the spaces around the line.
+            if (!take(trimmed(piece.mid(start, end - start))))
                 return false;
-            if (!line.isEmpty())
-                lines << line.toString();
+            start = end + 1;
         }
         return true;
     };

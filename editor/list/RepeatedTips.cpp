@@ -3,6 +3,7 @@
 
 #include <QHashFunctions>
 #include <QStringView>
+#include <bitset>
 #include <vector>
 
 namespace {
@@ -24,6 +25,7 @@ public:
         m_places.assign(capacity, -1);
         m_mask = capacity - 1;
         for (qsizetype i = 0; i < texts.size(); ++i) {
+            m_lengths.set(lengthBit(texts.at(i)));
             m_hashes[size_t(i)] = hashOf(texts.at(i));
             const size_t slot = slotOf(texts.at(i), m_hashes[size_t(i)]);
             if (m_places[slot] < 0) {
@@ -33,11 +35,19 @@ public:
         }
     }
 
-    // The place of the first text equal to that one, or -1.
-    qsizetype find(QStringView text) const { return m_places[slotOf(text, hashOf(text))]; }
+    // The place of the first text equal to that one, or -1. A text of a length none of
+    // the table has is not hashed: a few tips held take no time from many brought in.
+    qsizetype find(QStringView text) const
+    {
+        if (!m_lengths.test(lengthBit(text)))
+            return -1;
+        return m_places[slotOf(text, hashOf(text))];
+    }
     qsizetype distinct() const { return m_distinct; }
 
 private:
+    static size_t lengthBit(QStringView text) { return size_t(text.size()) % lengthBits; }
+
     // A seed that differs from run to run: no file can be made to make every text collide.
     static size_t hashOf(QStringView text) { return qHash(text, QHashSeed::globalSeed()); }
 
@@ -52,6 +62,9 @@ private:
         }
     }
 
+    // The lengths of the texts, each at the bit of its remainder.
+    static constexpr size_t lengthBits = 1024;
+    std::bitset<lengthBits> m_lengths;
     const QStringList& m_texts;
     std::vector<size_t> m_hashes;
     std::vector<qsizetype> m_places;

@@ -2,6 +2,7 @@
 #include "TipText.h"
 
 #include "Cp1250.h"
+#include "TextRuns.h"
 
 #include <QtAlgorithms>
 #include <QtEndian>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,16 +50,19 @@ const std::array<char16_t, 0x10000>& foldingTable()
 
 // What the file does with a character of a tip: holds it as its own byte and reads it
 // back the same, joining it with no character before it (Storable); and, what is more,
-// leaves it as it was typed: no quote and no tab (AsItIs). Past U+2200 the code page
-// holds nothing: the last entry, never set, stands for all those characters.
+// leaves it as it was typed: no quote and no tab (AsItIs). An entry for every unit,
+// so that a look-up needs no comparison; past U+2200 the code page holds nothing.
 enum Kind : unsigned char { Storable = 1, AsItIs = 2 };
 
 constexpr char16_t beyondPage = 0x2200;
 
-const std::array<unsigned char, beyondPage + 1>& kinds()
+using Kinds = std::array<unsigned char, 0x10000>;
+
+const Kinds& kinds()
 {
     static const auto table = [] {
-        std::array<unsigned char, beyondPage + 1> kind{};
+        auto kind = std::make_unique<Kinds>();
+        kind->fill(0);
         for (char16_t unit = 0; unit < beyondPage; ++unit) {
             // Any other character reads back as "?", or as another.
             if (!Cp1250::holds(unit))
@@ -66,51 +71,78 @@ const std::array<unsigned char, beyondPage + 1>& kinds()
             const QString alone(c);
             if (c.combiningClass() != 0 || Cp1250::storedForm(alone) != alone)
                 continue;
-            kind[unit] = Storable | (c == u'"' || c == u'\t' ? 0 : AsItIs);
+            (*kind)[unit] = Storable | (c == u'"' || c == u'\t' ? 0 : AsItIs);
         }
         return kind;
     }();
-    return table;
+    return *table;
 }
 
-unsigned char kindOf(const std::array<unsigned char, beyondPage + 1>& table, char16_t unit)
+unsigned char kindOf(const Kinds& table, char16_t unit)
 {
-    return table[std::min(unit, beyondPage)];
+    return table[unit];
 }
 
-// True when every character of the text is of that kind: the text is then its own
-// stored form, and nothing needs composing, encoding or copying. Tips brought in by
-// the million are mostly such, and mostly ASCII: sixteen characters are looked at
-// together, in loops over arrays of a fixed length that compilers turn into wide
-// instructions, and only those that may not be of the kind are looked up one by one:
-// the characters outside ASCII (every character below U+0080 is storable), and for
-// AsItIs a quote or a tab.
-template <Kind kind> bool allOf(QStringView text)
+// The kinds the characters of a word all are of, in a sequence without a loop or a
+// branch.
+template <std::size_t... k>
+Q_ALWAYS_INLINE unsigned char kindsOfWord(const Kinds& table, const char16_t* units,
+                                          std::index_sequence<k...>)
 {
-    constexpr qsizetype run = 16;
-    const std::array<unsigned char, beyondPage + 1>& table = kinds();
-    const char16_t* units = text.utf16();
-    const qsizetype size = text.size();
-    constexpr bool asItIs = kind == AsItIs;
-    unsigned char all = kind;
-    qsizetype i = 0;
-    for (; i + run <= size; i += run) {
-        char16_t here[run];
-        std::memcpy(here, units + i, sizeof here);
+    return (kindOf(table, units[k]) & ...);
+}
+
+// Whether every character of a text is of that kind: the text is then its own stored
+// form, and nothing needs composing, encoding or copying. Tips brought in by the
+// million are mostly such, and mostly ASCII: a run of characters is looked at together,
+// and only the words of eight that hold one that may not be of the kind go through the
+// table: one outside ASCII (every character below U+0080 is storable), and for AsItIs
+// a quote or a tab.
+template <Kind kind> struct KindSteps {
+    const Kinds& table;
+    const char16_t* units;
+
+    template <qsizetype length> Q_ALWAYS_INLINE bool run(qsizetype at) const
+    {
+        constexpr bool asItIs = kind == AsItIs;
+        char16_t here[length];
+        std::memcpy(here, units + at, sizeof here);
         // A flag byte a character, 1 for one to look up.
-        unsigned char lookUp[run];
-        for (qsizetype k = 0; k < run; ++k)
+        unsigned char lookUp[length];
+        for (qsizetype k = 0; k < length; ++k)
             lookUp[k] =
                 ((here[k] & 0xFF80) != 0) | (asItIs & ((here[k] == u'"') | (here[k] == u'\t')));
-        for (qsizetype half = 0; half < run; half += 8) {
-            for (std::uint64_t flags = qFromLittleEndian<std::uint64_t>(lookUp + half); flags != 0;
-                 flags &= flags - 1)
-                all &= kindOf(table, here[half + qCountTrailingZeroBits(flags) / 8]);
-        }
+        if (!wordOfKind(lookUp, units + at))
+            return false;
+        if constexpr (length == TextRuns::runLength)
+            return wordOfKind(lookUp + TextRuns::wordLength, units + at + TextRuns::wordLength);
+        return true;
     }
-    for (; i < size; ++i)
-        all &= kindOf(table, units[i]);
-    return all != 0;
+
+    Q_ALWAYS_INLINE bool wordOfKind(const unsigned char* lookUp, const char16_t* word) const
+    {
+        return qFromLittleEndian<std::uint64_t>(lookUp) == 0 ||
+               (kindsOfWord(table, word, std::make_index_sequence<TextRuns::wordLength>()) &
+                kind) != 0;
+    }
+};
+
+template <Kind kind> bool allOf(const Kinds& table, QStringView text)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    if (size < TextRuns::wordLength) {
+        unsigned char all = kind;
+        for (qsizetype i = 0; i < size; ++i)
+            all &= kindOf(table, units[i]);
+        return all != 0;
+    }
+    return TextRuns::cover(size, KindSteps<kind>{table, units}) == size;
+}
+
+template <Kind kind> bool allOf(QStringView text)
+{
+    return allOf<kind>(kinds(), text);
 }
 
 } // namespace
@@ -158,16 +190,18 @@ QString TipText::unstorable(const QString& typed)
 
 QString TipText::unstorable(const QStringList& texts)
 {
+    const Kinds& table = kinds();
     if (std::all_of(texts.begin(), texts.end(),
-                    [](const QString& text) { return allOf<Storable>(text); }))
+                    [&table](const QString& text) { return allOf<Storable>(table, text); }))
         return QString();
     return Cp1250::unencodable(texts.join(u'\n'));
 }
 
 bool TipText::storedAsTheyStand(const QStringList& texts)
 {
+    const Kinds& table = kinds();
     return std::all_of(texts.begin(), texts.end(),
-                       [](const QString& text) { return allOf<AsItIs>(text); });
+                       [&table](const QString& text) { return allOf<AsItIs>(table, text); });
 }
 
 QList<qsizetype> TipText::holdingUnstorable(const QStringList& texts)

@@ -78,13 +78,20 @@ TEST(TextTipsTest, ReadsEachFormInEitherEncoding)
 // into the file still makes it a fortune file or a mixed one.
 TEST(TextTipsTest, ALargeFileReadsAsASmallOne)
 {
+    // Lines ended in every way in one file, and files of CR LF or of LF alone, whose
+    // lines are cut at each LF.
     QByteArray lines;
+    QByteArray crLfLines;
+    QByteArray lfLines;
     QStringList tips;
     const char* const ends[] = {"\n", "\r\n", "\r"};
     for (int i = 0; i < 20000; ++i) {
         // A Polish letter settles it on UTF-8; where pieces end, the lines are ASCII.
         const QString tip = i == 0 ? QStringLiteral("Żółw") : QStringLiteral("numer %1").arg(i);
-        lines += (i % 5 == 0 ? " " : "") + tip.toUtf8() + (i % 7 == 0 ? "\t" : "") + ends[i % 3];
+        const QByteArray line = (i % 5 == 0 ? " " : "") + tip.toUtf8() + (i % 7 == 0 ? "\t" : "");
+        lines += line + ends[i % 3];
+        crLfLines += line + (i % 11 == 0 ? "\r\n\r\n" : "\r\n");
+        lfLines += line + (i % 11 == 0 ? "\n \n" : "\n");
         tips << tip;
     }
     struct Case {
@@ -96,6 +103,10 @@ TEST(TextTipsTest, ALargeFileReadsAsASmallOne)
     };
     const Case cases[] = {
         {"lines", lines, Form::Lines, tips, false},
+        {"lines ended by CR LF", crLfLines, Form::Lines, tips, false},
+        {"lines ended by LF", lfLines, Form::Lines, tips, false},
+        {"lines ended by CR LF, the last by CR", crLfLines + "Ostatni\r", Form::Lines,
+         tips + QStringList{"Ostatni"}, false},
         {"a fortune file",
          lines + "%\nOstatni\n",
          Form::Fortune,

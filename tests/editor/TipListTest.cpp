@@ -85,9 +85,9 @@ TEST(TipTextTest, TipsBroughtInAreStoredAsTheyWillReadBack)
     EXPECT_EQ(TipText::unstorable(brought), QString::fromUtf16(u"語😀Ω"));
 }
 
-// Tips are looked at sixteen characters at a time: one character of another kind must be
-// found wherever it stands among plain and Polish letters, at either end and past the
-// sixteenth.
+// Tips are looked at in runs of sixteen or eight characters: one character of another
+// kind must be found wherever it stands among plain and Polish letters, at either end of
+// a text of any length.
 TEST(TipTextTest, OneCharacterOfItsOwnKindIsFoundWhereverItStands)
 {
     struct Case {
@@ -100,18 +100,23 @@ TEST(TipTextTest, OneCharacterOfItsOwnKindIsFoundWhereverItStands)
         {u'"', u'„', true},       {u'\t', u' ', true},      {u'\u0080', u'?', false},
         {u'\u0100', u'?', false}, {u'\u2200', u'?', false}, {u'語', u'?', false},
     };
-    const QString plain = QStringLiteral("Żółta porada 12345");
-    for (const Case& c : cases) {
-        for (qsizetype at = 0; at < plain.size(); ++at) {
-            QString text = plain;
-            text[at] = c.character;
-            QString stored = plain;
-            stored[at] = c.stored;
-            const QString unstorable = c.storable ? QString() : QString(QChar(c.character));
-            EXPECT_EQ(TipText::storedKeepingLines(text), stored) << text.toStdString();
-            EXPECT_EQ(TipText::unstorable(text), unstorable) << text.toStdString();
-            EXPECT_EQ(TipText::unstorable(QStringList({plain, text})), unstorable)
-                << text.toStdString();
+    const QString pattern = QStringLiteral("Żółta porada 12345, a po niej następna");
+    for (qsizetype length = 1; length <= pattern.size(); ++length) {
+        const QString plain = pattern.left(length);
+        for (const Case& c : cases) {
+            for (qsizetype at = 0; at < plain.size(); ++at) {
+                QString text = plain;
+                text[at] = c.character;
+                QString stored = plain;
+                stored[at] = c.stored;
+                const QString unstorable = c.storable ? QString() : QString(QChar(c.character));
+                EXPECT_EQ(TipText::storedKeepingLines(text), stored) << text.toStdString();
+                EXPECT_EQ(TipText::unstorable(text), unstorable) << text.toStdString();
+                EXPECT_EQ(TipText::unstorable(QStringList({plain, text})), unstorable)
+                    << text.toStdString();
+                EXPECT_EQ(TipText::storedAsTheyStand({plain, text}), text == stored)
+                    << text.toStdString();
+            }
         }
     }
 }
@@ -162,6 +167,8 @@ TEST(RepeatedTipsTest, FindsTheTipsTheListHoldsAlreadyWhicheverSideIsLonger)
         {"all of them", {"a", "b"}, {"b", "a"}, 2, {}},
         {"case and spaces count", {"Żółw", "kot"}, {"żółw", "kot ", "Żółw"}, 1, {"żółw", "kot "}},
         {"into an empty list", {}, {"a"}, 0, {"a"}},
+        // Texts are told apart by their lengths first, a length by its remainder.
+        {"lengths with one remainder", {"a"}, {QString(1025, u'a'), "a"}, 1, {QString(1025, u'a')}},
     };
     for (const Case& c : cases) {
         const RepeatedTips repeated(c.list, c.incoming);
