@@ -88,12 +88,15 @@ bool mayCompose(char16_t unit)
     return unit >= 0x300 && !inPage(unit);
 }
 
-// What a character below U+2200 narrows to: its byte with the bit 0x100 set where it
+// What a character below U+4000 narrows to: its byte with the bit 0x100 set where it
 // needs no composing (those the page lacks below U+0300 as "?"), and 0 where it may
-// need it.
-constexpr std::array<std::uint16_t, fromUnicodeSize> makeNarrowed()
+// need it. Every character of the page lies below U+2200; those from U+4000 on are
+// told by their two top bits, which spares each look-up a comparison.
+constexpr char16_t narrowedSize = 0x4000;
+
+constexpr std::array<std::uint16_t, narrowedSize> makeNarrowed()
 {
-    std::array<std::uint16_t, fromUnicodeSize> table{};
+    std::array<std::uint16_t, narrowedSize> table{};
     for (int unit = 0; unit < fromUnicodeSize; ++unit) {
         if (unit < 0x80)
             table[unit] = std::uint16_t(0x100 | unit);
@@ -105,7 +108,8 @@ constexpr std::array<std::uint16_t, fromUnicodeSize> makeNarrowed()
     return table;
 }
 
-constexpr std::array<std::uint16_t, fromUnicodeSize> narrowed = makeNarrowed();
+constexpr std::array<std::uint16_t, narrowedSize> narrowed = makeNarrowed();
+constexpr std::uint64_t fromU4000 = 0xC000C000C000C000u;
 
 constexpr auto eachOfWord = std::make_index_sequence<wordLength>();
 
@@ -119,13 +123,19 @@ Q_ALWAYS_INLINE void widenWord(const unsigned char* bytes, char16_t* units,
     ((units[k] = toUnicode[bytes[k]]), ...);
 }
 
-// False where a character may need composing.
+// False where a character may need composing. Every character of the word gets a byte
+// all the same: where the word overlaps one taken before, those bytes stay right.
 template <std::size_t... k>
 Q_ALWAYS_INLINE bool narrowWord(const char16_t* units, char* bytes, std::index_sequence<k...>)
 {
-    unsigned allHeld = 0x100;
-    ((allHeld &= narrowed[std::min<unsigned>(units[k], fromUnicodeSize - 1)],
-      bytes[k] = char(narrowed[std::min<unsigned>(units[k], fromUnicodeSize - 1)])),
+    const auto* raw = reinterpret_cast<const unsigned char*>(units);
+    unsigned allHeld =
+        ((qFromLittleEndian<std::uint64_t>(raw) | qFromLittleEndian<std::uint64_t>(raw + 8)) &
+         fromU4000) == 0
+            ? 0x100
+            : 0;
+    ((allHeld &= narrowed[units[k] % narrowedSize],
+      bytes[k] = char(narrowed[units[k] % narrowedSize])),
      ...);
     return allHeld != 0;
 }

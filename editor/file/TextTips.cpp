@@ -136,7 +136,11 @@ std::optional<TextTips::Read> TextTips::readUtf8(const QByteArray& file)
     };
     // Most files end their lines with LF or CR LF: their lines are cut at each LF alone.
     const bool loneCr = anyLoneCr(file);
-    const auto takeLines = [&take, loneCr](QStringView piece) {
+    // Each piece is looked at whole, which costs less than a look at each tip: where the
+    // piece is its own stored form, so is every line of it.
+    bool stored = true;
+    const auto takeLines = [&take, &stored, loneCr](QStringView piece) {
+        stored = stored && TipText::storedAsItStands(piece);
         if (loneCr) {
             const std::vector<QStringView> lines = trimmedLinesOf(piece);
             return std::all_of(lines.begin(), lines.end(), take);
@@ -154,7 +158,9 @@ std::optional<TextTips::Read> TextTips::readUtf8(const QByteArray& file)
         return std::nullopt;
     if (QStringList tips; isTipFile(file, tips))
         return Read{tips, Form::TipFile, TextEncoding::Encoding::Utf8};
-    return Read{lines, Form::Lines, TextEncoding::Encoding::Utf8};
+    Read read{lines, Form::Lines, TextEncoding::Encoding::Utf8};
+    read.storedAsTheyStand = stored;
+    return read;
 }
 
 TextTips::Read TextTips::readFile(const QString& path)

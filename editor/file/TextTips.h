@@ -37,6 +37,9 @@ public:
         // Some lines were read as UTF-8 and some were not (see
         // TextEncoding::decodeLines).
         bool partlyUtf8 = false;
+        // True when the reading found every tip its own stored form, lines kept (see
+        // TipText::storedAsTheyStand); false when it did not look, or found one that is not.
+        bool storedAsTheyStand = false;
     };
 
     // The tips of a file's bytes: a tip file's as they stand, the lines of the others

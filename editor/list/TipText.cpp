@@ -204,6 +204,11 @@ bool TipText::storedAsTheyStand(const QStringList& texts)
                        [&table](const QString& text) { return allOf<AsItIs>(table, text); });
 }
 
+bool TipText::storedAsItStands(QStringView text)
+{
+    return allOf<AsItIs>(text);
+}
+
 QList<qsizetype> TipText::holdingUnstorable(const QStringList& texts)
 {
     QList<qsizetype> places;

@@ -31,6 +31,8 @@ public:
     // True when every text is its own stored form, lines kept: the file holds each as it
     // stands, so that they need neither storing nor the question of unstorable ones.
     static bool storedAsTheyStand(const QStringList& texts);
+    // The same for one text; true too for texts joined by line breaks when each is.
+    static bool storedAsItStands(QStringView text);
     // The places (from 0) of the texts that hold a character the file cannot hold.
     static QList<qsizetype> holdingUnstorable(const QStringList& texts);
     // A tip as a field of several lines shows it: each line break (CR LF, CR or LF) one

@@ -35,6 +35,7 @@ EditorSession::Import EditorSession::readImport(const QString& path)
     return readWith(path, [](const QString& file, Import& import) {
         TextTips::Read read = TextTips::readFile(file);
         import.tips = std::move(read.tips);
+        import.stored = read.storedAsTheyStand;
         import.encodingNotice = SessionMessages::encoding(read);
     });
 }
@@ -71,9 +72,9 @@ EditorSession::Import EditorSession::readWith(const QString& path, Reading readi
         import.message = SessionMessages::noTips(import.name);
         return import;
     }
-    // Tips brought in by the million are mostly plain: one look at each settles both
-    // questions.
-    import.stored = TipText::storedAsTheyStand(import.tips);
+    // Tips brought in by the million are mostly plain: one look at each, where their
+    // reading has not looked already, settles both questions.
+    import.stored = import.stored || TipText::storedAsTheyStand(import.tips);
     const QString unstorable = import.stored ? QString() : TipText::unstorable(import.tips);
     if (unstorable.isEmpty()) {
         import.kind = Import::Kind::Ready;

@@ -2,6 +2,7 @@
 #include "TextTips.h"
 #include "PolishFortunes.h"
 #include "RuntimeError.h"
+#include "TipText.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,24 @@ TEST(TextTipsTest, ReadsEachFormInEitherEncoding)
         const TextTips::Read read = TextTips::read(c.file);
         EXPECT_EQ(read.form, c.form) << c.name;
         EXPECT_EQ(read.tips, c.tips) << c.name;
+    }
+}
+
+// Reading lines of UTF-8 looks at once whether every tip is its own stored form, so that
+// an import need not look at each tip again; it never says so of tips that are not.
+TEST(TextTipsTest, SaysWhenEveryTipIsStoredAsItStands)
+{
+    const std::pair<QByteArray, bool> cases[] = {
+        {QString("Żółw idzie\r\n  Kot  \r\n– „cytat” €\n").toUtf8(), true},
+        {QString("Żółw\tidzie\n").toUtf8(), false},
+        {QString("Żółw \"idzie\"\n").toUtf8(), false},
+        {QString("Żółw 語\n").toUtf8(), false},
+        {QString("Z\u0307ółw\n").toUtf8(), false},
+    };
+    for (const auto& [file, stored] : cases) {
+        const TextTips::Read read = TextTips::read(file);
+        EXPECT_EQ(read.storedAsTheyStand, stored) << file.toStdString();
+        EXPECT_EQ(TipText::storedAsTheyStand(read.tips), stored) << file.toStdString();
     }
 }
 
