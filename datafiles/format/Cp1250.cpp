@@ -113,9 +113,17 @@ constexpr std::uint64_t fromU4000 = 0xC000C000C000C000u;
 
 constexpr auto eachOfWord = std::make_index_sequence<wordLength>();
 
-// A word with a letter outside ASCII goes through the table character by character, in
-// a sequence without a loop or a branch: where letters stand close, as they do in
-// Polish, that costs less than finding them one by one.
+// True when the flags hold three or more set bits.
+Q_ALWAYS_INLINE bool threeOrMore(std::uint64_t flags)
+{
+    const std::uint64_t second = flags & (flags - 1);
+    return (second & (second - 1)) != 0;
+}
+
+// A word with several letters outside ASCII goes through the table character by
+// character, in a sequence without a loop or a branch: where letters stand that close,
+// as they can in Polish, that costs less than finding them one by one. Where they stand
+// apart, as in most Polish text, each is found and looked up alone.
 template <std::size_t... k>
 Q_ALWAYS_INLINE void widenWord(const unsigned char* bytes, char16_t* units,
                                std::index_sequence<k...>)
@@ -140,12 +148,20 @@ Q_ALWAYS_INLINE bool narrowWord(const char16_t* units, char* bytes, std::index_s
     return allHeld != 0;
 }
 
-// A word of a widened run with a byte of the upper half goes through the table.
+// The bytes of the upper half in a word of a widened run go through the table: one
+// found by its top bit, more with the whole word.
 Q_ALWAYS_INLINE void lookUpUpperHalf(const unsigned char* word, const unsigned char* bytes,
                                      char16_t* units)
 {
-    if ((qFromLittleEndian<std::uint64_t>(word) & topBits) != 0)
+    const std::uint64_t upper = qFromLittleEndian<std::uint64_t>(word) & topBits;
+    if (upper == 0)
+        return;
+    if ((upper & (upper - 1)) != 0) {
         widenWord(bytes, units, eachOfWord);
+        return;
+    }
+    const qsizetype k = qCountTrailingZeroBits(upper) / 8;
+    units[k] = toUnicode[word[k]];
 }
 
 // Widens a run of one or two words of bytes into characters.
@@ -162,12 +178,26 @@ Q_ALWAYS_INLINE void decodeRun(const unsigned char* bytes, char16_t* units)
         lookUpUpperHalf(run + wordLength, bytes + wordLength, units + wordLength);
 }
 
-// A word of a narrowed run with a character outside ASCII goes through the table: false
-// where one may need composing.
+// The characters outside ASCII in a word of a narrowed run go through the table: one or
+// two found by their flags, more with the whole word. False at one that may need
+// composing; where they are looked up alone, those before it have their bytes already.
 Q_ALWAYS_INLINE bool lookUpBeyondAscii(const unsigned char* outside, const char16_t* units,
                                        char* bytes)
 {
-    return qFromLittleEndian<std::uint64_t>(outside) == 0 || narrowWord(units, bytes, eachOfWord);
+    std::uint64_t flags = qFromLittleEndian<std::uint64_t>(outside);
+    if (flags == 0)
+        return true;
+    if (threeOrMore(flags))
+        return narrowWord(units, bytes, eachOfWord);
+    for (; flags != 0; flags &= flags - 1) {
+        const qsizetype k = qCountTrailingZeroBits(flags) / 8;
+        const char16_t unit = units[k];
+        const std::uint16_t entry = unit < narrowedSize ? narrowed[unit] : 0;
+        if (entry == 0)
+            return false;
+        bytes[k] = char(entry);
+    }
+    return true;
 }
 
 // Narrows a run of one or two words of characters into bytes. False, with the bytes
