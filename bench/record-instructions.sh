@@ -5,7 +5,9 @@
 # and one write of that list to a new file, under callgrind; beside them the floor of
 # any reader that hands out its texts, a string of each tip's length made and appended
 # to a list. Checks that the written file equals the one read. Deterministic; needs no display. BUILD=folder takes the
-# program from another Release build with -DZEVODU_BENCH=ON.
+# program from another Release build with -DZEVODU_BENCH=ON. FORTUNES=1 takes real Polish
+# text instead, mostly ASCII: the entries of Debian's fortunes-pl, each on one line (its
+# quotes typographic, as the editor stores them), over and over to as many tips.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD:-$root/build-bench}" && pwd)
@@ -14,7 +16,18 @@ command -v valgrind >/dev/null || { echo "needs valgrind" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-seq 0 $((tips - 1)) | sed 's/.*/Porada numer &: zażółć gęślą jaźń, i tak dalej./' >"$work/tips.txt"
+if [[ -n "${FORTUNES:-}" ]]; then
+  [[ -d /usr/share/games/fortunes/pl ]] || { echo "needs fortunes-pl" >&2; exit 1; }
+  # The fortune files themselves, not their indexes (.dat) or links (.u8).
+  for file in /usr/share/games/fortunes/pl/*; do
+    [[ "${file##*/}" == *.* ]] || { cat "$file"; printf '\n%%\n'; }
+  done |
+    awk -v tips="$tips" 'BEGIN { RS = "\n%\n" }
+      { gsub(/"/, "„"); gsub(/[ \t\n]+/, " "); sub(/^ /, ""); sub(/ $/, ""); if ($0 != "") entry[n++] = $0 }
+      END { for (i = 0; i < tips; i++) print entry[i % n] }' >"$work/tips.txt"
+else
+  seq 0 $((tips - 1)) | sed 's/.*/Porada numer &: zażółć gęślą jaźń, i tak dalej./' >"$work/tips.txt"
+fi
 "$build/data/makesample" "$work/tips.txt" "$work/tips.dat"
 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
   --toggle-collect='*readAllTips*' --toggle-collect='*writeAllTips*' \

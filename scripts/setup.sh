@@ -18,7 +18,7 @@ case "${1:-build}" in
       desktop-file-utils appstream librsvg2-bin python3 man-db groff-base file
       openbox dbus-daemon libsm-dev inotify-tools fortunes-pl wpolish)
     ;;
-  bench) packages+=(libbenchmark-dev valgrind time xvfb xdotool x11-utils bc) ;;
+  bench) packages+=(libbenchmark-dev valgrind time xvfb xdotool x11-utils bc fortunes-pl) ;;
   *) echo "usage: scripts/setup.sh [build|test|bench]" >&2; exit 2 ;;
 esac
 
