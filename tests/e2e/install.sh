@@ -284,6 +284,21 @@ HOME=$planted sh "$installed/install.sh" --uninstall --purge >/dev/null 2>&1 || 
 [[ ! -e $installed/zevodu && ! -e $installed/zevodu.dat ]] || fail "the uninstall left the programs or the tips"
 echo "links in the folder and a manifest edited by hand: ok"
 
+# An archive unpacked with a file missing (a copy cut short, a damaged medium): the install
+# stops before it writes a thing, and says why.
+broken=$WORK/broken
+mkdir -p "$broken/home"
+cp -a "$packs/old/$top" "$broken/package"
+rm "$broken/package/share/doc/zevodu/NEWS"
+before=$(tree "$broken/home" times)
+status=0
+HOME=$broken/home sh "$broken/package/install.sh" >/dev/null 2>"$WORK/said" || status=$?
+[[ $status != 0 ]] || fail "the install from a package with a file missing succeeded"
+grep -q 'could not all be read: nothing was written' "$WORK/said" || fail "the install from a package with a file missing said: $(cat "$WORK/said")"
+[[ $(tree "$broken/home" times) == "$before" ]] ||
+  fail "the install from a package with a file missing wrote: $(diff <(echo "$before") <(tree "$broken/home" times) | head -5)"
+echo "a package with a file missing: ok"
+
 # A folder named with a slash at its end is that folder, not the one it is in; one with
 # ".." in the part still to be made is refused before anything is written.
 named=$WORK/named
@@ -610,6 +625,20 @@ fi
 grep -q "nothing was written\. Run it as $who\.$" "$WORK/said" || fail "the refusal does not say as whom to run it: $(cat "$WORK/said")"
 [[ $(tree "$home" times) == "$before" ]] || fail "the refused install changed the home of $who"
 echo "another user's home: ok"
+
+# A folder holding a folder the user cannot read may hold anyone's files: refused, with
+# nothing written.
+unreadable=$home/unreadable
+as_user mkdir -p "$unreadable/notes"
+as_user chmod 000 "$unreadable/notes"
+status=0
+as_user sh "$installer" "$unreadable" >/dev/null 2>"$WORK/said" || status=$?
+[[ $status != 0 ]] || fail "an install into a folder with an unreadable folder in it was not refused"
+grep -q 'cannot read: nothing was written' "$WORK/said" || fail "the refusal does not say why: $(cat "$WORK/said")"
+[[ $(ls -A "$unreadable") == notes && ! -e $home/.local ]] || fail "the refused install wrote: $(ls -A "$unreadable" "$home")"
+as_user chmod 700 "$unreadable/notes"
+rm -r "$unreadable"
+echo "a folder holding one the user cannot read: ok"
 
 # Installed by the user into the default folder; the tip is edited with the real editor.
 cd "$home"
