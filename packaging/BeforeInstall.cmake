@@ -19,11 +19,18 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "The installer refused ${CMAKE_INSTALL_PREFIX}")
 endif()
 
-# A new folder for each install: two run at once each copy their own package.
+# A folder for each install, named for its cmake process: two run at once each copy their
+# own package. The folders of installs that ended before they removed theirs (killed, a
+# full disk) go.
 set(zevodu_folder "${CMAKE_INSTALL_PREFIX}")
-execute_process(COMMAND mktemp -d "${zevodu_build}/install-package.XXXXXX"
-    OUTPUT_VARIABLE zevodu_package OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "No folder for the package could be made in ${zevodu_build}")
-endif()
+execute_process(COMMAND sh -c "echo $PPID" OUTPUT_VARIABLE process OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(GLOB left_over LIST_DIRECTORIES true "${zevodu_build}/install-package.*")
+foreach(package IN LISTS left_over)
+    string(REGEX MATCH "[0-9]+$" owner "${package}")
+    if(owner STREQUAL process OR NOT EXISTS "/proc/${owner}")
+        file(REMOVE_RECURSE "${package}")
+    endif()
+endforeach()
+set(zevodu_package "${zevodu_build}/install-package.${process}")
+file(MAKE_DIRECTORY "${zevodu_package}")
 set(CMAKE_INSTALL_PREFIX "${zevodu_package}")

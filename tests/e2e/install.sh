@@ -180,6 +180,10 @@ as_runner env PATH="$stand_in:$PATH" STOP_COMMANDS=mv STOP_AT=10 STOP_COUNT="$WO
 as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null 2>"$WORK/said" ||
   fail "the install after one stopped half-way failed: $(cat "$WORK/said")"
 file "$folder/zevodu" | grep -q ', stripped' || fail "the finished install's zevodu is not the whole stripped program"
+# Nor is any package left in the build folder, the one of the install that the full disk
+# ended included.
+[[ -z $(find "$BUILD_DIR" -maxdepth 1 -name 'install-package.*') ]] ||
+  fail "cmake --install left $(find "$BUILD_DIR" -maxdepth 1 -name 'install-package.*')"
 as_runner sh "$folder/install.sh" --uninstall --purge >/dev/null 2>&1 || fail "the purge of the finished install failed"
 [[ ! -e $folder && ! -e $runner_home/.local/bin ]] || fail "the purge of the finished install left $(ls -A "$folder" "$runner_home/.local" 2>&1)"
 echo "an install from the source tree stopped half-way: ok"
