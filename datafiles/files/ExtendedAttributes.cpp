@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "ExtendedAttributes.h"
+
+#include "SaveCalls.h"
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+#include <sys/xattr.h>
+
+namespace {
+
+// Asks with no room first for the size, then with that room; again when the answer
+// grew in between. Nothing where the system has no answer.
+template <class Ask> std::optional<QByteArray> sized(Ask ask)
+{
+    for (;;) {
+        const ssize_t size = ask(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray bytes(size, Qt::Uninitialized);
+        const ssize_t got = ask(bytes.data(), size_t(bytes.size()));
+        if (got >= 0) {
+            bytes.truncate(got);
+            return bytes;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+template <class List, class Get> ExtendedAttributes::Values read(List list, Get get)
+{
+    ExtendedAttributes::Values values;
+    const std::optional<QByteArray> names = sized(list);
+    if (!names)
+        return values;
+    for (const QByteArray& name : names->split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const std::optional<QByteArray> value =
+            sized([&](char* data, size_t size) { return get(name.constData(), data, size); });
+        if (value)
+            values.insert(name, *value);
+    }
+    return values;
+}
+
+} // namespace
+
+ExtendedAttributes::ExtendedAttributes(Values values)
+    : m_values(std::move(values))
+{}
+
+ExtendedAttributes ExtendedAttributes::ofName(const QByteArray& path)
+{
+    return ExtendedAttributes(read(
+        [&](char* data, size_t size) { return ::listxattr(path.constData(), data, size); },
+        [&](const char* name, char* data, size_t size) {
+            return ::getxattr(path.constData(), name, data, size);
+        }));
+}
+
+ExtendedAttributes ExtendedAttributes::of(int descriptor)
+{
+    return ExtendedAttributes(
+        read([&](char* data, size_t size) { return ::flistxattr(descriptor, data, size); },
+             [&](const char* name, char* data, size_t size) {
+                 return ::fgetxattr(descriptor, name, data, size);
+             }));
+}
+
+bool ExtendedAttributes::applyTo(int descriptor) const
+{
+    const Values now = of(descriptor).m_values;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        const auto held = now.constFind(it.key());
+        if (held != now.cend() && *held == it.value())
+            continue;
+        if (SaveCalls::inUse.fsetxattr(descriptor, it.key().constData(), it.value().constData(),
+                                       size_t(it.value().size()), 0) != 0)
+            return false;
+    }
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!m_values.contains(it.key()) &&
+            SaveCalls::inUse.fremovexattr(descriptor, it.key().constData()) != 0)
+            return false;
+    }
+    return true;
+}

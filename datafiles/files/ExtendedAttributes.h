@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+
+// The extended attributes of a file, by name: its access control list
+// (system.posix_acl_access) and whatever else the user may read. A file that replaces
+// another needs them all, or its permissions are not the old file's: without the list, a
+// user it shut out may read the file, and the group bits, which held its mask, open the
+// file to the whole group.
+class ExtendedAttributes {
+public:
+    using Values = QMap<QByteArray, QByteArray>;
+
+    // Of the file by name, following links; none where it has none or they cannot be read.
+    static ExtendedAttributes ofName(const QByteArray& path);
+    // Of the open file.
+    static ExtendedAttributes of(int descriptor);
+
+    bool isEmpty() const { return m_values.isEmpty(); }
+    bool operator==(const ExtendedAttributes& other) const { return m_values == other.m_values; }
+    bool operator!=(const ExtendedAttributes& other) const { return !(*this == other); }
+
+    // Gives the open file exactly these: sets each it lacks or holds with another value,
+    // and removes those these lack (an access control list the folder's default gave a
+    // new file, say). False, with errno set, where the file system refuses one.
+    bool applyTo(int descriptor) const;
+
+private:
+    explicit ExtendedAttributes(Values values);
+
+    Values m_values;
+};
