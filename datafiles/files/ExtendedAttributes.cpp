@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <optional>
-#include <utility>
 #include <sys/xattr.h>
+#include <utility>
 
 namespace {
 
@@ -54,11 +54,11 @@ ExtendedAttributes::ExtendedAttributes(Values values)
 
 ExtendedAttributes ExtendedAttributes::ofName(const QByteArray& path)
 {
-    return ExtendedAttributes(read(
-        [&](char* data, size_t size) { return ::listxattr(path.constData(), data, size); },
-        [&](const char* name, char* data, size_t size) {
-            return ::getxattr(path.constData(), name, data, size);
-        }));
+    return ExtendedAttributes(
+        read([&](char* data, size_t size) { return ::listxattr(path.constData(), data, size); },
+             [&](const char* name, char* data, size_t size) {
+                 return ::getxattr(path.constData(), name, data, size);
+             }));
 }
 
 ExtendedAttributes ExtendedAttributes::of(int descriptor)

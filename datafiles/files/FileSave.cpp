@@ -73,8 +73,7 @@ void FileSave::open(bool exists, const struct stat& status)
         const QString cause = rename->removalsRefused() ? FileErrorCause::removalsRefused()
                                                         : FileErrorCause::of(errno);
         if (m_creation == Creation::NewOnly || !openInPlace())
-            throw RuntimeError::accessDenied(m_fileName, RegularFile::folderOf(m_fileName),
-                                             cause);
+            throw RuntimeError::accessDenied(m_fileName, RegularFile::folderOf(m_fileName), cause);
         return;
     }
     // A new file has the mode the system gives new files of this process. A replacement

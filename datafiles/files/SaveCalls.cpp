@@ -15,7 +15,7 @@ int openFile(const char* path, int flags, mode_t mode)
 }
 
 // Constant: both tables are filled before any code runs.
-constexpr SaveCalls systemCalls{openFile, ::write,  ::pwrite, ::ftruncate, ::fsync,     ::linkat,
+constexpr SaveCalls systemCalls{openFile, ::write,  ::pwrite, ::ftruncate, ::fsync,       ::linkat,
                                 ::rename, ::unlink, ::mkdir,  ::fsetxattr, ::fremovexattr};
 
 } // namespace

@@ -288,9 +288,9 @@ QString RecoveryFolder::keepBeforeWritingInPlace(const QString& dataFileName,
     // The copy goes once the write is complete: where nothing can be removed, it would
     // stay, and tell every later start of a write cut short.
     if (FolderPath::refusesRemovals(m_path))
-        throw RuntimeError(RuntimeError::Kind::AccessDenied,
-                           DataMessages::copyNotKept(displayPath(),
-                                                     FileErrorCause::removalsRefused()));
+        throw RuntimeError(
+            RuntimeError::Kind::AccessDenied,
+            DataMessages::copyNotKept(displayPath(), FileErrorCause::removalsRefused()));
     return newFile(m_path, dataFileName, inPlaceSuffix(), [&](const QString& path) {
         FileSave save(path, FileSave::Creation::NewOnly);
         save.write(bytes.constData(), bytes.size());
@@ -323,12 +323,13 @@ QString RecoveryFolder::newFile(const QByteArray& folderPath, const QString& dat
     }
 }
 
-QString RecoveryFolder::newFileInTemporaryFolder(
-    const QString& dataFileName, const std::function<void(const QString& path)>& write)
+QString
+RecoveryFolder::newFileInTemporaryFolder(const QString& dataFileName,
+                                         const std::function<void(const QString& path)>& write)
 {
     // A folder of a random name, made the user's alone, as anyone may make names there.
-    QByteArray folder = temporaryFolder() + '/' + temporaryPrefix +
-                        QByteArray(temporaryRandomPart, 'X');
+    QByteArray folder =
+        temporaryFolder() + '/' + temporaryPrefix + QByteArray(temporaryRandomPart, 'X');
     if (!::mkdtemp(folder.data()))
         throw RuntimeError(
             RuntimeError::Kind::PathNotFound,
@@ -431,8 +432,8 @@ std::optional<QString> RecoveryFolder::noticeAtStart(QStringList* keptFiles)
                 names << file.second;
         }
         const QString shown = FolderPath(folder).displayName();
-        parts << (names.size() == 1 ? DataMessages::recoveryFileLeft(
-                                          shown, names.first(), m_programFolder.displayName())
+        parts << (names.size() == 1 ? DataMessages::recoveryFileLeft(shown, names.first(),
+                                                                     m_programFolder.displayName())
                                     : DataMessages::recoveryFilesLeft(
                                           shown, names.size(), m_programFolder.displayName()));
     }

@@ -33,7 +33,7 @@ public:
     SaveCallLog()
     {
         s_log = this;
-        SaveCalls::inUse = {open,  write,  pwrite, ftruncate, fsync,       linkat,
+        SaveCalls::inUse = {open,   write,  pwrite, ftruncate, fsync,       linkat,
                             rename, unlink, mkdir,  fsetxattr, fremovexattr};
     }
     ~SaveCallLog()
