@@ -530,6 +530,34 @@ TEST_F(PermissionTest, FailureHalfWayInPlaceWritesTheOldBytesBack)
         ::testing::ExitedWithCode(0), "");
 }
 
+// The kernel's rule for links in shared folders takes the superuser's links for the
+// user's own: a user without privileges writes through a link the superuser made, as
+// through one of the user's own, and never through another user's.
+TEST_F(PermissionTest, ALinkOfTheSuperuserIsFollowedAsTheUsersOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link owned by the superuser is made by the superuser";
+    writeOwned("tips.real", "\"old\"\r\n", 0644);
+    ASSERT_EQ(::symlink("tips.real", "zevodu.dat"), 0);
+    ASSERT_EQ(::symlink("tips.real", "other.dat"), 0);
+    ASSERT_EQ(::lchown("other.dat", 64004, uid_t(-1)), 0);
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            CHILD_CHECK(::geteuid() != 0);
+            CHILD_CHECK(RegularFile::writeGuard(DataFileNames::tips) ==
+                        RegularFile::WriteGuard::None);
+            CHILD_CHECK(RegularFile::writeGuard("other.dat") ==
+                        RegularFile::WriteGuard::ForeignLink);
+            RecordWriter writer(DataFileNames::tips);
+            writer.writeText("new");
+            writer.close();
+            CHILD_CHECK(contentOf("tips.real") == "\"new\"\r\n");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // Neither a new file nor the old one may be written, or the folder may not even be
 // looked into: the refusal is told, for the save as for the reading.
 TEST_F(PermissionTest, RefusedFilesAreAccessDenied)
@@ -672,6 +700,37 @@ TEST_F(DataFilesTest, WriteGuardReadsTheModeBitsOfTheUsersClass)
     EXPECT_EQ(RegularFile::writeGuard("folder.dat"), Guard::None);
 }
 
+// A member of the file's group is bound by the group's bits, not the owner's nor
+// everyone else's, whoever owns the file: a 0644 file of another user in the user's own
+// group is protected.
+TEST_F(DataFilesTest, WriteGuardReadsTheGroupsBitsForAMemberOfTheFilesGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user is made by the superuser";
+    constexpr uid_t otherUser = 64003;
+    constexpr gid_t otherGroup = 64003;
+    using Guard = RegularFile::WriteGuard;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        gid_t group;
+        Guard guard;
+    };
+    const Case cases[] = {
+        {"own-group-0644.dat", 0644, ::getegid(), Guard::Protected},
+        {"own-group-0664.dat", 0664, ::getegid(), Guard::None},
+        {"own-group-0646.dat", 0646, ::getegid(), Guard::Protected},
+        {"other-group-0646.dat", 0646, otherGroup, Guard::None},
+        {"other-group-0664.dat", 0664, otherGroup, Guard::Protected},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(c.name, "\"a\"\r\n");
+        ASSERT_EQ(::chown(c.name, otherUser, c.group), 0);
+        ASSERT_EQ(::chmod(c.name, c.mode), 0);
+        EXPECT_EQ(RegularFile::writeGuard(c.name), c.guard) << c.name;
+    }
+}
+
 TEST_F(DataFilesTest, WriteGuardReadsTheImmutableAndAppendOnlyAttributes)
 {
     for (const int attribute : {FS_IMMUTABLE_FL, FS_APPEND_FL}) {
@@ -718,10 +777,16 @@ TEST_F(DataFilesTest, AnotherUsersLinkIsNotWrittenThrough)
         const char* target;
         Guard guard;
     };
+    // A relative link leads on from its own folder, not from the current one.
+    ASSERT_TRUE(QDir(".").mkdir("sub"));
+    plantLink("sub/own.dat", "theirs.dat", ::geteuid());
+    plantLink("sub/theirs.dat", "../private.txt", otherUser);
     const Case cases[] = {
         {"to a file", otherUser, "private.txt", Guard::ForeignLink},
         {"to nothing yet", otherUser, "new.txt", Guard::ForeignLink},
         {"through a link of the user's own", ::geteuid(), "hop.dat", Guard::ForeignLink},
+        {"through relative links of the user's own in another folder", ::geteuid(), "sub/own.dat",
+         Guard::ForeignLink},
         {"of the superuser", 0, "private.txt", Guard::None},
     };
     for (const Case& c : cases) {
