@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "RecoveryFolder.h"
+#include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "RecordWriter.h"
 #include "RuntimeError.h"
@@ -330,7 +331,8 @@ TEST_F(RecoveryFolderTest, AListGoesToTheNextPlaceThatTakesIt)
         {"beside the data file", true, true, true, m_programs.path()},
         {"the home folder", false, true, true, home.path()},
         {"the temporary folder", false, false, true, temporary.path() + "/zevodu-"},
-        {"nowhere", false, false, false, QString()},
+        // The temporary folder takes a folder, but its disk no list.
+        {"nowhere", false, false, true, QString()},
     };
     for (const auto& row : rows) {
         const EnvironmentValue homeValue("HOME",
@@ -340,6 +342,7 @@ TEST_F(RecoveryFolderTest, AListGoesToTheNextPlaceThatTakesIt)
         const QString programFolder = row.programFolder ? m_programs.path() : notAFolder;
         RecoveryFolder recovery{FolderPath(programFolder)};
         if (row.folder.isEmpty()) {
+            const FileSizeLimit full(1);
             try {
                 recovery.keep("zevodu.dat", twoTips);
                 ADD_FAILURE() << "kept " << row.place;
@@ -373,7 +376,7 @@ TEST_F(RecoveryFolderTest, AListGoesToTheNextPlaceThatTakesIt)
             EXPECT_EQ(naming.readAll(), QFile::encodeName(programFolder) + "\n");
         }
     }
-    // The list that went nowhere left no folder behind.
+    // The list that went nowhere left no folder behind it.
     EXPECT_EQ(entries(QFile::encodeName(temporary.path())).size(), 1);
 }
 
