@@ -184,6 +184,9 @@ editor=$program_pid
 window=$(wait_window "Zavuvar Tomvir")
 add_tip "$window" "trzecia"
 press "$window" ctrl+s
+printf '%s"trzecia"\r\n' "$before" >"$WORK/saved.dat"
+becomes_same "$tips" "$WORK/saved.dat" ||
+  fail "append-only folder: after Ctrl+S zevodu.dat holds: $(od -c "$tips" | head -4); beside it: $(ls -A "$PROGRAM_FOLDER" | tr '\n' ' ')"
 add_tip "$window" "czwarta"
 press "$window" alt+k
 wait_exit $editor
