@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <pwd.h>
 #include <signal.h>
@@ -101,6 +102,12 @@ bool isListOfTipsName(const QString& name)
     return match.hasMatch() && match.captured(1) + match.captured(2) == DataFileNames::tips;
 }
 
+// What the name of every list of tips begins with.
+QByteArray listOfTipsPrefix()
+{
+    return QFile::encodeName(QFileInfo(DataFileNames::tips).completeBaseName()) + '-';
+}
+
 // The folder the last place for a list is made in: $TMPDIR where it is an absolute
 // path, /tmp otherwise.
 QByteArray temporaryFolder()
@@ -145,15 +152,18 @@ std::optional<InPlaceCopy> inPlaceCopy(const QString& name)
                        WritingProcess::number(match.captured(3).toLatin1())};
 }
 
-// Every name in a folder but those of hidden files, or none where it cannot be read.
-QStringList namesIn(const QByteArray& folder)
+// Every name in a folder but those of hidden files, or only those that begin with the
+// prefix; none where the folder cannot be read. Folders of others' files, a home or
+// /tmp, are looked through at every start: names are told apart as bytes first.
+QStringList namesIn(const QByteArray& folder, const QByteArray& prefix = QByteArray())
 {
     QStringList names;
     DIR* listing = ::opendir(folder.constData());
     if (!listing)
         return names;
     while (const dirent* entry = ::readdir(listing)) {
-        if (entry->d_name[0] != '.')
+        if (entry->d_name[0] != '.' &&
+            std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0)
             names << QFile::decodeName(entry->d_name);
     }
     ::closedir(listing);
@@ -350,10 +360,9 @@ QStringList RecoveryFolder::keptElsewhere() const
     QList<QByteArray> folders = {m_programFolder.bytes(), homeFolder()};
     const QByteArray temporary = temporaryFolder();
     const QByteArray ourFolder = FolderPath::real(m_programFolder.bytes());
-    for (const QString& name : namesIn(temporary)) {
+    for (const QString& name : namesIn(temporary, temporaryPrefix)) {
         const QByteArray folder = temporary + '/' + QFile::encodeName(name);
-        if (!name.startsWith(QLatin1String(temporaryPrefix)) ||
-            name.size() != qsizetype(sizeof temporaryPrefix - 1 + temporaryRandomPart) ||
+        if (name.size() != qsizetype(sizeof temporaryPrefix - 1 + temporaryRandomPart) ||
             !isUsersOwn(folder, true))
             continue;
         QFile naming(QFile::decodeName(folder + '/' + folderNameFile));
@@ -365,7 +374,7 @@ QStringList RecoveryFolder::keptElsewhere() const
     for (const QByteArray& folder : folders) {
         if (folder.isEmpty())
             continue;
-        for (const QString& name : namesIn(folder)) {
+        for (const QString& name : namesIn(folder, listOfTipsPrefix())) {
             const QByteArray path = folder + '/' + QFile::encodeName(name);
             if (isListOfTipsName(name) && isUsersOwn(path, false))
                 paths << QFile::decodeName(path);
