@@ -70,6 +70,12 @@ ExtendedAttributes ExtendedAttributes::of(int descriptor)
              }));
 }
 
+std::optional<QByteArray> ExtendedAttributes::value(const QByteArray& path, const char* name)
+{
+    return sized(
+        [&](char* data, size_t size) { return ::getxattr(path.constData(), name, data, size); });
+}
+
 bool ExtendedAttributes::applyTo(int descriptor) const
 {
     const Values now = of(descriptor).m_values;

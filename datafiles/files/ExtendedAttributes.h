@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <optional>
 
 // The extended attributes of a file, by name: its access control list
 // (system.posix_acl_access) and whatever else the user may read. A file that replaces
@@ -17,6 +18,9 @@ public:
     static ExtendedAttributes ofName(const QByteArray& path);
     // Of the open file.
     static ExtendedAttributes of(int descriptor);
+    // The value of one of them of the file by name, following links; nothing where the
+    // file has none by that name or it cannot be read.
+    static std::optional<QByteArray> value(const QByteArray& path, const char* name);
 
     bool isEmpty() const { return m_values.isEmpty(); }
     bool operator==(const ExtendedAttributes& other) const { return m_values == other.m_values; }

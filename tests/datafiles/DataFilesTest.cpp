@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "AccessControlList.h"
 #include "DataFileNames.h"
 #include "FileErrorCause.h"
 #include "FileFingerprint.h"
@@ -25,6 +26,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -702,31 +704,62 @@ TEST_F(DataFilesTest, WriteGuardReadsTheModeBitsOfTheUsersClass)
 
 // A member of the file's group is bound by the group's bits, not the owner's nor
 // everyone else's, whoever owns the file: a 0644 file of another user in the user's own
-// group is protected.
-TEST_F(DataFilesTest, WriteGuardReadsTheGroupsBitsForAMemberOfTheFilesGroup)
+// group is protected. Where the file has an access control list, its entry for the user
+// binds as the kernel picks it: the user's own named entry, else the file's group and
+// the named groups the user is in, else everyone else's, within the mask.
+TEST_F(DataFilesTest, WriteGuardReadsThePermissionsOfTheUsersClass)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a file of another user is made by the superuser";
     constexpr uid_t otherUser = 64003;
     constexpr gid_t otherGroup = 64003;
+    const uid_t me = ::geteuid();
+    const gid_t myGroup = ::getegid();
     using Guard = RegularFile::WriteGuard;
     struct Case {
         const char* name;
         mode_t mode;
         gid_t group;
         Guard guard;
+        QByteArray list;
     };
     const Case cases[] = {
-        {"own-group-0644.dat", 0644, ::getegid(), Guard::Protected},
-        {"own-group-0664.dat", 0664, ::getegid(), Guard::None},
-        {"own-group-0646.dat", 0646, ::getegid(), Guard::Protected},
-        {"other-group-0646.dat", 0646, otherGroup, Guard::None},
-        {"other-group-0664.dat", 0664, otherGroup, Guard::Protected},
+        {"own-group-0644.dat", 0644, myGroup, Guard::Protected, {}},
+        {"own-group-0664.dat", 0664, myGroup, Guard::None, {}},
+        {"own-group-0646.dat", 0646, myGroup, Guard::Protected, {}},
+        {"other-group-0646.dat", 0646, otherGroup, Guard::None, {}},
+        {"other-group-0664.dat", 0664, otherGroup, Guard::Protected, {}},
+        {"named-reader.dat", 0666, otherGroup, Guard::Protected,
+         accessControlList(
+             {{aclOwner, 6}, {aclUser, 4, me}, {aclGroup, 6}, {aclMask, 6}, {aclOther, 6}})},
+        {"named-writer.dat", 0644, otherGroup, Guard::None,
+         accessControlList(
+             {{aclOwner, 6}, {aclUser, 6, me}, {aclGroup, 4}, {aclMask, 6}, {aclOther, 4}})},
+        {"named-writer-masked.dat", 0644, otherGroup, Guard::Protected,
+         accessControlList(
+             {{aclOwner, 6}, {aclUser, 6, me}, {aclGroup, 4}, {aclMask, 4}, {aclOther, 6}})},
+        {"named-group-writes.dat", 0644, otherGroup, Guard::None,
+         accessControlList({{aclOwner, 6},
+                            {aclGroup, 4},
+                            {aclNamedGroup, 6, myGroup},
+                            {aclMask, 6},
+                            {aclOther, 4}})},
+        {"named-group-reads.dat", 0666, otherGroup, Guard::Protected,
+         accessControlList({{aclOwner, 6},
+                            {aclGroup, 6},
+                            {aclNamedGroup, 4, myGroup},
+                            {aclMask, 6},
+                            {aclOther, 6}})},
     };
     for (const Case& c : cases) {
         m_folder.write(c.name, "\"a\"\r\n");
         ASSERT_EQ(::chown(c.name, otherUser, c.group), 0);
         ASSERT_EQ(::chmod(c.name, c.mode), 0);
+        if (!c.list.isEmpty() && ::setxattr(c.name, "system.posix_acl_access", c.list.constData(),
+                                            size_t(c.list.size()), 0) != 0) {
+            ASSERT_EQ(errno, ENOTSUP) << c.name;
+            continue;
+        }
         EXPECT_EQ(RegularFile::writeGuard(c.name), c.guard) << c.name;
     }
 }

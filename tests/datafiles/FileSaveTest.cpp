@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "FileSave.h"
+#include "AccessControlList.h"
 #include "DataFileNames.h"
 #include "ExtendedAttributes.h"
 #include "ProgramFolder.h"
@@ -14,12 +15,10 @@
 #include <QRegularExpression>
 #include <climits>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <linux/fs.h>
 #include <memory>
 #include <sys/inotify.h>
@@ -44,39 +43,6 @@ extern "C" mode_t umask(mode_t mask)
 }
 
 namespace {
-
-// The bytes of an access control list as the system keeps it in the attribute
-// system.posix_acl_access: a version, then entries of a kind, permissions and an id.
-enum AclKind : std::uint16_t {
-    aclOwner = 0x01,
-    aclUser = 0x02,
-    aclGroup = 0x04,
-    aclMask = 0x10,
-    aclOther = 0x20,
-};
-constexpr std::uint32_t aclNoId = 0xffffffff;
-
-struct AclEntry {
-    AclKind kind;
-    std::uint16_t permissions;
-    std::uint32_t id = aclNoId;
-};
-
-QByteArray accessControlList(std::initializer_list<AclEntry> entries)
-{
-    QByteArray bytes;
-    const auto add = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes += char(value >> (8 * i) & 0xff);
-    };
-    add(2, 4);
-    for (const AclEntry& entry : entries) {
-        add(entry.kind, 2);
-        add(entry.permissions, 2);
-        add(entry.id, 4);
-    }
-    return bytes;
-}
 
 // The folder is append-only while the object lives, where the file system and the
 // user's capabilities let it be made so.
