@@ -744,6 +744,13 @@ TEST_F(DataFilesTest, WriteGuardReadsThePermissionsOfTheUsersClass)
                             {aclNamedGroup, 6, myGroup},
                             {aclMask, 6},
                             {aclOther, 4}})},
+        // Any group entry of the user's lets write.
+        {"own-group-writes-named-reads.dat", 0644, myGroup, Guard::None,
+         accessControlList({{aclOwner, 6},
+                            {aclGroup, 6},
+                            {aclNamedGroup, 4, myGroup},
+                            {aclMask, 6},
+                            {aclOther, 4}})},
         {"named-group-reads.dat", 0666, otherGroup, Guard::Protected,
          accessControlList({{aclOwner, 6},
                             {aclGroup, 6},
