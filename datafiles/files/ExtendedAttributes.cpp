@@ -29,12 +29,19 @@ template <class Ask> std::optional<QByteArray> sized(Ask ask)
     }
 }
 
-template <class List, class Get> ExtendedAttributes::Values read(List list, Get get)
+// A file system without attributes has none; an attribute gone since it was listed
+// is none either. Any other failure leaves them unknown.
+bool isNone(int error)
+{
+    return error == ENOTSUP || error == ENODATA;
+}
+
+template <class List, class Get> std::optional<ExtendedAttributes::Values> read(List list, Get get)
 {
     ExtendedAttributes::Values values;
     const std::optional<QByteArray> names = sized(list);
     if (!names)
-        return values;
+        return isNone(errno) ? std::optional(values) : std::nullopt;
     for (const QByteArray& name : names->split('\0')) {
         if (name.isEmpty())
             continue;
@@ -42,14 +49,17 @@ template <class List, class Get> ExtendedAttributes::Values read(List list, Get 
             sized([&](char* data, size_t size) { return get(name.constData(), data, size); });
         if (value)
             values.insert(name, *value);
+        else if (!isNone(errno))
+            return std::nullopt;
     }
     return values;
 }
 
 } // namespace
 
-ExtendedAttributes::ExtendedAttributes(Values values)
-    : m_values(std::move(values))
+ExtendedAttributes::ExtendedAttributes(std::optional<Values> values)
+    : m_known(values.has_value())
+    , m_values(std::move(values).value_or(Values()))
 {}
 
 ExtendedAttributes ExtendedAttributes::ofName(const QByteArray& path)
@@ -78,6 +88,10 @@ std::optional<QByteArray> ExtendedAttributes::value(const QByteArray& path, cons
 
 bool ExtendedAttributes::applyTo(int descriptor) const
 {
+    if (!m_known) {
+        errno = EACCES;
+        return false;
+    }
     const Values now = of(descriptor).m_values;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
         const auto held = now.constFind(it.key());

@@ -532,6 +532,35 @@ TEST_F(PermissionTest, FailureHalfWayInPlaceWritesTheOldBytesBack)
         ::testing::ExitedWithCode(0), "");
 }
 
+// An attribute the user may not read (of a file the user may write but not read) is not
+// dropped by a replacement without it: the save is refused, and the file kept whole.
+TEST_F(PermissionTest, AnAttributeTheUserCannotReadIsNotDropped)
+{
+    writeOwned("zevodu.dat", "\"old\"\r\n", 0200);
+    if (::setxattr("zevodu.dat", "user.zevodu.notatka", "x", 1, 0) != 0)
+        GTEST_SKIP() << "the file system of the temporary folder keeps no extended attributes";
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            try {
+                RecordWriter writer(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate,
+                                    m_keeper);
+                writer.writeText("new");
+                writer.close();
+                CHILD_CHECK(!"saved");
+            } catch (const RuntimeError& error) {
+                CHILD_CHECK(error.message().endsWith("ani innych atrybutów rozszerzonych."));
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod("zevodu.dat", 0600);
+    EXPECT_EQ(contentOf("zevodu.dat"), "\"old\"\r\n");
+    char value = 0;
+    EXPECT_EQ(::getxattr("zevodu.dat", "user.zevodu.notatka", &value, 1), 1);
+    EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
+}
+
 // The kernel's rule for links in shared folders takes the superuser's links for the
 // user's own: a user without privileges writes through a link the superuser made, as
 // through one of the user's own, and never through another user's.
