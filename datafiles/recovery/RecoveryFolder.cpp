@@ -366,8 +366,12 @@ QStringList RecoveryFolder::keptElsewhere() const
             !isUsersOwn(folder, true))
             continue;
         QFile naming(QFile::decodeName(folder + '/' + folderNameFile));
-        if (naming.open(QIODevice::ReadOnly) &&
-            FolderPath::real(naming.readAll().chopped(1)) == ourFolder)
+        if (!naming.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray named = naming.readAll();
+        if (named.endsWith('\n'))
+            named.chop(1);
+        if (FolderPath::real(named) == ourFolder)
             folders << folder;
     }
     QStringList paths;
