@@ -25,15 +25,6 @@ cd "$ELSEWHERE"
 
 before=$'"pierwsza"\r\n"druga"\r\n'
 
-# add_tip WINDOW TEXT: adds a tip through the editor's "Dodaj poradę" dialog.
-add_tip() {
-  press "$1" alt+d
-  local dialog
-  dialog=$(wait_window "Dodaj Tomvir")
-  type_text "$dialog" "$2"
-  press "$dialog" Return
-}
-
 # --- No place for the list ---------------------------------------------------------
 mkdir -p "$WORK/home" "$WORK/tmp" "$XDG_STATE_HOME/zevodu" "$WORK/aside"
 chown $user:$user "$PROGRAM_FOLDER" "$WORK/home" "$WORK/tmp" "$XDG_STATE_HOME"
