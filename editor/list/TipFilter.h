@@ -36,6 +36,8 @@ public:
     void setText(const QString& text);
     // How many tips the whole list has.
     int total() const;
+    // The text being found, folded as finding compares it; empty while every tip is shown.
+    const QString& foundText() const { return m_foldedText; }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;

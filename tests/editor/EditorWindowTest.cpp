@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AddressSpaceLimit.h"
 #include "ApplicationLook.h"
+#include "Cp1250.h"
 #include "EditorDialogs.h"
 #include "ErrorReportCapture.h"
 #include "FileSizeLimit.h"
@@ -9,6 +10,7 @@
 #include "ProgramFolderFixture.h"
 #include "TipEditDialog.h"
 #include "TipListView.h"
+#include "TipText.h"
 #include "Tomvir.h"
 #include "Twips.h"
 
@@ -965,6 +967,43 @@ TEST_F(EditorFindTest, TheSelectedTipsTextStaysInSightWhileFinding)
         EXPECT_EQ(m_window->size(), twips(0, 0, 4680, 3435).size()) << points;
         m_window.reset();
     }
+}
+
+// A found tip's text under the list shows the match wherever it stands in the tip: near
+// its start, a few lines down, or past what a view lays out of a tip at all.
+TEST_F(EditorFindTest, TheTextUnderTheListShowsTheMatchWhereverItStands)
+{
+    const auto opening = [](int length) {
+        return QString("Długi wstęp, ").repeated(length / 13) + QString(length % 13, u' ');
+    };
+    const QStringList tips = {
+        "Zapałki w ręku dziecka to nie zabawka.",
+        opening(300) + " zapałki w połowie porady.",
+        opening(2383) + "ZAPAŁKI daleko w poradzie.",
+    };
+    QByteArray file;
+    for (const QString& tip : tips)
+        file += '"' + Cp1250::encode(tip) + "\"\r\n";
+    start(file);
+    const auto* text = control<QLabel>("Label1");
+    find("zapalki");
+    for (int row = 0; row < int(tips.size()); ++row) {
+        m_window->tips().select(row);
+        const QString shown = label();
+        const qsizetype end = TipText::foundIn(shown, TipText::folded(u"zapalki")).start + 7;
+        ASSERT_GE(end, 7) << row << ": " << shown.left(40).toStdString();
+        // The lines the label shows hold the whole match.
+        const QRect needed = text->fontMetrics().boundingRect(
+            QRect(0, 0, text->contentsRect().width(), 100000),
+            int(text->alignment()) | Qt::TextWordWrap, shown.left(end));
+        EXPECT_LE(needed.height(), text->contentsRect().height()) << row;
+        // Cut before the match only where its start would hide it.
+        EXPECT_EQ(shown.startsWith(u'…'), row > 0) << row;
+        EXPECT_TRUE(tips[row].contains(shown.mid(row > 0 ? 1 : 0, 40))) << row;
+    }
+    // The whole list again: each tip from its start.
+    QTest::keyClick(field(), Qt::Key_Escape);
+    EXPECT_TRUE(tips[2].startsWith(label()));
 }
 
 } // namespace
