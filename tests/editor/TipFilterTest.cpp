@@ -182,6 +182,37 @@ TEST_F(TipFilterTest, ATipIsListedOnceHoweverOftenItHoldsTheText)
     }
 }
 
+// A key finds anew without starting the views over: a row they hold on to (the current
+// one, the selected one) follows its tip to where it is shown, or is gone while the tip
+// is not found.
+TEST_F(TipFilterTest, AKeyKeepsTheRowsAViewHoldsOnItsTip)
+{
+    struct Step {
+        QString text;
+        // Where "AB3", the third tip, is shown; -1 for nowhere.
+        int shownRow;
+    };
+    const Step steps[] = {{"b", 1}, {"ab", 1}, {"ab3", 0}, {"", 2}, {"x", -1}};
+    startWith(startTips, "");
+    m_filter.prepare();
+    QSignalSpy reset(&m_filter, &QAbstractItemModel::modelReset);
+    for (const Step& step : steps) {
+        // Held anew before each key, where the tip is shown.
+        const QPersistentModelIndex held = m_filter.mapFromSource(m_tips.index(2));
+        const QPersistentModelIndex first = m_filter.index(0, 0);
+        const QString firstTip = first.data().toString();
+        m_filter.setText(step.text);
+        const std::string name = step.text.toStdString();
+        EXPECT_EQ(held.row(), step.shownRow) << name;
+        EXPECT_EQ(held.isValid(), step.shownRow >= 0) << name;
+        if (held.isValid())
+            EXPECT_EQ(held.data().toString(), "AB3") << name;
+        if (first.isValid())
+            EXPECT_EQ(first.data().toString(), firstTip) << name;
+    }
+    EXPECT_EQ(reset.count(), 0);
+}
+
 // A text whose first letter comes again before it starts: the search goes on from the
 // next place of that letter, not from past the whole text. Both ways of finding: anew
 // in every tip, and among the tips a shorter text found.
