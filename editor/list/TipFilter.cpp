@@ -5,7 +5,9 @@
 #include "TipText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -59,7 +61,7 @@ void TipFilter::setSourceModel(QAbstractItemModel* model)
     }
     m_count = model ? model->rowCount() : 0;
     foldTips();
-    refilter(false);
+    m_rows = foundRows(false);
     endResetModel();
 }
 
@@ -94,9 +96,24 @@ void TipFilter::setText(const QString& text)
     }
     // A longer text finds only among what the shorter one found.
     const bool narrowing = !m_foldedText.isEmpty() && folded.contains(m_foldedText);
+    const bool wasAll = showsAll();
+    const int shownBefore = shownCount();
+    const QString before = std::exchange(m_foldedText, folded);
+    std::vector<int> rows = foundRows(narrowing);
     m_text = text;
+    // The same rows, as the keys of a word that every tip holds give: only the match
+    // each row shows is new.
+    const int shownAfter = showsAll() ? m_count : int(rows.size());
+    if (shownAfter == shownBefore && (narrowing || wasAll || showsAll())) {
+        m_rows = std::move(rows);
+        if (shownAfter > 0)
+            emit dataChanged(index(0, 0), index(shownAfter - 1, 0), {FoundTextRole});
+        return;
+    }
     // Found anew as a change of the rows' layout, not a new model: what a view holds on
-    // to (its current row, what is selected) stays with its tip while that is found.
+    // to (its current row, what is selected) stays with its tip while that is found. The
+    // views are told while the rows are still the old ones.
+    m_foldedText = before;
     emit layoutAboutToBeChanged();
     const QModelIndexList held = persistentIndexList();
     std::vector<int> heldTips;
@@ -104,7 +121,7 @@ void TipFilter::setText(const QString& text)
     for (const QModelIndex& shown : held)
         heldTips.push_back(mapToSource(shown).row());
     m_foldedText = folded;
-    refilter(narrowing);
+    m_rows = std::move(rows);
     QModelIndexList moved;
     moved.reserve(held.size());
     for (const int tip : heldTips)
@@ -169,28 +186,27 @@ int TipFilter::shownAtOrAfter(int row) const
     return int(std::lower_bound(m_rows.begin(), m_rows.end(), row) - m_rows.begin());
 }
 
-void TipFilter::refilter(bool narrowing)
+std::vector<int> TipFilter::foundRows(bool narrowing) const
 {
-    if (showsAll() || !sourceModel()) {
-        m_rows = std::vector<int>();
-        return;
-    }
+    if (showsAll() || !sourceModel())
+        return {};
     if (narrowing) {
-        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                    [this](int row) { return !holdsText(row); }),
-                     m_rows.end());
-        return;
+        std::vector<int> rows;
+        std::copy_if(m_rows.begin(), m_rows.end(), std::back_inserter(rows),
+                     [this](int row) { return holdsText(row); });
+        return rows;
     }
     // One pass over every tip's text: from each place found, on to the next tip.
-    m_rows.clear();
+    std::vector<int> rows;
     const QStringView folded(m_folded);
     int row = 0;
     for (qsizetype at = find(folded, m_foldedText); at >= 0;) {
         while (m_starts[row + 1] <= at)
             ++row;
-        m_rows.push_back(row);
+        rows.push_back(row);
         at = find(folded, m_foldedText, m_starts[row + 1]);
     }
+    return rows;
 }
 
 void TipFilter::tipsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -387,7 +403,7 @@ void TipFilter::tipsReset()
 {
     m_count = sourceModel()->rowCount();
     foldTips();
-    refilter(false);
+    m_rows = foundRows(false);
     endResetModel();
 }
 
