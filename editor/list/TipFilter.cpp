@@ -5,9 +5,7 @@
 #include "TipText.h"
 
 #include <algorithm>
-#include <iterator>
 #include <numeric>
-#include <utility>
 
 namespace {
 
@@ -61,7 +59,7 @@ void TipFilter::setSourceModel(QAbstractItemModel* model)
     }
     m_count = model ? model->rowCount() : 0;
     foldTips();
-    m_rows = foundRows(false);
+    refilter(false);
     endResetModel();
 }
 
@@ -96,24 +94,9 @@ void TipFilter::setText(const QString& text)
     }
     // A longer text finds only among what the shorter one found.
     const bool narrowing = !m_foldedText.isEmpty() && folded.contains(m_foldedText);
-    const bool wasAll = showsAll();
-    const int shownBefore = shownCount();
-    const QString before = std::exchange(m_foldedText, folded);
-    std::vector<int> rows = foundRows(narrowing);
     m_text = text;
-    // The same rows, as the keys of a word that every tip holds give: only the match
-    // each row shows is new.
-    const int shownAfter = showsAll() ? m_count : int(rows.size());
-    if (shownAfter == shownBefore && (narrowing || wasAll || showsAll())) {
-        m_rows = std::move(rows);
-        if (shownAfter > 0)
-            emit dataChanged(index(0, 0), index(shownAfter - 1, 0), {FoundTextRole});
-        return;
-    }
     // Found anew as a change of the rows' layout, not a new model: what a view holds on
-    // to (its current row, what is selected) stays with its tip while that is found. The
-    // views are told while the rows are still the old ones.
-    m_foldedText = before;
+    // to (its current row, what is selected) stays with its tip while that is found.
     emit layoutAboutToBeChanged();
     const QModelIndexList held = persistentIndexList();
     std::vector<int> heldTips;
@@ -121,7 +104,7 @@ void TipFilter::setText(const QString& text)
     for (const QModelIndex& shown : held)
         heldTips.push_back(mapToSource(shown).row());
     m_foldedText = folded;
-    m_rows = std::move(rows);
+    refilter(narrowing);
     QModelIndexList moved;
     moved.reserve(held.size());
     for (const int tip : heldTips)
@@ -186,27 +169,28 @@ int TipFilter::shownAtOrAfter(int row) const
     return int(std::lower_bound(m_rows.begin(), m_rows.end(), row) - m_rows.begin());
 }
 
-std::vector<int> TipFilter::foundRows(bool narrowing) const
+void TipFilter::refilter(bool narrowing)
 {
-    if (showsAll() || !sourceModel())
-        return {};
+    if (showsAll() || !sourceModel()) {
+        m_rows = std::vector<int>();
+        return;
+    }
     if (narrowing) {
-        std::vector<int> rows;
-        std::copy_if(m_rows.begin(), m_rows.end(), std::back_inserter(rows),
-                     [this](int row) { return holdsText(row); });
-        return rows;
+        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                    [this](int row) { return !holdsText(row); }),
+                     m_rows.end());
+        return;
     }
     // One pass over every tip's text: from each place found, on to the next tip.
-    std::vector<int> rows;
+    m_rows.clear();
     const QStringView folded(m_folded);
     int row = 0;
     for (qsizetype at = find(folded, m_foldedText); at >= 0;) {
         while (m_starts[row + 1] <= at)
             ++row;
-        rows.push_back(row);
+        m_rows.push_back(row);
         at = find(folded, m_foldedText, m_starts[row + 1]);
     }
-    return rows;
 }
 
 void TipFilter::tipsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -403,7 +387,7 @@ void TipFilter::tipsReset()
 {
     m_count = sourceModel()->rowCount();
     foldTips();
-    m_rows = foundRows(false);
+    refilter(false);
     endResetModel();
 }
 

@@ -77,9 +77,7 @@ private:
     bool holdsText(int row) const;
     // Where the first found tip at or after that row of the whole list is shown.
     int shownAtOrAfter(int row) const;
-    // The rows of the whole list that hold the text: among those found so far when
-    // narrowing, else among every tip.
-    std::vector<int> foundRows(bool narrowing) const;
+    void refilter(bool narrowing);
 
     QString m_text;
     QString m_foldedText;

@@ -213,47 +213,6 @@ TEST_F(TipFilterTest, AKeyKeepsTheRowsAViewHoldsOnItsTip)
     EXPECT_EQ(reset.count(), 0);
 }
 
-// A key that leaves the same tips shown (the keys of a word every tip holds) only has the
-// views draw each row's match anew; any other lays the rows out anew.
-TEST_F(TipFilterTest, AKeyThatKeepsTheSameTipsOnlyRedrawsTheirMatch)
-{
-    struct Step {
-        QString text;
-        QStringList found;
-        bool sameTips;
-    };
-    const QStringList tips = {"ab1", "b2", "AB3"};
-    const Step steps[] = {
-        {"b", tips, true},
-        {"ab", {"ab1", "AB3"}, false},
-        {"a", {"ab1", "AB3"}, false},
-        {"", tips, false},
-        {"B", tips, true},
-        {"", tips, true},
-    };
-    startWith(tips, "");
-    m_filter.prepare();
-    for (const Step& step : steps) {
-        QSignalSpy laidOut(&m_filter, &QAbstractItemModel::layoutChanged);
-        QSignalSpy changed(&m_filter, &QAbstractItemModel::dataChanged);
-        m_filter.setText(step.text);
-        const std::string name = step.text.toStdString();
-        EXPECT_EQ(shown(), step.found) << name;
-        EXPECT_EQ(laidOut.count(), step.sameTips ? 0 : 1) << name;
-        if (!step.sameTips)
-            continue;
-        ASSERT_EQ(changed.count(), 1) << name;
-        EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 0) << name;
-        EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>().row(), int(step.found.size()) - 1)
-            << name;
-        EXPECT_TRUE(changed.at(0).at(2).value<QList<int>>().contains(TipFilter::FoundTextRole))
-            << name;
-        EXPECT_EQ(m_filter.index(0, 0).data(TipFilter::FoundTextRole).toString(),
-                  TipText::folded(step.text))
-            << name;
-    }
-}
-
 // A text whose first letter comes again before it starts: the search goes on from the
 // next place of that letter, not from past the whole text. Both ways of finding: anew
 // in every tip, and among the tips a shorter text found.
