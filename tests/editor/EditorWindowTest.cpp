@@ -969,6 +969,24 @@ TEST_F(EditorFindTest, TheSelectedTipsTextStaysInSightWhileFinding)
     }
 }
 
+// The tip selected before a find stays in view among those found, in a long list still
+// being laid out a part at a time.
+TEST_F(EditorFindTest, TheSelectedTipStaysInViewInALongListStillBeingLaidOut)
+{
+    start(longTipFile(20000));
+    auto* list = control<QListView>("List1");
+    // Nothing done on the list itself, which would lay out all of it: the tip selected
+    // as the program selects one, the field opened from a button.
+    control("Command1")->setFocus();
+    m_window->tips().select(19990);
+    ASSERT_FALSE(list->visualRect(shownIndex(19990)).isValid()) << "laid out already";
+    find("porada 1");
+    // 1, 10 to 19, 100 to 199, 1000 to 1999 and 10000 to 19999: the selected tip is the
+    // 11,102nd found, past the first part laid out.
+    ASSERT_EQ(m_window->tips().selected(), 19990);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+}
+
 // A found tip's text under the list shows the match wherever it stands in the tip: near
 // its start, a few lines down, or past what a view lays out of a tip at all.
 TEST_F(EditorFindTest, TheTextUnderTheListShowsTheMatchWhereverItStands)
