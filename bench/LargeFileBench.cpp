@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The editor's start and save on large tip files, the viewer's load of a small and a
-// huge file, and finding in the editor's list of a million tips (the time from a key
+// huge file, finding in the editor's list of a million tips (the time from a key
 // typed into the find field to the list showing what it found: the count set, the list
-// laid out and painted), in process on the offscreen platform.
+// laid out and painted), the step that takes the viewer's hundred to the end of such a
+// list, and counting the tips an import brings that the list holds already, in process
+// on the offscreen platform.
 #include "BenchFiles.h"
 #include "DataFileNames.h"
 #include "EditorDialogs.h"
 #include "ProgramFolder.h"
 #include "RecordWriter.h"
+#include "RepeatedTips.h"
 #include "SeededRandom.h"
 #include "ShownText.h"
 #include "TipDeck.h"
@@ -89,16 +92,20 @@ public:
     {}
     std::optional<QString> askImportFile(QWidget*) override { return m_path; }
     void showProblem(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    RepeatedChoice askAboutRepeated(QWidget*, const QString&) override
+    {
+        return RepeatedChoice::LeaveOut;
+    }
 
 private:
     QString m_path;
 };
 
-// Ctrl+I on a window that holds the sample, to the list having shown the tips brought
+// Ctrl+I on a window that holds the tip file, to the list having shown the tips brought
 // in; then, for undoImport, the undo and the redo of that import.
-void import(benchmark::State& state, const QString& file, bool undoToo)
+void import(benchmark::State& state, const QString& held, const QString& file, bool undoToo)
 {
-    const QString folder = programFolderWith(sampleFile());
+    const QString folder = programFolderWith(held);
     int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -140,17 +147,49 @@ void import(benchmark::State& state, const QString& file, bool undoToo)
 
 void importLines(benchmark::State& state)
 {
-    import(state, BenchFiles::textFile(int(state.range(0))), false);
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0))), false);
 }
 
 void importFortunes(benchmark::State& state)
 {
-    import(state, BenchFiles::textFile(int(state.range(0)), true), false);
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0)), true), false);
 }
 
 void undoImport(benchmark::State& state)
 {
-    import(state, BenchFiles::textFile(int(state.range(0))), true);
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0))), true);
+}
+
+// Ctrl+I of a file of N lines into a window holding the same N tips: every tip is
+// counted as held already and left out, on the one question.
+void importRepeated(benchmark::State& state)
+{
+    const int tips = int(state.range(0));
+    import(state, BenchFiles::tipFile(tips), BenchFiles::textFile(tips), false);
+}
+
+// The tips an import brings that the list holds already, counted: a list of N and M
+// tips brought, the first M of the list's own (all held) or M others (none held).
+void repeatedTips(benchmark::State& state)
+{
+    const auto tips = [](int count, int from) {
+        QStringList texts;
+        texts.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            texts << QStringLiteral("Porada numer %1: zażółć gęślą jaźń, póki czas").arg(i);
+        return texts;
+    };
+    const int listed = int(state.range(0));
+    const int brought = int(state.range(1));
+    const QStringList list = tips(listed, 0);
+    const QStringList incoming = tips(brought, state.range(2) ? 0 : listed);
+    qsizetype held = 0;
+    for (auto _ : state) {
+        const RepeatedTips repeated(list, incoming);
+        held = repeated.count();
+        benchmark::DoNotOptimize(repeated.others().size());
+    }
+    state.counters["held"] = double(held);
 }
 
 void viewerLoad(benchmark::State& state)
@@ -169,18 +208,18 @@ void viewerLoad(benchmark::State& state)
 constexpr int tipsToFindIn = 1000000;
 
 // A key pressed and let go, as the keyboard gives it.
-void press(QWidget* widget, const QString& text)
+void press(QWidget* widget, int key, const QString& text = QString())
 {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &down);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &up);
 }
 
-// One editor window on a million tips, kept for every benchmark: loading it takes
-// seconds, and what is measured is finding in it.
-struct Editor {
-    Editor()
+// An editor window on a million tips: loading it takes seconds, so each kind is made once
+// and kept for every benchmark that measures something in it.
+struct MillionTips {
+    MillionTips()
     {
         QFile::copy(BenchFiles::tipFile(tipsToFindIn),
                     QDir(folder.path()).filePath(DataFileNames::tips));
@@ -189,30 +228,81 @@ struct Editor {
         window->show();
         QApplication::processEvents();
         list = window->findChild<QListView*>(QStringLiteral("List1"));
-        for (QAction* action : list->actions()) {
-            if (action->text() == QStringLiteral("Znajdź…"))
-                action->trigger();
-        }
-        field = window->findChild<QLineEdit*>(QStringLiteral("FindField"));
-        if (!list || !field)
-            qFatal("The editor window has no list named List1 or no find field named FindField.");
+        if (!list)
+            qFatal("The editor window has no list named List1.");
     }
-    // Types the key and waits until the list has shown the result.
-    void type(QChar key)
+    // The action of the list's context menu with that text.
+    QAction* action(const QString& text) const
     {
-        press(field, QString(key));
+        for (QAction* candidate : list->actions()) {
+            if (candidate->text() == text)
+                return candidate;
+        }
+        qFatal("The editor's list has no action \"%s\".", qPrintable(text));
+    }
+    // Takes the action, then waits until the list has shown what it did.
+    void take(QAction* action)
+    {
+        action->trigger();
         QApplication::processEvents();
         list->viewport()->repaint();
     }
 
     QTemporaryDir folder;
     std::unique_ptr<Tomvir> window;
-    QLineEdit* field = nullptr;
     QListView* list = nullptr;
+};
+
+// The window with its find field open: what is measured is finding in it.
+struct Editor : MillionTips {
+    Editor()
+    {
+        take(action(QStringLiteral("Znajdź…")));
+        field = window->findChild<QLineEdit*>(QStringLiteral("FindField"));
+        if (!field)
+            qFatal("The editor window has no find field named FindField.");
+    }
+    // Types the key and waits until the list has shown the result.
+    void type(QChar key) { typeKey(Qt::Key_unknown, QString(key)); }
+    void typeKey(int key, const QString& text = QString())
+    {
+        press(field, key, text);
+        QApplication::processEvents();
+        list->viewport()->repaint();
+    }
+
+    QLineEdit* field = nullptr;
 };
 
 // Made by the first benchmark that needs it, gone before the application is.
 std::unique_ptr<Editor> shared;
+std::unique_ptr<MillionTips> sharedList;
+
+// Ctrl+R on a million tips, from the key to the list having shown its new top and the
+// line under it; range 1 times its undo instead ("Cofnij"), the step taken untimed.
+void viewersTipsToEnd(benchmark::State& state)
+{
+    if (!sharedList)
+        sharedList = std::make_unique<MillionTips>();
+    MillionTips& w = *sharedList;
+    QAction* const step = w.action(QStringLiteral("Przenieś pierwsze 100 na koniec"));
+    QAction* const undo = w.action(QStringLiteral("Cofnij"));
+    const bool undoing = state.range(0) == 1;
+    for (auto _ : state) {
+        if (undoing) {
+            state.PauseTiming();
+            w.take(step);
+            state.ResumeTiming();
+            w.take(undo);
+        } else {
+            w.take(step);
+            state.PauseTiming();
+            w.take(undo);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["tips"] = w.window->tips().count();
+}
 
 Editor& editor()
 {
@@ -267,6 +357,27 @@ void noTip(benchmark::State& state)
     keyTyped(state, QStringLiteral("xyz"));
 }
 
+// Found in tips spread over the whole list, as a real list's first keys are: "7" in
+// 468,559 tips in 66,430 stretches apart, "77" in 45,739.
+void scatteredTips(benchmark::State& state)
+{
+    keyTyped(state, QStringLiteral("77"));
+}
+
+// Backspace from those spread tips back to every tip.
+void keyTakenBack(benchmark::State& state)
+{
+    Editor& e = editor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.field->setText(QStringLiteral("7"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        e.typeKey(Qt::Key_Backspace);
+    }
+    state.counters["found"] = e.list->model()->rowCount();
+}
+
 } // namespace
 
 BENCHMARK(editorSample)->Unit(benchmark::kMillisecond);
@@ -275,10 +386,19 @@ BENCHMARK(editorLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(importLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(importFortunes)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoImport)->Arg(150000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importRepeated)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(repeatedTips)
+    ->Args({1000000, 1000000, 1})
+    ->Args({1000000, 1000, 0})
+    ->Args({100000, 100000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(viewersTipsToEnd)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(viewerLoad)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(everyTip)->DenseRange(1, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(fewTips)->DenseRange(1, 12)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(noTip)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(scatteredTips)->DenseRange(1, 2)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(keyTakenBack)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstKeyAfterAChange)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -289,5 +409,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     shared.reset();
+    sharedList.reset();
     return 0;
 }

@@ -2,10 +2,10 @@
 #include "EditorSession.h"
 
 #include "RecordReader.h"
+#include "RepeatedTips.h"
 #include "RuntimeError.h"
 #include "SaveMessages.h"
 #include "SessionMessages.h"
-#include "TipModel.h"
 #include "TipText.h"
 
 #include <QFileInfo>
@@ -90,11 +90,23 @@ QString EditorSession::importDeclined(const Import& import)
     return SessionMessages::declined(import.name);
 }
 
-QStringList EditorSession::imported(const Import& import, int row)
+EditorSession::Repeated EditorSession::repeated(const Import& import,
+                                                const QStringList& stored) const
 {
-    const qsizetype count = import.tips.size();
-    return {SessionMessages::imported(count, import.name), import.encodingNotice,
-            viewerLimitNotice(row + int(count) - 1)};
+    const RepeatedTips repeated(m_tips.texts(), stored);
+    if (repeated.count() == 0)
+        return {};
+    return {repeated.count(),
+            SessionMessages::repeatedQuestion(import.name, repeated.count(), stored.size()),
+            repeated.others(), SessionMessages::allRepeated(import.name)};
+}
+
+QStringList EditorSession::imported(const Import& import, int row, qsizetype count,
+                                    qsizetype skipped) const
+{
+    return {SessionMessages::imported(count, import.name, row),
+            skipped > 0 ? SessionMessages::skippedRepeated(skipped) : QString(),
+            import.encodingNotice, viewerLimitNotice()};
 }
 
 std::optional<QString> EditorSession::exportRefusal(const QString& path) const
@@ -109,10 +121,11 @@ bool EditorSession::exportLosesLineBreaks(TextTips::Form form) const
     return form == TextTips::Form::Lines && TextTips::anyLineBreak(m_tips.texts());
 }
 
-EditorSession::Done EditorSession::exportTo(const QString& path, TextTips::Form form) const
+EditorSession::Done EditorSession::exportTo(const QString& path, TextTips::Form form,
+                                            TextEncoding::Encoding encoding) const
 {
     try {
-        TextTips::writeFile(path, m_tips.texts(), form);
+        TextTips::writeFile(path, m_tips.texts(), form, encoding);
     } catch (const RuntimeError& error) {
         return {false, SessionMessages::failedExport(error.message())};
     }
@@ -157,10 +170,7 @@ QString EditorSession::keepAfterError()
                                              : SaveMessages::endedOnError());
 }
 
-QString EditorSession::viewerLimitNotice(int row)
+QString EditorSession::viewerLimitNotice() const
 {
-    if (!TipModel::beyondViewer(row) || m_toldOfViewerLimit)
-        return QString();
-    m_toldOfViewerLimit = true;
-    return SessionMessages::beyondViewer(row);
+    return SessionMessages::beyondViewer(m_tips.count());
 }

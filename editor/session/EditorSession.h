@@ -59,8 +59,20 @@ public:
     static Import readKeptList(const QString& path);
     // What the line says when the user brings nothing in after the question.
     static QString importDeclined(const Import& import);
-    // What the line says once the import's tips are in the list from that row on.
-    QStringList imported(const Import& import, int row);
+    struct Repeated {
+        // How many of the tips the list holds already, and the question that offers to
+        // leave them out; none where there are none.
+        qsizetype count = 0;
+        QString question;
+        // The tips without those; what the line says when none are left.
+        QStringList others;
+        QString noneLeft;
+    };
+    // Those of the import's tips, as the file will hold them, that the list holds already.
+    Repeated repeated(const Import& import, const QStringList& stored) const;
+    // What the line says once count of the import's tips are in the list from that row
+    // on, skipped of them left out for being there already.
+    QStringList imported(const Import& import, int row, qsizetype count, qsizetype skipped) const;
 
     // Why the tips may not be exported to that file (a data file of the program, the
     // program's own files), as the box says it; nothing when they may.
@@ -72,8 +84,9 @@ public:
         bool done = false;
         QString text;
     };
-    // Writes the list to the file in that form.
-    Done exportTo(const QString& path, TextTips::Form form) const;
+    // Writes the list to the file in that form and encoding.
+    Done exportTo(const QString& path, TextTips::Form form,
+                  TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8) const;
 
     struct Save {
         enum class Verdict {
@@ -100,9 +113,9 @@ public:
     // the line for standard error.
     QString keepAfterError();
 
-    // Once in a run, when a tip lands where the viewer never shows it: what to say of
-    // it; else nothing.
-    QString viewerLimitNotice(int row);
+    // What to say of the tips past those the viewer shows, while the list has any; else
+    // nothing.
+    QString viewerLimitNotice() const;
 
 private:
     // The import's outcome, the tips read into it by reading(path, import), which
@@ -111,5 +124,4 @@ private:
 
     TipList m_tips;
     TipFile m_file;
-    bool m_toldOfViewerLimit = false;
 };

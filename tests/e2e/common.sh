@@ -197,6 +197,15 @@ type_text() {
   fail "could not type \"$2\""
 }
 
+# add_tip WINDOW TEXT: adds a tip through the editor's "Dodaj poradę" dialog.
+add_tip() {
+  press "$1" alt+d
+  local dialog
+  dialog=$(wait_window "Dodaj Tomvir")
+  type_text "$dialog" "$2"
+  press "$dialog" Return
+}
+
 # tips_file FILE TIP...: the tips as the editor stores them, one quoted line each in
 # Windows-1250, converted by iconv rather than by the programs' own code.
 tips_file() {
@@ -236,4 +245,17 @@ read_number() {
     -border 20 "$WORK/digits.png"
   tesseract "$WORK/digits.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null |
     tr -d '[:space:]'
+}
+
+# choose_file TITLE PATH: types the path into the file dialog of that title and takes it.
+choose_file() {
+  local dialog
+  dialog=$(wait_window "$1")
+  type_text "$dialog" "$2"
+  press "$dialog" Return
+  for _ in $(seq 100); do
+    x xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the dialog \"$1\" stayed open with $2"
 }

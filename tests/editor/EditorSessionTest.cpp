@@ -2,6 +2,7 @@
 #include "EditorSession.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
+#include "SessionMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,10 +153,44 @@ TEST_F(EditorSessionTest, AnImportSaysWhatItBringsAndAsksBeforeCharactersTheFile
     session.start();
     const EditorSession::Import two =
         EditorSession::readImport(userFile(QStringLiteral("50% porad.txt"), "jeden\ndwa\n"));
-    EXPECT_EQ(session.imported(two, 1).join(u' ').trimmed().toStdString(),
-              QStringLiteral("Zaimportowano 2 porady z pliku „50% porad.txt”.").toStdString());
+    EXPECT_EQ(session.imported(two, 1, 2, 0).join(u' ').trimmed().toStdString(),
+              QStringLiteral("Zaimportowano 2 porady z pliku „50% porad.txt”; są teraz na "
+                             "miejscach nr 2–3.")
+                  .toStdString());
     EXPECT_EQ(EditorSession::importDeclined(two).toStdString(),
               QStringLiteral("Nie zaimportowano porad z pliku „50% porad.txt”.").toStdString());
+}
+
+// An import names the encoding it read the file in where that was a guess, the older
+// code page or lines of two encodings, in the words of what it did; otherwise nothing.
+TEST_F(EditorSessionTest, AnImportNamesTheEncodingItChoseWhereTheBytesLeftAChoice)
+{
+    const QString windows1250 = "Plik odczytano w stronie kodowej Windows-1250.";
+    const QString iso = "Plik odczytano w kodowaniu ISO-8859-2.";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString tip;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"as many letters of each code page", "\xB1\xB9\n", "±ą", windows1250},
+        {"no letter that tells the code pages apart", "\xA9 \xAE\n", "© ®", windows1250},
+        {"ISO-8859-2", "sze\xB6\xE6\n", "sześć", iso},
+        {"more letters of ISO-8859-2", "\xB1\xB6\xB9\n", "ąśš", iso},
+        {"lines of two encodings", "\xC5\xBC\xC3\xB3\xC5\x82w\n\xC5\xBC\n\xBF\xF3\xB3w\n", "żółw",
+         "Nie wszystkie wiersze pliku były w UTF-8: pozostałe odczytano w stronie kodowej "
+         "Windows-1250."},
+        {"Windows-1250", "sze\x9C\xE6\n", "sześć", QString()},
+        {"UTF-8", "sze\xC5\x9B\xC4\x87\n", "sześć", QString()},
+        {"UTF-8 of Latin letters", "caf\xC3\xA9 na\xC3\xAFve\n", "café naïve", QString()},
+    };
+    for (const Case& c : cases) {
+        const EditorSession::Import import =
+            EditorSession::readImport(userFile(QStringLiteral("porady.txt"), c.bytes));
+        EXPECT_EQ(import.tips.value(0), c.tip) << c.name;
+        EXPECT_EQ(import.encodingNotice, c.notice) << c.name;
+    }
 }
 
 TEST_F(EditorSessionTest, AnExportIsRefusedTheProgramsFilesAndReportsAFailedWrite)
@@ -256,6 +291,60 @@ TEST_F(EditorSessionTest, AfterAnErrorTheListIsKeptBesideTheFile)
         ASSERT_TRUE(kept.has_value()) << c.name;
         EXPECT_TRUE(line.contains(*kept)) << c.name;
         EXPECT_EQ(EditorSession::readImport(*kept).tips, QStringList{"nowa"}) << c.name;
+    }
+}
+
+// What the line and the questions say, in Polish as it counts: each number with its
+// form, thousands apart, and no "0 innych".
+TEST(SessionMessagesTest, EachMessageSaysItsNumbersInTheirPolishForms)
+{
+    const QString nbsp(QChar(0x00A0));
+    const auto holding = [](qsizetype count) {
+        QList<qsizetype> rows;
+        for (qsizetype i = 0; i < count; ++i)
+            rows << i;
+        return rows;
+    };
+    const std::pair<QString, QString> said[] = {
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(1), 10),
+         "Mają je porady nr 1 (z 10 w tym pliku)."},
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(5), 10),
+         "Mają je porady nr 1, 2, 3, 4, 5 (z 10 w tym pliku)."},
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(6), 10),
+         "Mają je porady nr 1, 2, 3, 4, 5 i 1 inna (z 10 w tym pliku)."},
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(8), 10),
+         "Mają je porady nr 1, 2, 3, 4, 5 i 3 inne (z 10 w tym pliku)."},
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(1010), 3000),
+         "porady nr 1, 2, 3, 4, 5 i 1" + nbsp + "005 innych (z 3" + nbsp + "000 w tym pliku)."},
+        {SessionMessages::imported(1, "a.txt", 4),
+         "Zaimportowano 1 poradę z pliku „a.txt”; jest teraz na miejscu nr 5."},
+        {SessionMessages::imported(1507, "dowcipy", 0),
+         "Zaimportowano 1" + nbsp + "507 porad z pliku „dowcipy”; są teraz na miejscach nr 1–1" +
+             nbsp + "507."},
+        {SessionMessages::repeatedQuestion("a.txt", 1, 1),
+         "1 z 1 porady z pliku „a.txt” jest już na liście. Pominąć ją w imporcie?"},
+        {SessionMessages::repeatedQuestion("a.txt", 3, 712),
+         "3 z 712 porad z pliku „a.txt” są już na liście. Pominąć je w imporcie?"},
+        {SessionMessages::skippedRepeated(12), "Pominięto 12 porad, które były już na liście."},
+        {SessionMessages::skippedRepeated(1), "Pominięto 1 poradę, która była już na liście."},
+        {SessionMessages::cleared(3034), "Wyczyszczono listę: usunięto 3" + nbsp + "034 porady."},
+        {SessionMessages::deleted(0), "Usunięto poradę nr 1."},
+        {SessionMessages::moved(3035, 0),
+         "Przeniesiono poradę nr 3" + nbsp + "036 na miejsce nr 1."},
+        {SessionMessages::addedBeyondViewer(100), "Dodano poradę nr 101."},
+        {SessionMessages::beyondViewer(101),
+         "Przeglądarka porad pokaże tylko pierwsze 100 porad, a 1 dalszej nie."},
+        {SessionMessages::beyondViewer(3035),
+         "Przeglądarka porad pokaże tylko pierwsze 100 porad, a 2" + nbsp + "935 dalszych nie."},
+        {SessionMessages::beyondViewer(100), ""},
+    };
+    for (const auto& [message, part] : said) {
+        if (part.isEmpty()) {
+            EXPECT_EQ(message.toStdString(), std::string());
+        } else {
+            EXPECT_TRUE(message.contains(part))
+                << message.toStdString() << "\nwithout: " << part.toStdString();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TipList.h"
+#include "RepeatedTips.h"
 #include "TipEdits.h"
 #include "TipText.h"
 
@@ -85,7 +86,8 @@ TEST(TipTextTest, TipsBroughtInAreStoredAsTheyWillReadBack)
 }
 
 // Tips are looked at sixteen characters at a time: one character of another kind must be
-// found wherever it stands among plain letters, at either end and past the sixteenth.
+// found wherever it stands among plain and Polish letters, at either end and past the
+// sixteenth.
 TEST(TipTextTest, OneCharacterOfItsOwnKindIsFoundWhereverItStands)
 {
     struct Case {
@@ -98,7 +100,7 @@ TEST(TipTextTest, OneCharacterOfItsOwnKindIsFoundWhereverItStands)
         {u'"', u'„', true},       {u'\t', u' ', true},      {u'\u0080', u'?', false},
         {u'\u0100', u'?', false}, {u'\u2200', u'?', false}, {u'語', u'?', false},
     };
-    const QString plain = QStringLiteral("Porada numer 12345");
+    const QString plain = QStringLiteral("Żółta porada 12345");
     for (const Case& c : cases) {
         for (qsizetype at = 0; at < plain.size(); ++at) {
             QString text = plain;
@@ -130,6 +132,41 @@ TEST(TipTextTest, ATipsLineBreaksComeBackFromEditingAsTheyWere)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TipText::fromEditing(c.edited, c.tip), c.back) << c.tip.toStdString();
+    }
+}
+
+// Tips brought in that the list holds already are found text for text, whichever side
+// is the longer (the smaller one is the one kept in a table).
+TEST(RepeatedTipsTest, FindsTheTipsTheListHoldsAlreadyWhicheverSideIsLonger)
+{
+    struct Case {
+        const char* name;
+        QStringList list;
+        QStringList incoming;
+        qsizetype count;
+        QStringList others;
+    };
+    const QStringList longList = {"a", "b", "c", "d", "e", "f"};
+    const Case cases[] = {
+        {"none", {"a", "b"}, {"c", "d"}, 0, {"c", "d"}},
+        {"a few into a long list", longList, {"x", "c", "y", "f"}, 2, {"x", "y"}},
+        {"many into a short list",
+         {"c", "z"},
+         longList + QStringList{"c"},
+         2,
+         {"a", "b", "d", "e", "f"}},
+        // The look through the long list stops once every tip brought in is found, and
+        // not before: a tip the list holds twice is found once.
+        {"the list holds one twice", {"a", "a", "b", "q", "r"}, {"a", "r"}, 2, {}},
+        {"the last found at the list's end", {"a", "b", "c", "d", "e"}, {"e", "a"}, 2, {}},
+        {"all of them", {"a", "b"}, {"b", "a"}, 2, {}},
+        {"case and spaces count", {"Żółw", "kot"}, {"żółw", "kot ", "Żółw"}, 1, {"żółw", "kot "}},
+        {"into an empty list", {}, {"a"}, 0, {"a"}},
+    };
+    for (const Case& c : cases) {
+        const RepeatedTips repeated(c.list, c.incoming);
+        EXPECT_EQ(repeated.count(), c.count) << c.name;
+        EXPECT_EQ(repeated.others(), c.others) << c.name;
     }
 }
 
