@@ -503,17 +503,25 @@ total=$(cat "$WORK/count")
 [[ $total -gt 0 ]] || fail "the stand-in saw no mv"
 installed_tree=$(tree "$run_home")
 cp -a "$run_home" "$WORK/installed"
-for at in $(seq "$total"); do
+# stopped_install COMMAND AT: the install stopped at the AT-th call of COMMAND is finished
+# by running it again, and purged right after the stop it leaves nothing.
+stopped_install() {
+  local command=$1 at=$2
   restore
-  stopped mv "$at" "$installer" || fail "the install was not stopped at mv $at"
+  stopped "$command" "$at" "$installer" || fail "the install was not stopped at $command $at"
+  [[ $command != cp || -n $(find "$run_home" -name '*.installing' -size +0) ]] ||
+    fail "the install stopped at cp $at left no copy cut short"
   cp -a "$run_home" "$WORK/stopped"
   quietly "$installer"
   [[ $(tree "$run_home") == "$installed_tree" ]] ||
-    fail "the install stopped at mv $at and run again: $(diff <(echo "$installed_tree") <(tree "$run_home") | head -5)"
+    fail "the install stopped at $command $at and run again: $(diff <(echo "$installed_tree") <(tree "$run_home") | head -5)"
   restore "$WORK/stopped"
   rm -r "$WORK/stopped"
   quietly "$installer" --uninstall --purge
-  empty_after "the purge after the install stopped at mv $at"
+  empty_after "the purge after the install stopped at $command $at"
+}
+for at in $(seq "$total"); do
+  stopped_install mv "$at"
 done
 echo "install stopped at each of its $total mv calls: ok"
 
@@ -523,17 +531,7 @@ restore
 ! stopped cp 0 "$installer" || fail "the stand-in killed an install it was not asked to"
 total=$(cat "$WORK/count")
 for at in 1 "$total"; do
-  restore
-  stopped cp "$at" "$installer" || fail "the install was not stopped at cp $at"
-  [[ -n $(find "$run_home" -name '*.installing' -size +0) ]] || fail "the install stopped at cp $at left no copy cut short"
-  cp -a "$run_home" "$WORK/stopped"
-  quietly "$installer"
-  [[ $(tree "$run_home") == "$installed_tree" ]] ||
-    fail "the install stopped at cp $at and run again: $(diff <(echo "$installed_tree") <(tree "$run_home") | head -5)"
-  restore "$WORK/stopped"
-  rm -r "$WORK/stopped"
-  quietly "$installer" --uninstall --purge
-  empty_after "the purge after the install stopped at cp $at"
+  stopped_install cp "$at"
 done
 echo "install stopped in its first and last copy: ok"
 
