@@ -6,6 +6,7 @@
 #include "BenchFiles.h"
 #include "DataFileNames.h"
 #include "EditorDialogs.h"
+#include "EditorSession.h"
 #include "ProgramFolder.h"
 #include "RecordWriter.h"
 #include "SeededRandom.h"
@@ -46,12 +47,13 @@ void editorStartAndQuit(benchmark::State& state, const QString& tipFile)
 {
     const QString folder = programFolderWith(tipFile);
     for (auto _ : state) {
-        Tomvir window(folder);
+        EditorSession session(folder);
+        Tomvir window(session);
         window.Form_Load();
         window.show();
         QApplication::processEvents();
         window.close();
-        benchmark::DoNotOptimize(window.tips().count());
+        benchmark::DoNotOptimize(session.tips().count());
     }
 }
 
@@ -70,13 +72,15 @@ void editorLoad(benchmark::State& state)
 {
     const QString folder = programFolderWith(BenchFiles::tipFile(int(state.range(0))));
     for (auto _ : state) {
-        auto window = std::make_unique<Tomvir>(folder);
+        auto session = std::make_unique<EditorSession>(folder);
+        auto window = std::make_unique<Tomvir>(*session);
         window->Form_Load();
         window->show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(window->tips().count());
+        benchmark::DoNotOptimize(session->tips().count());
         state.PauseTiming();
         window.reset();
+        session.reset();
         state.ResumeTiming();
     }
 }
@@ -102,7 +106,8 @@ void import(benchmark::State& state, const QString& file, bool undoToo)
     int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<Tomvir>(folder, std::make_unique<ImportDialogs>(file));
+        auto session = std::make_unique<EditorSession>(folder);
+        auto window = std::make_unique<Tomvir>(*session, std::make_unique<ImportDialogs>(file));
         window->Form_Load();
         window->show();
         QApplication::processEvents();
@@ -114,25 +119,26 @@ void import(benchmark::State& state, const QString& file, bool undoToo)
         }
         if (!importAction)
             qFatal("The editor's list has no action \"Importuj…\".");
-        const int before = window->tips().count();
+        const int before = session->tips().count();
         if (undoToo) {
             importAction->trigger();
             QApplication::processEvents();
         }
         state.ResumeTiming();
         if (undoToo) {
-            window->edits().stack().undo();
+            session->edits().stack().undo();
             QApplication::processEvents();
             list->viewport()->repaint();
-            window->edits().stack().redo();
+            session->edits().stack().redo();
         } else {
             importAction->trigger();
         }
         QApplication::processEvents();
         list->viewport()->repaint();
         state.PauseTiming();
-        imported = window->tips().count() - before;
+        imported = session->tips().count() - before;
         window.reset();
+        session.reset();
         state.ResumeTiming();
     }
     state.counters["tips"] = imported;
@@ -184,7 +190,8 @@ struct Editor {
     {
         QFile::copy(BenchFiles::tipFile(tipsToFindIn),
                     QDir(folder.path()).filePath(DataFileNames::tips));
-        window = std::make_unique<Tomvir>(folder.path());
+        session = std::make_unique<EditorSession>(folder.path());
+        window = std::make_unique<Tomvir>(*session);
         window->Form_Load();
         window->show();
         QApplication::processEvents();
@@ -206,6 +213,7 @@ struct Editor {
     }
 
     QTemporaryDir folder;
+    std::unique_ptr<EditorSession> session;
     std::unique_ptr<Tomvir> window;
     QLineEdit* field = nullptr;
     QListView* list = nullptr;
@@ -243,8 +251,8 @@ void firstKeyAfterAChange(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         e.field->setText(QString());
-        e.window->edits().add(QStringLiteral("nowa porada"));
-        e.window->edits().stack().undo();
+        e.session->edits().add(QStringLiteral("nowa porada"));
+        e.session->edits().stack().undo();
         QApplication::processEvents();
         state.ResumeTiming();
         e.type(u'g');

@@ -5,19 +5,37 @@
 #include "RuntimeError.h"
 #include "SaveMessages.h"
 #include "SessionMessages.h"
+#include "TipFile.h"
+#include "TipList.h"
 #include "TipModel.h"
 #include "TipText.h"
 
 #include <QFileInfo>
 #include <new>
 
+namespace {
+
+// The sentences that are not empty, in order.
+QStringList said(QStringList sentences)
+{
+    sentences.removeAll(QString());
+    return sentences;
+}
+
+} // namespace
+
 EditorSession::EditorSession(const FolderPath& programFolder)
-    : m_file(programFolder)
+    : m_tips(std::make_unique<TipList>())
+    , m_file(std::make_unique<TipFile>(programFolder))
+    , m_shown(*m_tips)
+    , m_edits(*m_tips)
 {}
+
+EditorSession::~EditorSession() = default;
 
 EditorSession::Start EditorSession::start()
 {
-    const TipFile::Loaded loaded = m_file.load(m_tips);
+    const TipFile::Loaded loaded = m_file->load(*m_tips);
     Start start;
     QString offer;
     // The newest list is the one the user was last working on.
@@ -30,7 +48,25 @@ EditorSession::Start EditorSession::start()
     return start;
 }
 
-EditorSession::Import EditorSession::readImport(const QString& path)
+std::optional<QString> EditorSession::storableText(const AskText& ask, const Confirm& accept) const
+{
+    std::optional<QString> text = ask(QString());
+    while (text) {
+        const QString unstorable = TipText::unstorable(*text);
+        if (unstorable.isEmpty() || accept(unstorable))
+            break;
+        text = ask(*text);
+    }
+    return text;
+}
+
+EditorSession::Change EditorSession::add(const QString& typed)
+{
+    m_edits.add(typed);
+    return {said({viewerLimitNotice(m_tips->count() - 1)})};
+}
+
+EditorSession::Import EditorSession::readImport(const QString& path) const
 {
     return readWith(path, [](const QString& file, Import& import) {
         TextTips::Read read = TextTips::readFile(file);
@@ -39,7 +75,7 @@ EditorSession::Import EditorSession::readImport(const QString& path)
     });
 }
 
-EditorSession::Import EditorSession::readKeptList(const QString& path)
+EditorSession::Import EditorSession::readKeptList(const QString& path) const
 {
     // Written by this editor as it writes the tip file: read as the tip file is, never
     // with the guesses a foreign text file needs, which could take its Windows-1250
@@ -85,76 +121,94 @@ EditorSession::Import EditorSession::readWith(const QString& path, Reading readi
     return import;
 }
 
-QString EditorSession::importDeclined(const Import& import)
+QString EditorSession::importDeclined(const Import& import) const
 {
     return SessionMessages::declined(import.name);
 }
 
-QStringList EditorSession::imported(const Import& import, int row)
+EditorSession::Change EditorSession::bringIn(const Import& import)
 {
+    const int row = m_tips->rowAfterSelected();
+    if (import.stored)
+        m_edits.insertStored(row, import.tips);
+    else
+        m_edits.insert(row, import.tips);
+    m_tips->select(row);
     const qsizetype count = import.tips.size();
-    return {SessionMessages::imported(count, import.name), import.encodingNotice,
-            viewerLimitNotice(row + int(count) - 1)};
+    return {said({SessionMessages::imported(count, import.name), import.encodingNotice,
+                  viewerLimitNotice(row + int(count) - 1)})};
 }
 
 std::optional<QString> EditorSession::exportRefusal(const QString& path) const
 {
-    if (const std::optional<QString> refusal = m_file.folder().refusesExportTo(path))
+    if (const std::optional<QString> refusal = m_file->folder().refusesExportTo(path))
         return SessionMessages::exportRefused(*refusal);
     return std::nullopt;
 }
 
 bool EditorSession::exportLosesLineBreaks(TextTips::Form form) const
 {
-    return form == TextTips::Form::Lines && TextTips::anyLineBreak(m_tips.texts());
+    return form == TextTips::Form::Lines && TextTips::anyLineBreak(m_tips->texts());
 }
 
 EditorSession::Done EditorSession::exportTo(const QString& path, TextTips::Form form) const
 {
     try {
-        TextTips::writeFile(path, m_tips.texts(), form);
+        TextTips::writeFile(path, m_tips->texts(), form);
     } catch (const RuntimeError& error) {
         return {false, SessionMessages::failedExport(error.message())};
     }
     return {true, SessionMessages::exported(QFileInfo(path).fileName())};
 }
 
-EditorSession::Save EditorSession::save()
+EditorSession::Saved EditorSession::save(const Choose& beforeReplacing, const Choose& afterFailure)
 {
-    try {
-        const SavePolicy::Verdict verdict =
-            m_file.saveIfAllowed(m_tips.texts(), SavePolicy::Road::Attended);
-        if (verdict.answer == SavePolicy::Answer::Replace)
-            return {Save::Verdict::Saved, SaveMessages::saved()};
-        return {Save::Verdict::Ask,
-                SaveMessages::replaceQuestion(verdict.reason, m_file.loadProblem(),
-                                              verdict.changedSince)};
-    } catch (const RuntimeError& error) {
-        return {Save::Verdict::Failed, SaveMessages::failedSave(error.message())};
+    // The problem of a step of the save that failed; the file is then as it was.
+    const auto failing = [](const auto& step) -> std::optional<QString> {
+        try {
+            step();
+        } catch (const RuntimeError& error) {
+            return SaveMessages::failedSave(error.message());
+        }
+        return std::nullopt;
+    };
+    SavePolicy::Verdict verdict{};
+    std::optional<QString> problem = failing(
+        [&] { verdict = m_file->saveIfAllowed(m_tips->texts(), SavePolicy::Road::Attended); });
+    if (!problem && verdict.answer != SavePolicy::Answer::Replace) {
+        const QuitChoice choice = beforeReplacing(SaveMessages::replaceQuestion(
+            verdict.reason, m_file->loadProblem(), verdict.changedSince));
+        if (choice != QuitChoice::Save)
+            return {choice, QString()};
+        problem = failing([&] { m_file->replace(m_tips->texts()); });
     }
+    if (problem)
+        return {afterFailure(*problem), QString()};
+    return {QuitChoice::Save, SaveMessages::saved()};
 }
 
-EditorSession::Save EditorSession::replace()
+EditorSession::Unattended EditorSession::saveUnattended()
 {
-    try {
-        m_file.replace(m_tips.texts());
-        return {Save::Verdict::Saved, SaveMessages::saved()};
-    } catch (const RuntimeError& error) {
-        return {Save::Verdict::Failed, SaveMessages::failedSave(error.message())};
+    if (!m_end.endUnattended())
+        return {};
+    Unattended unattended;
+    unattended.notSaved = m_file->saveUnattended(m_tips->texts());
+    if (!unattended.notSaved) {
+        m_end.unattendedSaveDone();
+        unattended.saved = true;
     }
-}
-
-std::optional<QString> EditorSession::saveUnattended()
-{
-    return m_file.saveUnattended(m_tips.texts());
+    return unattended;
 }
 
 QString EditorSession::keepAfterError()
 {
+    if (!m_end.endOnError())
+        return QString();
     // A start cut short by the error read only part of the file, which is why it stays.
-    return m_file.keepBeside(
-        m_tips.texts(), m_file.loadProblem() ? SaveMessages::cause(SavePolicy::Reason::NotReadWhole)
-                                             : SaveMessages::endedOnError());
+    return m_file->keepBeside(m_tips->texts(),
+                              m_file->loadProblem()
+                                  ? SaveMessages::cause(SavePolicy::Reason::NotReadWhole)
+                                  : SaveMessages::endedOnError());
 }
 
 QString EditorSession::viewerLimitNotice(int row)

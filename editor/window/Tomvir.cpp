@@ -11,7 +11,6 @@
 #include "TipDelegate.h"
 #include "TipFinding.h"
 #include "TipListView.h"
-#include "TipText.h"
 #include "Twips.h"
 
 #include <QAction>
@@ -38,11 +37,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 
 } // namespace
 
-Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> dialogs)
+Tomvir::Tomvir(EditorSession& session, std::unique_ptr<EditorDialogs> dialogs)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<EditorDialogs>())
-    , m_session(programFolder)
-    , m_tips(m_session.tips())
-    , m_edits(m_tips)
+    , m_session(session)
+    , m_tips(session.tips())
+    , m_edits(session.edits())
+    , m_end(session.end())
 {
     setObjectName(QStringLiteral("Tomvir"));
     FixedWindow::setUp(this, Qt::Window, QStringLiteral("Zavuvar Tomvir"), editorIcon, 4680, 3435);
@@ -239,7 +239,7 @@ bool Tomvir::Form_Load()
         }
         // A list kept in a hidden folder is one the user would hardly find alone.
         if (m_dialogs->offerKeptList(this, *start.notice))
-            bringIn(EditorSession::readKeptList(*start.keptList));
+            bringIn(m_session.readKeptList(*start.keptList));
     });
 }
 
@@ -253,16 +253,11 @@ void Tomvir::showSelectedTip()
     });
 }
 
-template <class Ask> std::optional<QString> Tomvir::askStorableText(Ask ask)
+std::optional<QString> Tomvir::askStorableText(const EditorSession::AskText& ask)
 {
-    std::optional<QString> text = ask(QString());
-    while (text) {
-        const QString unstorable = TipText::unstorable(*text);
-        if (unstorable.isEmpty() || m_dialogs->acceptUnstorable(this, unstorable))
-            break;
-        text = ask(*text);
-    }
-    return text;
+    return m_session.storableText(ask, [this](const QString& characters) {
+        return m_dialogs->acceptUnstorable(this, characters);
+    });
 }
 
 void Tomvir::addTip()
@@ -273,13 +268,13 @@ void Tomvir::addTip()
         if (!typed)
             return;
         endFinding();
-        m_edits.add(*typed);
+        const EditorSession::Change added = m_session.add(*typed);
         List1->scrollToBottom();
-        const int row = m_tips.count() - 1;
-        const QString limit = m_session.viewerLimitNotice(row);
-        if (!limit.isEmpty())
-            m_addedTip = m_tips.model().index(row);
-        tell({limit}, limit.isEmpty() ? QString() : QStringLiteral("Przenieś ją na początek"));
+        // The only thing said of a new tip is that the viewer never shows it.
+        const bool beyondViewer = !added.notices.isEmpty();
+        if (beyondViewer)
+            m_addedTip = m_tips.model().index(m_tips.count() - 1);
+        tell(added.notices, beyondViewer ? QStringLiteral("Przenieś ją na początek") : QString());
     });
 }
 
@@ -333,7 +328,7 @@ void Tomvir::importTips()
 
 void Tomvir::importFile(const QString& path)
 {
-    RuntimeErrorReport::guard([this, path] { bringIn(EditorSession::readImport(path)); });
+    RuntimeErrorReport::guard([this, path] { bringIn(m_session.readImport(path)); });
 }
 
 void Tomvir::bringIn(const EditorSession::Import& import)
@@ -347,7 +342,7 @@ void Tomvir::bringIn(const EditorSession::Import& import)
         return;
     case EditorSession::Import::Kind::Ask:
         if (!m_dialogs->acceptUnstorableImport(this, import.message)) {
-            tell({EditorSession::importDeclined(import)});
+            tell({m_session.importDeclined(import)});
             return;
         }
         break;
@@ -356,14 +351,9 @@ void Tomvir::bringIn(const EditorSession::Import& import)
     }
     // The whole list takes them: the new tips are shown and selected there.
     endFinding();
-    const int row = m_tips.rowAfterSelected();
-    if (import.stored)
-        m_edits.insertStored(row, import.tips);
-    else
-        m_edits.insert(row, import.tips);
-    m_tips.select(row);
+    const EditorSession::Change brought = m_session.bringIn(import);
     List1->scrollTo(List1->currentIndex());
-    tell(m_session.imported(import, row));
+    tell(brought.notices);
 }
 
 void Tomvir::exportTips()
@@ -465,51 +455,22 @@ void Tomvir::showAbout()
     RuntimeErrorReport::guard([this] { m_dialogs->showAbout(this, AboutText::build()); });
 }
 
-EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving, QString* said)
-{
-    EditorSession::Save save = m_session.save();
-    if (save.verdict == EditorSession::Save::Verdict::Ask) {
-        const EditorDialogs::QuitChoice choice =
-            leaving ? m_dialogs->askBeforeReplacing(this, save.text)
-                    : (m_dialogs->askBeforeReplacingNow(this, save.text)
-                           ? EditorDialogs::QuitChoice::Save
-                           : EditorDialogs::QuitChoice::Stay);
-        if (choice != EditorDialogs::QuitChoice::Save)
-            return choice;
-        save = m_session.replace();
-    }
-    if (save.verdict == EditorSession::Save::Verdict::Saved) {
-        if (said)
-            *said = save.text;
-        return EditorDialogs::QuitChoice::Save;
-    }
-    if (leaving)
-        return m_dialogs->askAfterFailedSave(this, save.text);
-    m_dialogs->showProblem(this, save.text);
-    return EditorDialogs::QuitChoice::Stay;
-}
-
 void Tomvir::saveNow()
 {
     RuntimeErrorReport::guard([this] {
         // Staying, the user goes on from the tip in hand.
-        QString said;
-        if (saveOrAsk(false, &said) == EditorDialogs::QuitChoice::Save)
-            tell({said});
+        const EditorSession::Saved saved = m_session.save(
+            [this](const QString& question) {
+                return m_dialogs->askBeforeReplacingNow(this, question) ? QuitChoice::Save
+                                                                        : QuitChoice::Stay;
+            },
+            [this](const QString& problem) {
+                m_dialogs->showProblem(this, problem);
+                return QuitChoice::Stay;
+            });
+        if (saved.choice == QuitChoice::Save)
+            tell({saved.notice});
     });
-}
-
-bool Tomvir::saveUnattended()
-{
-    if (!m_end.endUnattended())
-        return m_end.exitStatus() == 0;
-    const std::optional<QString> problem = m_session.saveUnattended();
-    if (problem) {
-        RuntimeErrorReport::print(*problem);
-        return false;
-    }
-    m_end.unattendedSaveDone();
-    return true;
 }
 
 void Tomvir::closeEvent(QCloseEvent* event)
@@ -529,9 +490,12 @@ void Tomvir::closeEvent(QCloseEvent* event)
 
 bool Tomvir::SaveAndQuit()
 {
-    const EditorDialogs::QuitChoice choice = saveOrAsk(true);
-    if (choice != EditorDialogs::QuitChoice::Save)
-        return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
+    // Leaving, the user may also quit without saving, even after a failed save.
+    const EditorSession::Saved saved = m_session.save(
+        [this](const QString& question) { return m_dialogs->askBeforeReplacing(this, question); },
+        [this](const QString& problem) { return m_dialogs->askAfterFailedSave(this, problem); });
+    if (saved.choice != QuitChoice::Save)
+        return saved.choice == QuitChoice::QuitWithoutSaving;
     // The label follows each tip as it is written, and ends on the last, which a find
     // may have hidden.
     endFinding();

@@ -3,6 +3,7 @@
 #include "ApplicationLook.h"
 #include "EditorDialogs.h"
 #include "ErrorReportCapture.h"
+#include "ExitSave.h"
 #include "FileSizeLimit.h"
 #include "FindBar.h"
 #include "NoticeLabel.h"
@@ -122,7 +123,9 @@ public:
             m_folder.write("zevodu.dat", tips);
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
-        m_window = std::make_unique<Tomvir>(m_folder.path(), std::move(dialogs));
+        m_window.reset();
+        m_session = std::make_unique<EditorSession>(m_folder.path());
+        m_window = std::make_unique<Tomvir>(*m_session, std::move(dialogs));
         m_window->Form_Load();
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -135,13 +138,14 @@ public:
     }
     void click(const char* button) { QTest::mouseClick(control(button), Qt::LeftButton); }
     QString label() const { return control<QLabel>("Label1")->text(); }
-    QStringList tips() const { return m_window->tips().model().stringList(); }
+    QStringList tips() const { return m_session->tips().model().stringList(); }
     // A row as the list box shows it, through the finding's filter.
-    QModelIndex shownIndex(int row) const { return m_window->tips().shown().index(row, 0); }
+    QModelIndex shownIndex(int row) const { return m_session->tips().shown().index(row, 0); }
 
     ProgramFolderFixture m_folder;
     ErrorReportCapture m_errors;
     ScriptedDialogs* m_dialogs = nullptr;
+    std::unique_ptr<EditorSession> m_session;
     std::unique_ptr<Tomvir> m_window;
 };
 
@@ -188,7 +192,7 @@ TEST_F(EditorWindowTest, ClickingATipShowsItAndAddingLeavesTheLabel)
     click("Command1");
     EXPECT_EQ(tips(), QStringList({"a", "b", "nowa „porada”", ""}));
     EXPECT_EQ(label(), "b");
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
 }
 
 // A tip file long enough that its list is still being laid out, a part at a time,
@@ -264,11 +268,11 @@ TEST_F(EditorWindowTest, EndAtOnceReachesTheLastTipOfALongList)
     start(longTipFile(100000));
     auto* list = control<QListView>("List1");
     QTest::keyClick(list, Qt::Key_End);
-    EXPECT_EQ(m_window->tips().selected(), 99999);
+    EXPECT_EQ(m_session->tips().selected(), 99999);
     const QRect last = list->visualRect(shownIndex(99999));
     EXPECT_TRUE(list->viewport()->rect().contains(last));
     QTest::keyClick(list, Qt::Key_Home);
-    EXPECT_EQ(m_window->tips().selected(), 0);
+    EXPECT_EQ(m_session->tips().selected(), 0);
 }
 
 TEST_F(EditorWindowTest, DeleteTwiceAfterStartRemovesOnlyTheFirstTip)
@@ -379,7 +383,7 @@ TEST_F(EditorWindowTest, CtrlArrowsReorderAndTheSaveKeepsTheOrder)
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier); // already last: stays
     EXPECT_EQ(tips(), QStringList({"b", "c", "a"}));
-    EXPECT_EQ(m_window->tips().selected(), 2);
+    EXPECT_EQ(m_session->tips().selected(), 2);
     QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(tips(), QStringList({"b", "a", "c"}));
     EXPECT_EQ(list->dragDropMode(), QAbstractItemView::InternalMove);
@@ -449,7 +453,8 @@ TEST_F(EditorWindowTest, AFileChangedByAnotherEditorIsReplacedOnlyIfTheUserSaysS
         {
             auto dialogs = std::make_unique<ScriptedDialogs>();
             firstDialogs = dialogs.get();
-            Tomvir other(m_folder.path(), std::move(dialogs));
+            EditorSession otherSession(m_folder.path());
+            Tomvir other(otherSession, std::move(dialogs));
             other.Form_Load();
             start();
             firstDialogs->typed = {QString("pierwszy")};
@@ -476,7 +481,7 @@ TEST_F(EditorWindowTest, CtrlSSavesNowAndLaterChecksAgainstWhatItWrote)
     QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
-    EXPECT_EQ(m_window->tips().selected(), 0); // staying, the user goes on from the same tip
+    EXPECT_EQ(m_session->tips().selected(), 0); // staying, the user goes on from the same tip
     // Said without a box.
     auto* notice = control<NoticeLabel>("Notice");
     EXPECT_TRUE(notice->isVisible());
@@ -522,14 +527,14 @@ TEST_F(EditorWindowTest, ADropOnARowMovesTheTipBetweenRows)
 {
     start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
     auto* list = control<TipListView>("List1");
-    const TipModel& model = m_window->tips().model();
+    const TipModel& model = m_session->tips().model();
     for (int row = 0; row < 3; ++row)
         EXPECT_FALSE(model.flags(model.index(row)) & Qt::ItemIsDropEnabled) << row;
     EXPECT_TRUE(model.flags(QModelIndex()) & Qt::ItemIsDropEnabled);
 
     const auto drop = [&](int from, int onto, int dy) {
         const QRect target = list->visualRect(shownIndex(onto));
-        m_window->edits().move(from, list->rowAfterDrop(from, target.center() + QPoint(0, dy)));
+        m_session->edits().move(from, list->rowAfterDrop(from, target.center() + QPoint(0, dy)));
     };
     drop(0, 1, -2); // the upper half of "b": before it, where "a" is already
     EXPECT_EQ(tips(), QStringList({"a", "b", "c"}));
@@ -570,11 +575,11 @@ TEST_F(EditorWindowTest, ClicksBesideTheTipsOrOnTheSelectedOneKeepItSelected)
     const QRect second = list->visualRect(shownIndex(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center() + QPoint(0, 40));
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
     QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
     click("Command2");
     EXPECT_EQ(tips(), QStringList{"a"});
 }
@@ -587,7 +592,7 @@ TEST_F(EditorWindowTest, EnterOnAFocusedButtonClicksIt)
     EXPECT_EQ(tips(), QStringList());
     control("Command3")->setFocus();
     QTest::keyClick(control("Command3"), Qt::Key_Enter);
-    EXPECT_EQ(m_window->edits().stack().count(), 1); // nothing more to clear
+    EXPECT_EQ(m_session->edits().stack().count(), 1); // nothing more to clear
 }
 
 TEST_F(EditorWindowTest, TheSaveWithNobodyToAskSavesOnce)
@@ -595,10 +600,10 @@ TEST_F(EditorWindowTest, TheSaveWithNobodyToAskSavesOnce)
     start("\"a\"\r\n");
     m_dialogs->typed = {QString("b")};
     click("Command1");
-    EXPECT_TRUE(m_window->saveUnattended());
+    EXPECT_TRUE(ExitSave::saveUnattended(*m_session));
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
     m_folder.write("zevodu.dat", "changed");
-    EXPECT_TRUE(m_window->saveUnattended());
+    EXPECT_FALSE(ExitSave::saveUnattended(*m_session));
     EXPECT_TRUE(m_window->close());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed");
     EXPECT_TRUE(m_dialogs->asked.filter("replace").isEmpty());
@@ -669,7 +674,8 @@ TEST(EditorDialogsTest, AuthorMessageHasItsTitleIconAndFiveLines)
             box->accept();
         });
         ProgramFolderFixture folder;
-        Tomvir window(folder.path(), std::make_unique<EditorDialogs>());
+        EditorSession session(folder.path());
+        Tomvir window(session, std::make_unique<EditorDialogs>());
         QTest::mouseClick(window.findChild<QPushButton*>("Command4"), Qt::LeftButton);
         EXPECT_EQ(shown, "Autorem tego programu jest Bodrik\nhttps://www.example.org/bodrik\n"
                          "bodrik@example.org\n\nŻyczę miłej pracy z moim programem");
@@ -879,7 +885,7 @@ TEST_F(EditorFindTest, ChangesWhileFindingActOnTheFoundTipOfTheWholeList)
     find("zolw");
     // Down in the field moves to the second tip found: the third of the list.
     QTest::keyClick(field(), Qt::Key_Down);
-    EXPECT_EQ(m_window->tips().selected(), 2);
+    EXPECT_EQ(m_session->tips().selected(), 2);
     EXPECT_EQ(label(), "ŻÓŁW pływa");
 
     QTest::keyClick(field(), Qt::Key_Return);
@@ -897,7 +903,7 @@ TEST_F(EditorFindTest, ChangesWhileFindingActOnTheFoundTipOfTheWholeList)
     QTest::keyClick(control<QListView>("List1"), Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(tips(), QStringList({"Żółw idzie powoli", "ŻÓŁW pływa szybko", "Zebra w paski",
                                    "Kot i pies", "zolwie jajo"}));
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
 
     QTest::keyClick(control<QListView>("List1"), Qt::Key_Delete);
     EXPECT_EQ(tips(),
@@ -914,13 +920,13 @@ TEST_F(EditorFindTest, EscShowsTheWholeListWithTheTipLastSelected)
 {
     start(tipsToFind);
     find("pies");
-    EXPECT_EQ(m_window->tips().selected(), 3);
+    EXPECT_EQ(m_session->tips().selected(), 3);
     find("nic takiego");
     EXPECT_EQ(shown(), QStringList());
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_FALSE(field()->isVisible());
     EXPECT_EQ(shown().size(), 5);
-    EXPECT_EQ(m_window->tips().selected(), 3);
+    EXPECT_EQ(m_session->tips().selected(), 3);
     EXPECT_EQ(control<QListView>("List1")->currentIndex().row(), 3);
     EXPECT_EQ(QApplication::focusWidget(), control<QListView>("List1"));
     EXPECT_EQ(label(), "Kot i pies");
@@ -938,7 +944,7 @@ TEST_F(EditorFindTest, TheSelectedTipsTextStaysInSightWhileFinding)
         auto* list = control<QListView>("List1");
         const QRect listPlace = list->geometry();
         // A tip at the foot of the whole list stays in view in the shorter one.
-        m_window->tips().select(9);
+        m_session->tips().select(9);
         ASSERT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
         find("");
         EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())))
@@ -1004,7 +1010,7 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     EXPECT_TRUE(list->model()->index(100, 0).data(Qt::ToolTipRole).toString().contains("100"));
     EXPECT_GT(darkestGrey(list, 100), darkestGrey(list, 99) + 40);
     // A muted row's tool tip holds the tip, as written, and why it is muted.
-    m_window->tips().setText(100, "sto <b>pierwsza</b>");
+    list->model()->setData(list->model()->index(100, 0), "sto <b>pierwsza</b>");
     const QRect muted = list->visualRect(list->model()->index(100, 0));
     QHelpEvent ask(QEvent::ToolTip, muted.center(), list->viewport()->mapToGlobal(muted.center()));
     QApplication::sendEvent(list->viewport(), &ask);
@@ -1015,7 +1021,7 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     EXPECT_TRUE(tooltip.toPlainText().contains("pierwsze 100"))
         << tooltip.toPlainText().toStdString();
     QToolTip::hideText();
-    m_window->tips().setText(100, "sto pierwsza");
+    list->model()->setData(list->model()->index(100, 0), "sto pierwsza");
 
     EXPECT_TRUE(notice->isVisible());
     const auto* told = static_cast<NoticeLabel*>(notice);
@@ -1028,7 +1034,7 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     emit notice->linkActivated(QStringLiteral("step"));
     EXPECT_EQ(tips().first(), "sto pierwsza");
     EXPECT_EQ(tips().size(), 101);
-    EXPECT_EQ(m_window->tips().selected(), 0);
+    EXPECT_EQ(m_session->tips().selected(), 0);
     EXPECT_EQ(label(), "sto pierwsza");
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
     EXPECT_FALSE(notice->isVisible());
@@ -1090,7 +1096,7 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
     m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(tips(), QStringList({"pierwsza", "Żółw idzie", "Znak ?", "druga"}));
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
     auto* notice = control<QLabel>("Notice");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains("2 porady")) << notice->text().toStdString();
@@ -1116,12 +1122,12 @@ TEST_F(EditorWindowTest, ImportedQuotesAndTabsAreStoredAsTheFileHoldsThem)
 TEST_F(EditorWindowTest, TheStartOffersToImportAListKeptInTheRecoveryFolder)
 {
     const auto keepList = [this](const QString& tip) {
-        TipFile earlier(m_folder.path());
-        TipList list;
-        earlier.load(list);
-        list.start({tip});
+        EditorSession earlier(m_folder.path());
+        earlier.start();
+        earlier.edits().clear();
+        earlier.add(tip);
         m_folder.write("zevodu.dat", "\"inny edytor " + tip.toUtf8() + "\"\r\n");
-        ASSERT_TRUE(earlier.saveUnattended(list.texts()).has_value());
+        ASSERT_TRUE(earlier.saveUnattended().notSaved.has_value());
     };
     struct Case {
         const char* name;
@@ -1136,10 +1142,11 @@ TEST_F(EditorWindowTest, TheStartOffersToImportAListKeptInTheRecoveryFolder)
     for (const Case& c : cases) {
         keepList(c.kept);
         m_window.reset();
+        m_session = std::make_unique<EditorSession>(m_folder.path());
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         m_dialogs->choices = {c.answer};
-        m_window = std::make_unique<Tomvir>(m_folder.path(), std::move(dialogs));
+        m_window = std::make_unique<Tomvir>(*m_session, std::move(dialogs));
         m_window->Form_Load();
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -1421,7 +1428,7 @@ TEST_F(EditorWindowTest, ATipMovesToTheTopOrTheBottomInOneStepAndStaysInSight)
     };
     for (const Case& c : cases) {
         const QString moved = tips().at(c.from);
-        m_window->tips().select(c.from);
+        m_session->tips().select(c.from);
         // The list shows rows far from where the tip goes.
         if (c.to < 1500)
             list->scrollToBottom();
@@ -1429,7 +1436,7 @@ TEST_F(EditorWindowTest, ATipMovesToTheTopOrTheBottomInOneStepAndStaysInSight)
             list->scrollToTop();
         QTest::keyClick(list, c.key, Qt::ControlModifier);
         EXPECT_EQ(tips().at(c.to), moved) << c.from << " " << c.key;
-        EXPECT_EQ(m_window->tips().selected(), c.to) << c.from << " " << c.key;
+        EXPECT_EQ(m_session->tips().selected(), c.to) << c.from << " " << c.key;
         EXPECT_TRUE(seen()) << c.from << " " << c.key;
         QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(tips().at(c.from), moved) << c.from << " " << c.key;
@@ -1447,7 +1454,7 @@ TEST_F(EditorWindowTest, EveryNoticeCanBeReadWholeAtAnyFontSize)
         const QString name = "porady z dawnych lat, zebrane przez babcię i dziadka.txt";
         m_folder.write(name, "pierwsza\ndruga\ntrzecia\n");
         m_dialogs->importFile = m_folder.filePath(name);
-        m_window->tips().select(99);
+        m_session->tips().select(99);
         QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
         ASSERT_EQ(tips().size(), 103) << points;
         auto* notice = control<NoticeLabel>("Notice");
@@ -1502,7 +1509,7 @@ TEST_F(EditorFindTest, TipsBroughtInEndTheFindingAndAreShownSelected)
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_FALSE(field()->isVisible());
     EXPECT_EQ(shown().size(), 6);
-    EXPECT_EQ(m_window->tips().selected(), 4);
+    EXPECT_EQ(m_session->tips().selected(), 4);
     EXPECT_EQ(control<QListView>("List1")->currentIndex().row(), 4);
     EXPECT_TRUE(control<QLabel>("Notice")->isVisible());
 }
@@ -1521,11 +1528,11 @@ TEST_F(EditorFindTest, LeavingWhileFindingEndsOnTheLastTip)
 TEST_F(EditorFindTest, TheSelectedTipStaysWhileItIsFound)
 {
     start(tipsToFind);
-    m_window->tips().select(2);
+    m_session->tips().select(2);
     find("zolw");
-    EXPECT_EQ(m_window->tips().selected(), 2);
+    EXPECT_EQ(m_session->tips().selected(), 2);
     find("zolwie");
-    EXPECT_EQ(m_window->tips().selected(), 4);
+    EXPECT_EQ(m_session->tips().selected(), 4);
 }
 
 // A longer text finds among what the shorter one found; a key taken back finds in the
