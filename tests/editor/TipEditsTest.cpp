@@ -47,7 +47,7 @@ TEST_F(TipEditsTest, EveryChangeIsUndoneToTheExactTextsAndRedoneAgain)
         {"drag to the start", [](TipEdits& e) { e.move(3, 0); }, {"d", "a", "b", "c"}},
     };
     for (const Case& c : cases) {
-        m_tips.setTexts(before);
+        m_tips.start(before);
         m_tips.select(1);
         m_edits.stack().clear();
         c.change(m_edits);
@@ -132,7 +132,7 @@ TEST_F(TipEditsTest, ManyTipsComeAndGoInOneStepOfTheModel)
 TEST_F(TipEditsTest, ACorrectionChangesOnlyWhatTheUserChanged)
 {
     const QString longTip = QString("linia\r\ndruga\tlinia ").repeated(3000);
-    m_tips.setTexts({longTip});
+    m_tips.start({longTip});
     m_edits.correct(0, longTip);
     EXPECT_EQ(m_edits.stack().count(), 0);
     EXPECT_EQ(texts(), QStringList{longTip});

@@ -106,7 +106,7 @@ TEST_F(TipFileTest, ClearedListSavesAnEmptyFile)
 {
     m_folder.write("zevodu.dat", "\"a\"\r\n");
     m_editor.start();
-    m_editor.list.setTexts({});
+    m_editor.list.remove(0, m_editor.list.count());
     m_editor.save();
     EXPECT_EQ(m_folder.read("zevodu.dat"), "");
 }

@@ -111,7 +111,7 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
     m_folder.write("zevodu.dat", twoTips);
     start();
     m_session->edits().add(QStringLiteral("dopisana: żółw"));
-    EXPECT_EQ(ending().state(), EditorEnd::State::Running);
+    EXPECT_FALSE(ending().hasEnded());
     whenShown<QInputDialog>([](QInputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("nie dodana"));
         std::raise(SIGTERM);
@@ -124,7 +124,6 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
     EXPECT_TRUE(visibleDialogs().isEmpty());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
     EXPECT_EQ(m_session->tips().count(), 3);
-    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
 
     // Saved once: neither a second signal nor the close box writes again.
     m_folder.write("zevodu.dat", "changed since");
@@ -148,7 +147,6 @@ TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(ending().hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
-    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
 }
 
 TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails)
@@ -174,9 +172,8 @@ TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionRefusesTheSaveAndEnds)
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
     whenShown<QMessageBox>([](QMessageBox* box) { box->accept(); });
     start();
+    // Running all the same: at exit a file not read in full is left as it is.
     ASSERT_FALSE(ending().hasEnded());
-    // Armed all the same: at exit a file not read in full is left as it is.
-    EXPECT_EQ(ending().state(), EditorEnd::State::Running);
 
     testing::internal::CaptureStderr();
     whenShown<QMessageBox>([](QMessageBox*) { std::raise(SIGINT); });
@@ -198,7 +195,7 @@ TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
     m_session->edits().add(QStringLiteral("dopisana: żółw"));
     EXPECT_TRUE(m_window->close());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
-    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
+    EXPECT_TRUE(ending().hasEnded());
 
     m_folder.write("zevodu.dat", "changed since");
     std::raise(SIGTERM);
@@ -211,12 +208,12 @@ TEST_F(UnattendedEndTest, ARunTimeErrorIsReportedAsBeforeAndDisarmsTheExitSave)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    ASSERT_EQ(ending().state(), EditorEnd::State::Running);
+    ASSERT_FALSE(ending().hasEnded());
     RuntimeErrorReport::report(QStringLiteral("Brak pamięci."));
     ASSERT_EQ(m_errors.messages.size(), 1);
     EXPECT_TRUE(m_errors.messages[0].startsWith("Brak pamięci.\n"))
         << m_errors.messages[0].toStdString();
-    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
+    EXPECT_TRUE(ending().hasEnded());
 }
 
 // As a message box fails when memory is out.
