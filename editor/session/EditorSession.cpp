@@ -7,6 +7,7 @@
 #include "SessionMessages.h"
 #include "TipFile.h"
 #include "TipList.h"
+#include "TipListRoom.h"
 #include "TipModel.h"
 #include "TipText.h"
 
@@ -29,13 +30,22 @@ EditorSession::EditorSession(const FolderPath& programFolder)
     , m_file(std::make_unique<TipFile>(programFolder))
     , m_shown(*m_tips)
     , m_edits(*m_tips)
-{}
+{
+    m_noteLengths = QObject::connect(&m_edits.stack(), &QUndoStack::indexChanged,
+                                     [this](int index) { noteLength(index); });
+    noteLength(0);
+}
 
-EditorSession::~EditorSession() = default;
+EditorSession::~EditorSession()
+{
+    // The stack empties itself as it goes, after the lengths.
+    QObject::disconnect(m_noteLengths);
+}
 
 EditorSession::Start EditorSession::start()
 {
     const TipFile::Loaded loaded = m_file->load(*m_tips);
+    noteLength(m_edits.stack().index());
     Start start;
     QString offer;
     // The newest list is the one the user was last working on.
@@ -62,8 +72,32 @@ std::optional<QString> EditorSession::storableText(const AskText& ask, const Con
 
 EditorSession::Change EditorSession::add(const QString& typed)
 {
+    if (!hasRoomFor(1))
+        return {{}, SaveMessages::noMemory()};
     m_edits.add(typed);
-    return {said({viewerLimitNotice(m_tips->count() - 1)})};
+    return {said({viewerLimitNotice(m_tips->count() - 1)}), std::nullopt};
+}
+
+EditorSession::Change EditorSession::undo()
+{
+    QUndoStack& stack = m_edits.stack();
+    if (!stack.canUndo())
+        return {};
+    if (!hasRoomFor(m_lengthAt[std::size_t(stack.index()) - 1] - m_tips->count()))
+        return {{}, SaveMessages::noMemory()};
+    stack.undo();
+    return {};
+}
+
+EditorSession::Change EditorSession::redo()
+{
+    QUndoStack& stack = m_edits.stack();
+    if (!stack.canRedo())
+        return {};
+    if (!hasRoomFor(m_lengthAt[std::size_t(stack.index()) + 1] - m_tips->count()))
+        return {{}, SaveMessages::noMemory()};
+    stack.redo();
+    return {};
 }
 
 EditorSession::Import EditorSession::readImport(const QString& path) const
@@ -128,6 +162,8 @@ QString EditorSession::importDeclined(const Import& import) const
 
 EditorSession::Change EditorSession::bringIn(const Import& import)
 {
+    if (!hasRoomFor(import.tips.size()))
+        return {{}, SessionMessages::failedImport(SaveMessages::noMemory())};
     const int row = m_tips->rowAfterSelected();
     if (import.stored)
         m_edits.insertStored(row, import.tips);
@@ -136,7 +172,8 @@ EditorSession::Change EditorSession::bringIn(const Import& import)
     m_tips->select(row);
     const qsizetype count = import.tips.size();
     return {said({SessionMessages::imported(count, import.name), import.encodingNotice,
-                  viewerLimitNotice(row + int(count) - 1)})};
+                  viewerLimitNotice(row + int(count) - 1)}),
+            std::nullopt};
 }
 
 std::optional<QString> EditorSession::exportRefusal(const QString& path) const
@@ -217,4 +254,19 @@ QString EditorSession::viewerLimitNotice(int row)
         return QString();
     m_toldOfViewerLimit = true;
     return SessionMessages::beyondViewer(row);
+}
+
+bool EditorSession::hasRoomFor(qsizetype more) const
+{
+    return more <= 0 || TipListRoom::holdsMore(m_tips->count(), more);
+}
+
+void EditorSession::noteLength(int index)
+{
+    // Written whenever the stack reaches the index, so the length next to it is the
+    // one an undo or a redo puts back; one left past a change made anew is never read.
+    const auto at = std::size_t(index);
+    if (at >= m_lengthAt.size())
+        m_lengthAt.resize(at + 1);
+    m_lengthAt[at] = m_tips->count();
 }

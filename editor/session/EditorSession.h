@@ -8,11 +8,13 @@
 #include "TextTips.h"
 #include "TipEdits.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TipFile;
 class TipList;
@@ -31,8 +33,8 @@ public:
 
     // The list as the window shows it, to read and to select in.
     ShownTips& tips() { return m_shown; }
-    // The user's changes to the list, each undoable. A typed tip is added through add(),
-    // and an import's tips through bringIn().
+    // The user's changes to the list, each undoable. Those that add tips are made
+    // through add(), bringIn(), undo() and redo(), which weigh the room for them first.
     TipEdits& edits() { return m_edits; }
     // Where the editor stands on its way out, which every way out goes through.
     EditorEnd& end() { return m_end; }
@@ -59,14 +61,20 @@ public:
     // "?" (accept gets those characters). Nothing when the user cancels.
     std::optional<QString> storableText(const AskText& ask, const Confirm& accept) const;
 
-    // What came of a step that adds tips.
+    // What came of a step that may add tips. Each is weighed first: where the list box
+    // has no room for the tips it would add (TipListRoom), it is refused.
     struct Change {
         // The sentences for the line over the tip's text; none is empty.
         QStringList notices;
+        // Where the step was refused, the problem, for a box: the list is as it was.
+        std::optional<QString> problem;
     };
     // Appends the typed tip as one change. Its notice, once in a run, says when the tip
     // lands where the viewer never shows it.
     Change add(const QString& typed);
+    // Undoes or redoes the user's last change; nothing where there is none.
+    Change undo();
+    Change redo();
 
     struct Import {
         enum class Kind {
@@ -150,11 +158,19 @@ private:
     // Once in a run, when a tip lands where the viewer never shows it: what to say of
     // it; else nothing.
     QString viewerLimitNotice(int row);
+    // Whether the list box has room for that many tips more (none where it is not more).
+    bool hasRoomFor(qsizetype more) const;
+    // Notes the list's length at that index of the undo stack.
+    void noteLength(int index);
 
     std::unique_ptr<TipList> m_tips;
     std::unique_ptr<TipFile> m_file;
     ShownTips m_shown;
+    // The list's length at each index of the undo stack it has stood at, so that an
+    // undo or a redo is weighed before it is made: each puts back the exact tips.
+    std::vector<qsizetype> m_lengthAt;
     TipEdits m_edits;
+    QMetaObject::Connection m_noteLengths;
     EditorEnd m_end;
     bool m_toldOfViewerLimit = false;
 };

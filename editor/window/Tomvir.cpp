@@ -269,6 +269,8 @@ void Tomvir::addTip()
             return;
         endFinding();
         const EditorSession::Change added = m_session.add(*typed);
+        if (refused(added))
+            return;
         List1->scrollToBottom();
         // The only thing said of a new tip is that the viewer never shows it.
         const bool beyondViewer = !added.notices.isEmpty();
@@ -300,6 +302,13 @@ void Tomvir::tell(const QStringList& sentences, const QString& step)
     m_notice->show();
     m_notice->raise();
     m_notice->tell(text, step);
+}
+
+bool Tomvir::refused(const EditorSession::Change& change)
+{
+    if (change.problem)
+        m_dialogs->showProblem(this, *change.problem);
+    return change.problem.has_value();
 }
 
 void Tomvir::keepSelectedInView()
@@ -352,6 +361,8 @@ void Tomvir::bringIn(const EditorSession::Import& import)
     // The whole list takes them: the new tips are shown and selected there.
     endFinding();
     const EditorSession::Change brought = m_session.bringIn(import);
+    if (refused(brought))
+        return;
     List1->scrollTo(List1->currentIndex());
     tell(brought.notices);
 }
@@ -442,12 +453,12 @@ void Tomvir::clearTips()
 
 void Tomvir::undo()
 {
-    RuntimeErrorReport::guard([this] { m_edits.stack().undo(); });
+    RuntimeErrorReport::guard([this] { refused(m_session.undo()); });
 }
 
 void Tomvir::redo()
 {
-    RuntimeErrorReport::guard([this] { m_edits.stack().redo(); });
+    RuntimeErrorReport::guard([this] { refused(m_session.redo()); });
 }
 
 void Tomvir::showAbout()

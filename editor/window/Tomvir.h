@@ -88,6 +88,8 @@ private:
     // Says the sentences that are not empty over the text under the list, without a
     // box to answer, until another tip is selected; offers the step where one is named.
     void tell(const QStringList& sentences, const QString& step = QString());
+    // Shows the problem of a step the session refused; false where it was made.
+    bool refused(const EditorSession::Change& change);
     // Moves the selected tip to the row the function gives, and keeps it in view.
     void moveSelectedTip(const std::function<int()>& target);
     // The selected tip stays in the list's view, wherever it went.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "EditorSession.h"
+#include "AddressSpaceLimit.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "TipFile.h"
 #include "TipList.h"
+#include "TipListRoom.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,6 +276,71 @@ TEST_F(EditorSessionTest, ASaveSavesAsksOrSaysWhyNot)
             << c.name;
         EXPECT_EQ(folder.read("zevodu.dat"), written ? "\"nowa\"\r\n" : before) << c.name;
     }
+}
+
+// Every growth of the list is weighed before it is made: where the list box has no
+// room for its rows (an import, the redo of an import, the undo of a Clear, even one
+// typed tip), it is refused with "Brak pamięci." and the list as it was, and can be
+// made once there is room. Room for a few rows takes a few rows.
+TEST_F(EditorSessionTest, AGrowthTheListBoxHasNoRoomForIsRefusedAndTheListStays)
+{
+#ifdef ZEVODU_SANITIZED
+    GTEST_SKIP() << "address space limits do not work under the address sanitizer";
+#else
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    EditorSession session(m_folder.path());
+    session.start();
+    ASSERT_EQ(session.add("wpisana").problem, std::nullopt);
+    constexpr int many = 1'000'000;
+    QByteArray lines;
+    for (int i = 0; i < many; ++i)
+        lines += "porada " + QByteArray::number(i) + '\n';
+    const EditorSession::Import import = session.readImport(userFile("wiele.txt", lines));
+    ASSERT_EQ(import.tips.size(), many);
+
+    // Room beside what the process maps now: for the window and three quarters of the
+    // many rows, or for less than the window.
+    const auto withRoom = [](rlim_t room, const auto& step) {
+        const AddressSpaceLimitKept kept;
+        limitAddressSpaceToMore(room);
+        return step();
+    };
+    const rlim_t forFewRows =
+        TipListRoom::need(0) + (TipListRoom::need(many) - TipListRoom::need(0)) * 3 / 4;
+    const rlim_t forNoRow = TipListRoom::need(0) / 2;
+    const QString noMemory = QStringLiteral("Brak pamięci.");
+    const auto texts = [&session] { return session.tips().model().stringList(); };
+    const QStringList two = {"a", "wpisana"};
+    QUndoStack& stack = session.edits().stack();
+
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.bringIn(import); }).problem,
+              "Nie udało się zaimportować porad.\n" + noMemory);
+    EXPECT_EQ(texts(), two);
+    EXPECT_EQ(stack.count(), 1);
+
+    ASSERT_EQ(session.bringIn(import).problem, std::nullopt);
+    ASSERT_EQ(session.undo().problem, std::nullopt);
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.redo(); }).problem, noMemory);
+    EXPECT_EQ(texts(), two);
+    ASSERT_EQ(session.redo().problem, std::nullopt);
+    EXPECT_EQ(texts().size(), many + 2);
+
+    session.edits().clear();
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.undo(); }).problem, noMemory);
+    EXPECT_EQ(texts(), QStringList());
+    EXPECT_TRUE(stack.canUndo());
+
+    EXPECT_EQ(withRoom(forNoRow, [&] { return session.add("mała"); }).problem, noMemory);
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.add("mała"); }).problem, std::nullopt);
+    EXPECT_EQ(texts(), QStringList{"mała"});
+    // Undoing the typed tip and the Clear, then redoing both, as there is room again.
+    ASSERT_EQ(session.undo().problem, std::nullopt);
+    ASSERT_EQ(session.undo().problem, std::nullopt);
+    EXPECT_EQ(texts().size(), many + 2);
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.redo(); }).problem, std::nullopt);
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.redo(); }).problem, std::nullopt);
+    EXPECT_EQ(texts(), QStringList{"mała"});
+#endif
 }
 
 // After an error the file stays as it is and the list goes to the recovery folder, as
