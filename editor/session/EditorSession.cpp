@@ -214,7 +214,8 @@ EditorSession::Saved EditorSession::save(const Choose& beforeReplacing, const Ch
         [&] { verdict = m_file->saveIfAllowed(m_tips->texts(), SavePolicy::Road::Attended); });
     if (!problem && verdict.answer != SavePolicy::Answer::Replace) {
         const QuitChoice choice = beforeReplacing(SaveMessages::replaceQuestion(
-            verdict.reason, m_file->loadProblem(), verdict.changedSince));
+            verdict.reason, m_file->loadProblem(), verdict.changedSince,
+            m_file->charactersLost(m_tips->texts())));
         if (choice != QuitChoice::Save)
             return {choice, QString()};
         problem = failing([&] { m_file->replace(m_tips->texts()); });

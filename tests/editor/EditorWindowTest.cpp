@@ -1054,17 +1054,37 @@ namespace {
 
 // A tip file a text editor saved as UTF-8: read with the right letters, said once at
 // start, and saved in Windows-1250 as always, the characters it lacks as "?".
-TEST_F(EditorWindowTest, ATipFileSavedAsUtf8IsToldOfAndSavedInWindows1250)
+// A tip file in UTF-8 is told of at start, and saved in Windows-1250; a character it
+// cannot hold becomes "?" only once the user says so on leaving: otherwise the file
+// keeps its own bytes.
+TEST_F(EditorWindowTest, ATipFileSavedAsUtf8IsToldOfAndSavedInWindows1250OnTheUsersWord)
 {
-    start(QString("\"Żółw idzie\"\r\n\"Znak 語\"\r\n").toUtf8());
-    EXPECT_EQ(tips(), QStringList({"Żółw idzie", "Znak 語"}));
-    ASSERT_EQ(m_dialogs->asked.size(), 1);
-    EXPECT_TRUE(m_dialogs->asked[0].contains("UTF-8")) << m_dialogs->asked[0].toStdString();
-    EXPECT_TRUE(m_dialogs->asked[0].contains("Windows-1250"));
-    EXPECT_TRUE(m_dialogs->asked[0].endsWith("語")) << m_dialogs->asked[0].toStdString();
-    EXPECT_TRUE(m_window->close());
-    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"\xaf\xf3\xb3w idzie\"\r\n\"Znak ?\"\r\n");
-    EXPECT_EQ(m_dialogs->asked.size(), 1);
+    using Choice = EditorDialogs::QuitChoice;
+    const QByteArray utf8 = QString("\"Żółw idzie\"\r\n\"Znak 語\"\r\n").toUtf8();
+    const struct {
+        Choice answer;
+        bool closes;
+        QByteArray file;
+    } cases[] = {
+        {Choice::Stay, false, utf8},
+        {Choice::QuitWithoutSaving, true, utf8},
+        {Choice::Save, true, "\"\xaf\xf3\xb3w idzie\"\r\n\"Znak ?\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        start(utf8);
+        EXPECT_EQ(tips(), QStringList({"Żółw idzie", "Znak 語"}));
+        ASSERT_EQ(m_dialogs->asked.size(), 1);
+        EXPECT_TRUE(m_dialogs->asked[0].contains("UTF-8")) << m_dialogs->asked[0].toStdString();
+        EXPECT_TRUE(m_dialogs->asked[0].contains("Windows-1250"));
+        EXPECT_TRUE(m_dialogs->asked[0].endsWith("語")) << m_dialogs->asked[0].toStdString();
+        m_dialogs->choices = {c.answer};
+        EXPECT_EQ(m_window->close(), c.closes);
+        ASSERT_EQ(m_dialogs->asked.size(), 2);
+        EXPECT_TRUE(m_dialogs->asked[1].startsWith("replace: "))
+            << m_dialogs->asked[1].toStdString();
+        EXPECT_TRUE(m_dialogs->asked[1].contains(":\n語\n")) << m_dialogs->asked[1].toStdString();
+        EXPECT_EQ(m_folder.read("zevodu.dat"), c.file);
+    }
 }
 
 } // namespace

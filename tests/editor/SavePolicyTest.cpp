@@ -82,6 +82,56 @@ TEST(SavePolicyTest, AGuardAgainstWritingAsksOrKeepsBothAndIsNamed)
     }
 }
 
+// Characters read from the file that the list would write as "?" are a reason of
+// their own, named after the others: a guard, a file not read whole or changed since
+// says more, and a file that is gone has nothing left to lose.
+TEST(SavePolicyTest, CharactersThatWouldBecomeQuestionMarksAskOrKeepBoth)
+{
+    using Road = SavePolicy::Road;
+    using Now = SavePolicy::FileNow;
+    using Answer = SavePolicy::Answer;
+    using Reason = SavePolicy::Reason;
+    using Guard = SavePolicy::Guard;
+    struct Case {
+        Road road;
+        Now file;
+        bool readWhole;
+        Guard guard;
+        Answer answer;
+        Reason reason;
+    };
+    const Case cases[] = {
+        {Road::Attended, Now::AsKnown, true, Guard::None, Answer::Ask, Reason::LosesCharacters},
+        {Road::Unattended, Now::AsKnown, true, Guard::None, Answer::KeepBoth,
+         Reason::LosesCharacters},
+        {Road::Attended, Now::Changed, true, Guard::None, Answer::Ask, Reason::ChangedSince},
+        {Road::Attended, Now::AsKnown, false, Guard::None, Answer::Ask, Reason::NotReadWhole},
+        {Road::Unattended, Now::AsKnown, true, Guard::Protected, Answer::KeepBoth,
+         Reason::WriteProtected},
+        {Road::Unattended, Now::Missing, true, Guard::None, Answer::Replace, Reason::None},
+    };
+    for (const Case& c : cases) {
+        const SavePolicy::Verdict verdict =
+            SavePolicy::decide(c.road, c.file, c.readWhole, c.guard, true);
+        const int row = static_cast<int>(&c - cases);
+        EXPECT_EQ(verdict.answer, c.answer) << "row " << row;
+        EXPECT_EQ(verdict.reason, c.reason) << "row " << row;
+    }
+    // The question names the characters, also where another reason comes first.
+    for (const Reason reason : {Reason::LosesCharacters, Reason::ChangedSince, Reason::NotReadWhole,
+                                Reason::WriteProtected}) {
+        const QString question =
+            SaveMessages::replaceQuestion(reason, QStringLiteral("Wiersz 3."), false, "→✓");
+        EXPECT_TRUE(question.contains("Windows-1250, ")) << question.toStdString();
+        EXPECT_TRUE(question.contains(":\n→✓")) << question.toStdString();
+        EXPECT_TRUE(question.contains("„?”")) << question.toStdString();
+    }
+    EXPECT_FALSE(
+        SaveMessages::replaceQuestion(Reason::ChangedSince, std::nullopt).contains("Windows-1250"));
+    EXPECT_EQ(SaveMessages::cause(Reason::LosesCharacters),
+              "plik „zevodu.dat” ma znaki, których nie da się zapisać w kodowaniu Windows-1250");
+}
+
 // The question before replacing names why; a guard against writing is named first, and
 // what the start could not read is still told beside it.
 TEST(SavePolicyTest, TheQuestionNamesItsReasonAndWhatWasNotRead)
