@@ -80,23 +80,23 @@ EditorSession::Change EditorSession::add(const QString& typed)
 
 EditorSession::Change EditorSession::undo()
 {
-    QUndoStack& stack = m_edits.stack();
-    if (!stack.canUndo())
-        return {};
-    if (!hasRoomFor(m_lengthAt[std::size_t(stack.index()) - 1] - m_tips->count()))
-        return {{}, SaveMessages::noMemory()};
-    stack.undo();
-    return {};
+    return stepThroughChanges(-1);
 }
 
 EditorSession::Change EditorSession::redo()
 {
+    return stepThroughChanges(+1);
+}
+
+EditorSession::Change EditorSession::stepThroughChanges(int step)
+{
     QUndoStack& stack = m_edits.stack();
-    if (!stack.canRedo())
+    const int index = stack.index() + step;
+    if (index < 0 || index > stack.count())
         return {};
-    if (!hasRoomFor(m_lengthAt[std::size_t(stack.index()) + 1] - m_tips->count()))
+    if (!hasRoomFor(m_lengthAt[std::size_t(index)] - m_tips->count()))
         return {{}, SaveMessages::noMemory()};
-    stack.redo();
+    stack.setIndex(index);
     return {};
 }
 

@@ -158,6 +158,8 @@ private:
     // Once in a run, when a tip lands where the viewer never shows it: what to say of
     // it; else nothing.
     QString viewerLimitNotice(int row);
+    // Undoes (step -1) or redoes (+1) one change, where its tips fit.
+    Change stepThroughChanges(int step);
     // Whether the list box has room for that many tips more (none where it is not more).
     bool hasRoomFor(qsizetype more) const;
     // Notes the list's length at that index of the undo stack.
