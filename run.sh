@@ -19,4 +19,13 @@ END
 fi
 scripts/setup.sh build
 scripts/build.sh programs
+# An install keeps its own tips beside its own programs; this starts the build's copy.
+installed=$(readlink -e "${HOME:-/nonexistent}/.local/bin/$program" 2>/dev/null || true)
+if [[ -n $installed && -x $installed ]]; then
+  cat >&2 <<END
+run.sh: this starts the build's own copy, $PWD/build/bin/$program, with the tips of
+$PWD/build/bin/zevodu.dat. The install in ${installed%/*} keeps its own tips in
+${installed%/*}/zevodu.dat: start it from the menu, or as $installed.
+END
+fi
 exec build/bin/"$program"

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The editor's start and save on large tip files, the viewer's load of a small and a
-// huge file, and finding in the editor's list of a million tips (the time from a key
+// huge file, finding in the editor's list of a million tips (the time from a key
 // typed into the find field to the list showing what it found: the count set, the list
-// laid out and painted), in process on the offscreen platform.
+// laid out and painted), the step that takes the viewer's hundred to the end of such a
+// list, and counting the tips an import brings that the list holds already, in process
+// on the offscreen platform.
 #include "BenchFiles.h"
 #include "DataFileNames.h"
 #include "EditorDialogs.h"
 #include "EditorSession.h"
 #include "ProgramFolder.h"
 #include "RecordWriter.h"
+#include "RepeatedTips.h"
 #include "SeededRandom.h"
 #include "ShownText.h"
 #include "TipDeck.h"
@@ -93,16 +96,20 @@ public:
     {}
     std::optional<QString> askImportFile(QWidget*) override { return m_path; }
     void showProblem(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    RepeatedChoice askAboutRepeated(QWidget*, const QString&) override
+    {
+        return RepeatedChoice::LeaveOut;
+    }
 
 private:
     QString m_path;
 };
 
-// Ctrl+I on a window that holds the sample, to the list having shown the tips brought
+// Ctrl+I on a window that holds the tip file, to the list having shown the tips brought
 // in; then, for undoImport, the undo and the redo of that import.
-void import(benchmark::State& state, const QString& file, bool undoToo)
+void import(benchmark::State& state, const QString& held, const QString& file, bool undoToo)
 {
-    const QString folder = programFolderWith(sampleFile());
+    const QString folder = programFolderWith(held);
     int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -146,17 +153,49 @@ void import(benchmark::State& state, const QString& file, bool undoToo)
 
 void importLines(benchmark::State& state)
 {
-    import(state, BenchFiles::textFile(int(state.range(0))), false);
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0))), false);
 }
 
 void importFortunes(benchmark::State& state)
 {
-    import(state, BenchFiles::textFile(int(state.range(0)), true), false);
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0)), true), false);
 }
 
 void undoImport(benchmark::State& state)
 {
-    import(state, BenchFiles::textFile(int(state.range(0))), true);
+    import(state, sampleFile(), BenchFiles::textFile(int(state.range(0))), true);
+}
+
+// Ctrl+I of a file of N lines into a window holding the same N tips: every tip is
+// counted as held already and left out, on the one question.
+void importRepeated(benchmark::State& state)
+{
+    const int tips = int(state.range(0));
+    import(state, BenchFiles::tipFile(tips), BenchFiles::textFile(tips), false);
+}
+
+// The tips an import brings that the list holds already, counted: a list of N and M
+// tips brought, the first M of the list's own (all held) or M others (none held).
+void repeatedTips(benchmark::State& state)
+{
+    const auto tips = [](int count, int from) {
+        QStringList texts;
+        texts.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            texts << QStringLiteral("Porada numer %1: zażółć gęślą jaźń, póki czas").arg(i);
+        return texts;
+    };
+    const int listed = int(state.range(0));
+    const int brought = int(state.range(1));
+    const QStringList list = tips(listed, 0);
+    const QStringList incoming = tips(brought, state.range(2) ? 0 : listed);
+    qsizetype held = 0;
+    for (auto _ : state) {
+        const RepeatedTips repeated(list, incoming);
+        held = repeated.count();
+        benchmark::DoNotOptimize(repeated.others().size());
+    }
+    state.counters["held"] = double(held);
 }
 
 void viewerLoad(benchmark::State& state)
@@ -183,10 +222,10 @@ void press(QWidget* widget, const QString& text)
     QApplication::sendEvent(widget, &up);
 }
 
-// One editor window on a million tips, kept for every benchmark: loading it takes
-// seconds, and what is measured is finding in it.
-struct Editor {
-    Editor()
+// An editor window on a million tips: loading it takes seconds, so each kind is made once
+// and kept for every benchmark that measures something in it.
+struct MillionTips {
+    MillionTips()
     {
         QFile::copy(BenchFiles::tipFile(tipsToFindIn),
                     QDir(folder.path()).filePath(DataFileNames::tips));
@@ -196,13 +235,40 @@ struct Editor {
         window->show();
         QApplication::processEvents();
         list = window->findChild<QListView*>(QStringLiteral("List1"));
-        for (QAction* action : list->actions()) {
-            if (action->text() == QStringLiteral("Znajdź…"))
-                action->trigger();
+        if (!list)
+            qFatal("The editor window has no list named List1.");
+    }
+    // The action of the list's context menu with that text.
+    QAction* action(const QString& text) const
+    {
+        for (QAction* candidate : list->actions()) {
+            if (candidate->text() == text)
+                return candidate;
         }
+        qFatal("The editor's list has no action \"%s\".", qPrintable(text));
+    }
+    // Takes the action, then waits until the list has shown what it did.
+    void take(QAction* action)
+    {
+        action->trigger();
+        QApplication::processEvents();
+        list->viewport()->repaint();
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<EditorSession> session;
+    std::unique_ptr<Tomvir> window;
+    QListView* list = nullptr;
+};
+
+// The window with its find field open: what is measured is finding in it.
+struct Editor : MillionTips {
+    Editor()
+    {
+        take(action(QStringLiteral("Znajdź…")));
         field = window->findChild<QLineEdit*>(QStringLiteral("FindField"));
-        if (!list || !field)
-            qFatal("The editor window has no list named List1 or no find field named FindField.");
+        if (!field)
+            qFatal("The editor window has no find field named FindField.");
     }
     // Types the key and waits until the list has shown the result.
     void type(QChar key)
@@ -212,15 +278,38 @@ struct Editor {
         list->viewport()->repaint();
     }
 
-    QTemporaryDir folder;
-    std::unique_ptr<EditorSession> session;
-    std::unique_ptr<Tomvir> window;
     QLineEdit* field = nullptr;
-    QListView* list = nullptr;
 };
 
 // Made by the first benchmark that needs it, gone before the application is.
 std::unique_ptr<Editor> shared;
+std::unique_ptr<MillionTips> sharedList;
+
+// Ctrl+R on a million tips, from the key to the list having shown its new top and the
+// line under it; range 1 times its undo instead ("Cofnij"), the step taken untimed.
+void viewersTipsToEnd(benchmark::State& state)
+{
+    if (!sharedList)
+        sharedList = std::make_unique<MillionTips>();
+    MillionTips& w = *sharedList;
+    QAction* const step = w.action(QStringLiteral("Przenieś pierwsze 100 na koniec"));
+    QAction* const undo = w.action(QStringLiteral("Cofnij"));
+    const bool undoing = state.range(0) == 1;
+    for (auto _ : state) {
+        if (undoing) {
+            state.PauseTiming();
+            w.take(step);
+            state.ResumeTiming();
+            w.take(undo);
+        } else {
+            w.take(step);
+            state.PauseTiming();
+            w.take(undo);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["tips"] = w.session->tips().count();
+}
 
 Editor& editor()
 {
@@ -283,6 +372,13 @@ BENCHMARK(editorLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(importLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(importFortunes)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoImport)->Arg(150000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importRepeated)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(repeatedTips)
+    ->Args({1000000, 1000000, 1})
+    ->Args({1000000, 1000, 0})
+    ->Args({100000, 100000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(viewersTipsToEnd)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(viewerLoad)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(everyTip)->DenseRange(1, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(fewTips)->DenseRange(1, 12)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -297,5 +393,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     shared.reset();
+    sharedList.reset();
     return 0;
 }

@@ -15,15 +15,16 @@ head -c 4096 "$SAMPLE_TIPS" | awk 'BEGIN {RS = "\r\n"} NR == 1 {for (i = 0; i < 
   >"$WORK/one-tip.dat"
 
 declare -A count
-for run in "floor|Floor|Escape|" "floor-text|Floor|Escape|--text" \
+for run in "floor|Floor|Escape|" "floor-text|Floor|Escape|--text" "floor-faces|Floor|Escape|--faces" \
   "zevodu|Tomvir \\.\\.\\.|Escape|" "zavuvar|Zavuvar Tomvir|click:260 156|"; do
   IFS='|' read -r name title key argument <<<"$run"
   cp "$WORK/one-tip.dat" "$PROGRAM_FOLDER/zevodu.dat"
-  count[$name]=$(instructions "${name%-text}" "$title" "$key" "$argument")
+  count[$name]=$(instructions "${name%%-*}" "$title" "$key" "$argument")
 done
-printf '%-10s %14s %8s %12s\n' program instructions "/ floor" "/ floor-text"
-for name in floor floor-text zevodu zavuvar; do
-  printf '%-10s %14s %8.2f %12.2f\n' "$name" "${count[$name]}" \
+printf '%-12s %14s %8s %12s %13s\n' program instructions "/ floor" "/ floor-text" "/ floor-faces"
+for name in floor floor-text floor-faces zevodu zavuvar; do
+  printf '%-12s %14s %8.2f %12.2f %13.3f\n' "$name" "${count[$name]}" \
     "$(echo "${count[$name]} / ${count[floor]}" | bc -l)" \
-    "$(echo "${count[$name]} / ${count[floor-text]}" | bc -l)"
+    "$(echo "${count[$name]} / ${count[floor-text]}" | bc -l)" \
+    "$(echo "${count[$name]} / ${count[floor-faces]}" | bc -l)"
 done

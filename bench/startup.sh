@@ -11,7 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 runs=${RUNS:-20}
 export SETTLE=0.2
-programs=(floor floor-text zevodu zavuvar)
+programs=(floor floor-text floor-faces zevodu zavuvar)
 if [[ -n "${BEFORE:-}" ]]; then
   for program in zevodu zavuvar; do
     cp "$BEFORE/bin/$program" "$PROGRAM_FOLDER/$program-before"
@@ -22,6 +22,7 @@ fi
 for ((i = 0; i < runs; i++)); do
   measure floor "Floor" Escape >>"$WORK/floor"
   measure floor "Floor" Escape --text >>"$WORK/floor-text"
+  measure floor "Floor" Escape --faces >>"$WORK/floor-faces"
   measure zevodu "Tomvir \\.\\.\\." Escape >>"$WORK/zevodu"
   measure zavuvar "Zavuvar Tomvir" alt+k >>"$WORK/zavuvar"
   if [[ -n "${BEFORE:-}" ]]; then

@@ -22,6 +22,10 @@ case "${WM:-}" in
     ;;
   *) fail "WM may be empty or openbox, not $WM" ;;
 esac
+# The first key and the first pointer move sent through the X test extension switch the
+# server's keyboard and pointer to its own, and the program running then reads its key
+# map and devices again (0.6 M instructions): one of each before any program starts.
+x xdotool key shift mousemove 1 1
 install_programs zevodu zavuvar
 cp "$build/bench/floor" "$PROGRAM_FOLDER/"
 cp "$SAMPLE_TIPS" "$SAMPLE_SETTINGS" "$PROGRAM_FOLDER/"

@@ -4,6 +4,21 @@
 #include <QCoreApplication>
 #include <cstring>
 
+namespace {
+
+struct KeyName {
+    const char* qt;
+    const char* ours;
+};
+
+// Qt's name of each key, and the one the manual pages use.
+constexpr KeyName names[] = {
+    {"Return", "Enter"}, {"Del", "Delete"}, {"Home", "Home"}, {"End", "End"},
+    {"Up", "Góra"},      {"Down", "Dół"},   {"PgUp", "PgUp"}, {"PgDown", "PgDown"},
+};
+
+} // namespace
+
 KeyNames* KeyNames::install()
 {
     auto* names = new KeyNames(QCoreApplication::instance());
@@ -15,9 +30,9 @@ QString KeyNames::translate(const char* context, const char* sourceText, const c
 {
     if (std::strcmp(context, "QShortcut") != 0)
         return QString();
-    if (std::strcmp(sourceText, "Return") == 0)
-        return QStringLiteral("Enter");
-    if (std::strcmp(sourceText, "Del") == 0)
-        return QStringLiteral("Delete");
+    for (const KeyName& name : names) {
+        if (std::strcmp(sourceText, name.qt) == 0)
+            return QString::fromUtf8(name.ours);
+    }
     return QString();
 }

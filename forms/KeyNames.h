@@ -3,8 +3,10 @@
 
 #include <QTranslator>
 
-// The names menus give keys, as the programs' manual pages give them: "Enter" for the
-// key Qt calls Return, "Delete" for Del. Every other text is left to the translators
+// The names menus give keys, as the programs' manual pages give them, whether or not
+// Qt's own Polish catalogue is there: "Enter" for the key Qt calls Return, "Delete" for
+// Del, "Home" and "End" as the keys say (the catalogue's "Katalog domowy" is a folder),
+// "Góra" and "Dół" for the arrows. Every other text is left to the translators
 // installed before it.
 class KeyNames : public QTranslator {
     Q_OBJECT

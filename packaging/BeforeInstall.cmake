@@ -11,7 +11,7 @@ if(NOT "$ENV{DESTDIR}" STREQUAL "")
     return()
 endif()
 # The installer's own words reach the terminal unwrapped.
-execute_process(COMMAND sh "${zevodu_installer}" --check "${CMAKE_INSTALL_PREFIX}"
+execute_process(COMMAND sh "${zevodu_installer}" --check "${CMAKE_INSTALL_PREFIX}" OUTPUT_QUIET
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "The installer refused ${CMAKE_INSTALL_PREFIX}")

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Run by "cmake --install" after the files are in place: the installer, run on its own
 # folder, copies nothing but adds the missing data files, writes the menu entries, the
-# links and its manifest. Every file it writes goes into install_manifest.txt.
+# login entry, the links and its manifest. Every file it writes goes into
+# install_manifest.txt.
 cmake_policy(VERSION 3.25)
 if(NOT "$ENV{DESTDIR}" STREQUAL "")
     message(STATUS "DESTDIR set: run install.sh in the final folder for the data files and menu entries")
@@ -19,17 +20,25 @@ foreach(folder IN LISTS zevodu_folders_missing folders)
 endforeach()
 file(APPEND "${zevodu_folder}/share/zevodu/manifest" "${made}")
 
-execute_process(COMMAND sh "${zevodu_folder}/install.sh" "${zevodu_folder}"
+# Each file's line goes into install_manifest.txt, and to the terminal only where
+# CMAKE_INSTALL_MESSAGE asks for it; the rest of what the installer says is its summary.
+execute_process(COMMAND sh "${zevodu_folder}/install.sh" --verbose "${zevodu_folder}"
     OUTPUT_VARIABLE report RESULT_VARIABLE status)
-string(REPLACE "\n" ";" lines "${report}")
+string(REGEX MATCHALL "\n(installed|kept): [^\n]*" lines "\n${report}")
 foreach(line IN LISTS lines)
-    if(line MATCHES "^installed: (.*)$")
+    if(line MATCHES "^\ninstalled: (.*)$")
         list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_MATCH_1}")
-        message(STATUS "Installing: ${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^kept: (.*)$")
-        message(STATUS "Kept: ${CMAKE_MATCH_1}")
+        set(said "Installing: ${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^\nkept: (.*)$")
+        set(said "Kept: ${CMAKE_MATCH_1}")
+    endif()
+    if(NOT zevodu_install_message STREQUAL "NEVER")
+        message(STATUS "${said}")
     endif()
 endforeach()
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "install.sh failed")
 endif()
+string(REGEX REPLACE "\n(installed|kept): [^\n]*" "" summary "\n${report}")
+string(STRIP "${summary}" summary)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${summary}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The set-up scripts fail early and say what to do: ./run.sh without a display stops before
-# the set-up and the build; scripts/setup.sh for a user without root or sudo names the
+# the set-up and the build, and beside an install says which copy it starts;
+# scripts/setup.sh for a user without root or sudo names the
 # exact packages to install.
 # Usage: check-scripts.sh SOURCE_DIR
 set -euo pipefail
@@ -25,6 +26,26 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$work/tree/run.sh" 2>"$work/message" || statu
 [[ $status != 0 ]] || fail "run.sh without a display ended with status 0"
 [[ ! -e $work/ran-setup && ! -e $work/ran-build ]] || fail "run.sh without a display went on to the set-up or the build"
 grep -q 'xvfb-run ./run.sh' "$work/message" || fail "run.sh without a display does not say how to run it: $(cat "$work/message")"
+
+# run.sh with a display starts the build's copy; where an install exists, it says which
+# copy runs and whose tips it shows, naming the install's folder. Without one it says
+# nothing of the kind.
+mkdir -p "$work/tree/build/bin" "$work/home/opt/zevodu" "$work/home/.local/bin" "$work/bare"
+printf '#!/bin/sh\necho "the build'"'"'s viewer"\n' >"$work/tree/build/bin/zevodu"
+cp "$work/tree/build/bin/zevodu" "$work/home/opt/zevodu/zevodu"
+chmod +x "$work/tree/build/bin/zevodu" "$work/home/opt/zevodu/zevodu"
+ln -s "$work/home/opt/zevodu/zevodu" "$work/home/.local/bin/zevodu"
+for home in home bare; do
+  HOME=$work/$home DISPLAY=:99 "$work/tree/run.sh" >"$work/out" 2>"$work/message" ||
+    fail "run.sh with a stand-in build failed: $(cat "$work/message")"
+  grep -qx "the build's viewer" "$work/out" || fail "run.sh did not start the build's copy: $(cat "$work/out")"
+  if [[ $home == home ]]; then
+    tr '\n' ' ' <"$work/message" | grep -qF "the build's own copy, $work/tree/build/bin/zevodu, with the tips of $work/tree/build/bin/zevodu.dat. The install in $work/home/opt/zevodu keeps its own tips in $work/home/opt/zevodu/zevodu.dat" ||
+      fail "run.sh beside an install does not say which copy runs and whose tips it shows: $(cat "$work/message")"
+  else
+    [[ ! -s $work/message ]] || fail "run.sh without an install spoke of one: $(cat "$work/message")"
+  fi
+done
 
 # setup.sh as a user with neither root nor sudo, on a system where only cmake is installed.
 mkdir -p "$work/bin"

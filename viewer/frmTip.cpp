@@ -19,9 +19,11 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolTip>
 
 namespace {
 
@@ -113,6 +115,7 @@ void frmTip::createControls()
     Tipsy = label(Picture1, "Tipsy", QString(), twips(180, 840, 3255, 1635));
     Tipsy->setWordWrap(true);
     Tipsy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Tipsy->installEventFilter(this);
 
     cmdOK =
         place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", twips(4080, 120, 1215, 375));
@@ -272,15 +275,32 @@ void frmTip::ShowTip()
     Label3->setText(texts.number);
     Label5->setText(texts.count);
 
-    // A tip cut at the field's lower edge can still be read in its tooltip. A
-    // tooltip reads markup into any text that looks like it: a tip goes in escaped.
-    const bool cut = Tipsy->heightForWidth(Tipsy->width()) > Tipsy->height();
-    Tipsy->setToolTip(cut ? wrappedToolTip(shown) : QString());
-
     // Screen readers read the tip field by its name: give it the new tip and say so.
     Tipsy->setAccessibleName(shown);
     QAccessibleEvent changed(Tipsy, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+}
+
+bool frmTip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != Tipsy || event->type() != QEvent::ToolTip)
+        return QDialog::eventFilter(watched, event);
+    const QPoint place = static_cast<QHelpEvent*>(event)->globalPos();
+    RuntimeErrorReport::guard([this, &place] { showCutTipWhole(place); });
+    return true;
+}
+
+void frmTip::showCutTipWhole(const QPoint& place)
+{
+    // Whether the field cuts the tip is asked only here: laying the tip out to know it
+    // at every tip shown would do the work of its painting twice, for a tooltip most
+    // tips never show.
+    if (Tipsy->heightForWidth(Tipsy->width()) <= Tipsy->height()) {
+        QToolTip::hideText();
+        return;
+    }
+    // A tooltip reads markup into any text that looks like it: the tip goes in escaped.
+    QToolTip::showText(place, wrappedToolTip(Tipsy->text()), Tipsy);
 }
 
 void frmTip::copyTip()

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QCheckBox;
+class QEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -32,6 +33,10 @@ public:
     // The start-up sequence. False when an error ended it; it has been reported.
     bool Form_Load();
 
+protected:
+    // The tip field's tooltip: the whole tip where the field cuts it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void showNextTip();
     void showPreviousTip();
@@ -51,6 +56,9 @@ private:
     void storeState();
     // Shows the deck's tip on show, its number and the number of tips.
     void ShowTip();
+    // Shows the tip on show in a tooltip at the asked place if the field cuts it, and
+    // hides any tooltip if not.
+    void showCutTipWhole(const QPoint& place);
 
     ProgramFolder m_programFolder;
     std::unique_ptr<RandomSource> m_random;

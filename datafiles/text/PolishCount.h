@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Which form of a Polish noun goes with a number.
@@ -19,5 +20,14 @@ public:
     static constexpr Noun form(qsizetype count, Noun one, Noun few, Noun many)
     {
         return count == 1 ? one : isFew(count) ? few : many;
+    }
+    // The number as Polish text writes it: its thousands apart by a space that does not
+    // break, from 1 000 on (the locale's own rule groups only from 10 000).
+    static QString written(qsizetype number)
+    {
+        QString digits = QString::number(number);
+        for (qsizetype at = digits.size() - 3; at > (number < 0 ? 1 : 0); at -= 3)
+            digits.insert(at, QChar(0x00A0));
+        return digits;
     }
 };

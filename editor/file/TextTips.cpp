@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextTips.h"
 
+#include "Cp1250.h"
 #include "DataMessages.h"
 #include "FileSave.h"
 #include "RecordReader.h"
@@ -20,6 +21,8 @@ namespace {
 
 // The line that separates two entries of a fortune file.
 const QString fortuneSeparator = QStringLiteral("%");
+// A line break within a tip, as the tip file keeps it.
+const QString tipLineBreak = QStringLiteral("\r\n");
 
 // The line without the spaces around it; most lines have none, and are left as they are
 // without a call.
@@ -132,9 +135,10 @@ TextTips::Read TextTips::readFile(const QString& path)
     return read(RegularFile(path).readAll(), QFileInfo(path).fileName());
 }
 
-void TextTips::writeFile(const QString& path, const QStringList& tips, Form form)
+void TextTips::writeFile(const QString& path, const QStringList& tips, Form form,
+                         TextEncoding::Encoding encoding)
 {
-    const QByteArray bytes = write(tips, form);
+    const QByteArray bytes = write(tips, form, encoding);
     FileSave save(path, FileSave::Creation::ReplaceOrCreate, &RecoveryFolder::oldBytesKeeper());
     save.write(bytes.constData(), bytes.size());
     save.commit();
@@ -165,36 +169,53 @@ QStringList TextTips::fortunes(const std::vector<QStringView>& lines)
 {
     QStringList tips;
     QString entry;
+    // Empty lines within an entry are its own; those before or after it are not.
+    qsizetype emptyLines = 0;
     const auto endEntry = [&] {
         if (!entry.isEmpty())
             tips << entry;
         entry.clear();
+        emptyLines = 0;
     };
-    for (const QStringView words : lines) {
-        if (words == fortuneSeparator) {
+    for (const QStringView line : lines) {
+        if (line == fortuneSeparator) {
             endEntry();
-        } else if (!words.isEmpty()) {
-            if (!entry.isEmpty())
-                entry += u' ';
-            entry += words;
+        } else if (line.isEmpty()) {
+            ++emptyLines;
+        } else {
+            if (!entry.isEmpty()) {
+                for (qsizetype k = 0; k <= emptyLines; ++k)
+                    entry += tipLineBreak;
+            }
+            emptyLines = 0;
+            entry += line;
         }
     }
     endEntry();
     return tips;
 }
 
-QByteArray TextTips::write(const QStringList& tips, Form form)
+QByteArray TextTips::write(const QStringList& tips, Form form, TextEncoding::Encoding encoding)
 {
+    // Windows-1250 is the code page of the tip file and of the system it comes from,
+    // whose text files end their lines with CR LF.
+    const bool windows1250 = encoding == TextEncoding::Encoding::Windows1250;
+    const QString lineEnd = windows1250 ? tipLineBreak : QStringLiteral("\n");
     QString text;
     for (const QString& tip : tips) {
         if (form == Form::Fortune) {
             // Each entry ended by its line of "%", as the fortune files have it: a
             // single tip of several lines is then one entry, not lines.
-            text += TipText::forEditing(tip) + u'\n' + fortuneSeparator + u'\n';
+            QString entry = TipText::forEditing(tip);
+            if (windows1250)
+                entry.replace(u'\n', lineEnd);
+            text += entry + lineEnd + fortuneSeparator + lineEnd;
         } else {
-            text += TipText::onOneLine(tip) + u'\n';
+            text += TipText::onOneLine(tip) + lineEnd;
         }
     }
+    if (windows1250)
+        return Cp1250::encode(text);
     // Without a Polish letter, text can hold characters that read back as
     // Windows-1250; a byte order mark says it is UTF-8.
     const QByteArray bytes = text.toUtf8();

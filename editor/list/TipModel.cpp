@@ -99,11 +99,14 @@ bool TipModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int coun
     if (!beginMoveRows(QModelIndex(), sourceRow, sourceRow + count - 1, QModelIndex(),
                        destinationChild))
         return false;
-    const QStringList moved = m_texts.mid(sourceRow, count);
-    m_texts.remove(sourceRow, count);
-    const int to = destinationChild > sourceRow ? destinationChild - count : destinationChild;
-    for (int i = 0; i < count; ++i)
-        m_texts.insert(to + i, moved.at(i));
+    // The stretch between the old and the new place turned round in one pass: a hundred
+    // tips taken to the end of a million move no row twice.
+    const auto first = m_texts.begin() + sourceRow;
+    const auto last = first + count;
+    if (destinationChild > sourceRow)
+        std::rotate(first, last, m_texts.begin() + destinationChild);
+    else
+        std::rotate(m_texts.begin() + destinationChild, first, last);
     endMoveRows();
     return true;
 }

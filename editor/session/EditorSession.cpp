@@ -2,13 +2,13 @@
 #include "EditorSession.h"
 
 #include "RecordReader.h"
+#include "RepeatedTips.h"
 #include "RuntimeError.h"
 #include "SaveMessages.h"
 #include "SessionMessages.h"
 #include "TipFile.h"
 #include "TipList.h"
 #include "TipListRoom.h"
-#include "TipModel.h"
 #include "TipText.h"
 
 #include <QFileInfo>
@@ -75,7 +75,7 @@ EditorSession::Change EditorSession::add(const QString& typed)
     if (!hasRoomFor(1))
         return {{}, SaveMessages::noMemory()};
     m_edits.add(typed);
-    return {said({viewerLimitNotice(m_tips->count() - 1)}), std::nullopt};
+    return {{}, std::nullopt, m_tips->count() - 1};
 }
 
 EditorSession::Change EditorSession::undo()
@@ -96,8 +96,7 @@ EditorSession::Change EditorSession::stepThroughChanges(int step)
         return {};
     if (!hasRoomFor(m_lengthAt[std::size_t(index)] - m_tips->count()))
         return {{}, SaveMessages::noMemory()};
-    stack.setIndex(index);
-    return {};
+    return {{}, std::nullopt, step < 0 ? m_edits.undo() : m_edits.redo()};
 }
 
 EditorSession::Import EditorSession::readImport(const QString& path) const
@@ -160,20 +159,35 @@ QString EditorSession::importDeclined(const Import& import) const
     return SessionMessages::declined(import.name);
 }
 
-EditorSession::Change EditorSession::bringIn(const Import& import)
+EditorSession::Repeated EditorSession::repeated(const Import& import,
+                                                const QStringList& stored) const
 {
-    if (!hasRoomFor(import.tips.size()))
+    const RepeatedTips repeated(m_tips->texts(), stored);
+    if (repeated.count() == 0)
+        return {};
+    return {repeated.count(),
+            SessionMessages::repeatedQuestion(import.name, repeated.count(), stored.size()),
+            repeated.others(), SessionMessages::allRepeated(import.name)};
+}
+
+EditorSession::Change EditorSession::bringIn(const Import& import, const QStringList& stored,
+                                             qsizetype skipped)
+{
+    if (!hasRoomFor(stored.size()))
         return {{}, SessionMessages::failedImport(SaveMessages::noMemory())};
     const int row = m_tips->rowAfterSelected();
-    if (import.stored)
-        m_edits.insertStored(row, import.tips);
-    else
-        m_edits.insert(row, import.tips);
-    m_tips->select(row);
-    const qsizetype count = import.tips.size();
-    return {said({SessionMessages::imported(count, import.name), import.encodingNotice,
-                  viewerLimitNotice(row + int(count) - 1)}),
-            std::nullopt};
+    m_edits.insertStored(row, stored);
+    // The last one selected, so that the next import comes after this one whole.
+    m_tips->select(row + int(stored.size()) - 1);
+    return {said(imported(import, row, stored.size(), skipped)), std::nullopt, row};
+}
+
+QStringList EditorSession::imported(const Import& import, int row, qsizetype count,
+                                    qsizetype skipped) const
+{
+    return {SessionMessages::imported(count, import.name, row),
+            skipped > 0 ? SessionMessages::skippedRepeated(skipped) : QString(),
+            import.encodingNotice, viewerLimitNotice()};
 }
 
 std::optional<QString> EditorSession::exportRefusal(const QString& path) const
@@ -188,10 +202,11 @@ bool EditorSession::exportLosesLineBreaks(TextTips::Form form) const
     return form == TextTips::Form::Lines && TextTips::anyLineBreak(m_tips->texts());
 }
 
-EditorSession::Done EditorSession::exportTo(const QString& path, TextTips::Form form) const
+EditorSession::Done EditorSession::exportTo(const QString& path, TextTips::Form form,
+                                            TextEncoding::Encoding encoding) const
 {
     try {
-        TextTips::writeFile(path, m_tips->texts(), form);
+        TextTips::writeFile(path, m_tips->texts(), form, encoding);
     } catch (const RuntimeError& error) {
         return {false, SessionMessages::failedExport(error.message())};
     }
@@ -249,12 +264,9 @@ QString EditorSession::keepAfterError()
                                   : SaveMessages::endedOnError());
 }
 
-QString EditorSession::viewerLimitNotice(int row)
+QString EditorSession::viewerLimitNotice() const
 {
-    if (!TipModel::beyondViewer(row) || m_toldOfViewerLimit)
-        return QString();
-    m_toldOfViewerLimit = true;
-    return SessionMessages::beyondViewer(row);
+    return SessionMessages::beyondViewer(m_tips->count());
 }
 
 bool EditorSession::hasRoomFor(qsizetype more) const

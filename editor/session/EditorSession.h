@@ -68,11 +68,13 @@ public:
         QStringList notices;
         // Where the step was refused, the problem, for a box: the list is as it was.
         std::optional<QString> problem;
+        // The row of the tip the step concerns; -1 for none.
+        int row = -1;
     };
-    // Appends the typed tip as one change. Its notice, once in a run, says when the tip
-    // lands where the viewer never shows it.
+    // Appends the typed tip as one change; the row is its own.
     Change add(const QString& typed);
-    // Undoes or redoes the user's last change; nothing where there is none.
+    // Undoes the user's last change, or does again the last one undone, and selects the
+    // tip it concerns (TipEdits::undo()), whose row it gives; nothing where there is none.
     Change undo();
     Change redo();
 
@@ -103,9 +105,22 @@ public:
     Import readKeptList(const QString& path) const;
     // What the line says when the user brings nothing in after the question.
     QString importDeclined(const Import& import) const;
-    // Brings the tips of an import that may come in (Ready, or Ask after a yes) into the
-    // list as one change, after the selected tip, and selects the first of them.
-    Change bringIn(const Import& import);
+    struct Repeated {
+        // How many of the tips the list holds already, and the question that offers to
+        // leave them out; none where there are none.
+        qsizetype count = 0;
+        QString question;
+        // The tips without those; what the line says when none are left.
+        QStringList others;
+        QString noneLeft;
+    };
+    // Those of the import's tips, as the file will hold them, that the list holds already.
+    Repeated repeated(const Import& import, const QStringList& stored) const;
+    // Brings tips of an import that may come in (Ready, or Ask after a yes) into the list
+    // as one change, after the selected tip, and selects the last of them: stored, as the
+    // file will hold them, skipped of them left out for being there already. The row is
+    // the first of them.
+    Change bringIn(const Import& import, const QStringList& stored, qsizetype skipped);
 
     // Why the tips may not be exported to that file (a data file of the program, the
     // program's own files), as the box says it; nothing when they may.
@@ -117,8 +132,9 @@ public:
         bool done = false;
         QString text;
     };
-    // Writes the list to the file in that form.
-    Done exportTo(const QString& path, TextTips::Form form) const;
+    // Writes the list to the file in that form and encoding.
+    Done exportTo(const QString& path, TextTips::Form form,
+                  TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8) const;
 
     struct Saved {
         // Save when the file now holds the list; otherwise the user's answer.
@@ -151,13 +167,17 @@ public:
     // error; empty when the list was saved or given up before.
     QString keepAfterError();
 
+    // What to say of the tips past those the viewer shows, while the list has any; else
+    // nothing.
+    QString viewerLimitNotice() const;
+
 private:
     // The import's outcome, the tips read into it by reading(path, import), which
     // throws RuntimeError or std::bad_alloc where the file cannot be read.
     template <class Reading> static Import readWith(const QString& path, Reading reading);
-    // Once in a run, when a tip lands where the viewer never shows it: what to say of
-    // it; else nothing.
-    QString viewerLimitNotice(int row);
+    // What the line says once count of the import's tips are in the list from that row
+    // on, skipped of them left out for being there already.
+    QStringList imported(const Import& import, int row, qsizetype count, qsizetype skipped) const;
     // Undoes (step -1) or redoes (+1) one change, where its tips fit.
     Change stepThroughChanges(int step);
     // Whether the list box has room for that many tips more (none where it is not more).
@@ -174,5 +194,4 @@ private:
     TipEdits m_edits;
     QMetaObject::Connection m_noteLengths;
     EditorEnd m_end;
-    bool m_toldOfViewerLimit = false;
 };

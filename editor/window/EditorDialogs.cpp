@@ -2,6 +2,7 @@
 #include "EditorDialogs.h"
 
 #include "PlainMessageBox.h"
+#include "RuntimeErrorReport.h"
 #include "TipEditDialog.h"
 #include "TipText.h"
 
@@ -12,9 +13,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <array>
 #include <limits>
 
 namespace {
+
+// Characters of the add dialog's line: a saying of one sentence fits in it.
+constexpr int sentenceColumns = 70;
 
 QString windowTitle()
 {
@@ -51,9 +56,13 @@ std::optional<QString> askText(QWidget* parent, const QString& title, const QStr
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title);
     dialog.setLabelText(QStringLiteral("Wpisz tutaj text Tomvir"));
-    // A line cut at its default length would cut a long tip, opened or pasted.
-    if (auto* line = dialog.findChild<QLineEdit*>())
+    if (auto* line = dialog.findChild<QLineEdit*>()) {
+        // A line cut at its default length would cut a long tip, opened or pasted.
         line->setMaxLength(std::numeric_limits<int>::max());
+        // A sentence in sight at any font size: one that scrolls away while it is typed
+        // cannot be read over.
+        line->setMinimumWidth(line->fontMetrics().averageCharWidth() * sentenceColumns);
+    }
     dialog.setTextValue(current);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -61,6 +70,50 @@ std::optional<QString> askText(QWidget* parent, const QString& title, const QStr
 }
 
 using QuitChoice = EditorDialogs::QuitChoice;
+
+struct ExportForm {
+    QString filter;
+    TextTips::Form form;
+    TextEncoding::Encoding encoding;
+};
+
+// The last one a form is taken for where the dialog names no other.
+const std::array<ExportForm, 3>& exportForms()
+{
+    static const std::array<ExportForm, 3> forms = {{
+        {QStringLiteral("Jedna porada w wierszu, UTF-8 (*.txt)"), TextTips::Form::Lines,
+         TextEncoding::Encoding::Utf8},
+        {QStringLiteral("Jedna porada w wierszu, Windows-1250 (*.txt)"), TextTips::Form::Lines,
+         TextEncoding::Encoding::Windows1250},
+        {QStringLiteral("Plik fortune, UTF-8 (*)"), TextTips::Form::Fortune,
+         TextEncoding::Encoding::Utf8},
+    }};
+    return forms;
+}
+
+const ExportForm& exportFormOf(const QString& filter)
+{
+    for (const ExportForm& form : exportForms()) {
+        if (form.filter == filter)
+            return form;
+    }
+    return exportForms().front();
+}
+
+// The file name for that form: a fortune file has no ".txt", a file of lines has it
+// where the name has no other extension.
+QString nameInForm(const QString& name, TextTips::Form form)
+{
+    const QString txt = QStringLiteral(".txt");
+    QString base = name;
+    if (base.endsWith(txt, Qt::CaseInsensitive))
+        base.chop(txt.size());
+    if (base.isEmpty())
+        base = QStringLiteral("porady");
+    if (form == TextTips::Form::Fortune || !QFileInfo(base).suffix().isEmpty())
+        return base;
+    return base + txt;
+}
 
 const auto replaceChoice = [] {
     return Choice<QuitChoice>{QStringLiteral("&Zastąp plik"), QMessageBox::AcceptRole,
@@ -110,11 +163,28 @@ bool EditorDialogs::acceptUnstorableImport(QWidget* parent, const QString& quest
                      false);
 }
 
+EditorDialogs::RepeatedChoice EditorDialogs::askAboutRepeated(QWidget* parent,
+                                                              const QString& question)
+{
+    return ask<RepeatedChoice>(
+        parent, question,
+        {{QStringLiteral("&Nie importuj"), QMessageBox::RejectRole, RepeatedChoice::ImportNothing},
+         {QStringLiteral("Importuj &wszystkie"), QMessageBox::ActionRole,
+          RepeatedChoice::ImportAll},
+         {QStringLiteral("&Pomiń powtórzone"), QMessageBox::AcceptRole, RepeatedChoice::LeaveOut}},
+        RepeatedChoice::ImportNothing);
+}
+
 QString EditorDialogs::startFolder() const
 {
     // The user's own folder at first: the program folder, current while the editor
     // runs, is the programs' place, not the user's files'.
     return m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
+}
+
+void EditorDialogs::rememberFolderOf(const QString& path)
+{
+    m_lastFolder = QFileInfo(path).absolutePath();
 }
 
 std::optional<QString> EditorDialogs::askImportFile(QWidget* parent)
@@ -129,18 +199,30 @@ std::optional<QString> EditorDialogs::askImportFile(QWidget* parent)
 
 std::optional<EditorDialogs::ExportFile> EditorDialogs::askExportFile(QWidget* parent)
 {
-    const QString lines = QStringLiteral("Jedna porada w wierszu, UTF-8 (*.txt)");
-    const QString fortune = QStringLiteral("Plik fortune, UTF-8 (*)");
-    QFileDialog dialog(parent, QStringLiteral("Eksportuj porady"),
-                       QDir(startFolder()).filePath(QStringLiteral("porady.txt")),
-                       lines + QStringLiteral(";;") + fortune);
+    QStringList filters;
+    for (const ExportForm& form : exportForms())
+        filters << form.filter;
+    // The folder and the name apart: a path to a file not there yet is no folder some
+    // file dialogs open in.
+    QFileDialog dialog(parent, QStringLiteral("Eksportuj porady"), startFolder(),
+                       filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(nameInForm(QString(), exportForms().front().form));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            RuntimeErrorReport::guard([&] {
+                const QStringList chosen = dialog.selectedFiles();
+                const QFileInfo file(chosen.value(0));
+                const QString name = chosen.isEmpty() || file.isDir() ? QString() : file.fileName();
+                dialog.selectFile(nameInForm(name, exportFormOf(filter).form));
+            });
+        });
     const std::optional<QString> path = chooseFile(dialog);
     if (!path)
         return std::nullopt;
-    return ExportFile{*path, dialog.selectedNameFilter() == fortune ? TextTips::Form::Fortune
-                                                                    : TextTips::Form::Lines};
+    const ExportForm& chosen = exportFormOf(dialog.selectedNameFilter());
+    return ExportFile{*path, chosen.form, chosen.encoding};
 }
 
 std::optional<QString> EditorDialogs::chooseFile(QFileDialog& dialog)

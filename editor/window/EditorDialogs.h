@@ -14,6 +14,7 @@ class QWidget;
 class EditorDialogs {
 public:
     using QuitChoice = ::QuitChoice;
+    enum class RepeatedChoice { LeaveOut, ImportAll, ImportNothing };
 
     virtual ~EditorDialogs() = default;
 
@@ -27,17 +28,26 @@ public:
     // The same for an import: true to bring the tips in with those characters as "?",
     // false to bring nothing in. The question names the file and the tips.
     virtual bool acceptUnstorableImport(QWidget* parent, const QString& question);
+    // The question before an import of tips the list holds already: LeaveOut (the
+    // default), ImportAll or ImportNothing.
+    virtual RepeatedChoice askAboutRepeated(QWidget* parent, const QString& question);
     virtual void showAbout(QWidget* parent, const QString& text);
     // Where the file dialogs open: the folder of the file last imported or exported in
     // this run, at first the user's home.
     QString startFolder() const;
+    // A file brought in without the dialog (dropped onto the list): the next dialog
+    // opens in its folder too.
+    void rememberFolderOf(const QString& path);
     // The text file to bring tips in from; nothing on Cancel.
     virtual std::optional<QString> askImportFile(QWidget* parent);
     struct ExportFile {
         QString path;
         TextTips::Form form;
+        TextEncoding::Encoding encoding = TextEncoding::Encoding::Utf8;
     };
-    // The file to write the tips to, and its form; nothing on Cancel.
+    // The file to write the tips to, its form and its encoding; nothing on Cancel. The
+    // name offered at first, "porady.txt", follows the form chosen: a fortune file has
+    // no extension.
     virtual std::optional<ExportFile> askExportFile(QWidget* parent);
     // True to write the tips one a line although their line breaks become spaces; false
     // to go back.

@@ -4,15 +4,34 @@
 #include "RuntimeErrorReport.h"
 
 #include <QEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
+// Followed by the step's place among the steps.
 const QString stepLink = QStringLiteral("step");
 const QString wholeLink = QStringLiteral("whole");
 
-QString link(const QString& target, const QString& caption)
+// Text that every reader can tell from its ground: the contrast of body text in the
+// guidelines for accessible web content.
+constexpr double readableContrast = 4.5;
+
+double luminance(const QColor& colour)
 {
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, caption.toHtmlEscaped());
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+double contrast(const QColor& one, const QColor& other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 } // namespace
@@ -25,23 +44,39 @@ NoticeLabel::NoticeLabel(QWidget* parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::ToolTipBase);
-    setForegroundRole(QPalette::ToolTipText);
-    // A link in the theme's own link colour can be unreadable on the tool tip colours of
-    // a dark theme; underlined in the text's colour it stays readable and still a link.
-    QPalette colours = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Link, colours.color(group, QPalette::ToolTipText));
-        colours.setColor(group, QPalette::LinkVisited, colours.color(group, QPalette::ToolTipText));
-    }
-    setPalette(colours);
+    chooseColours();
     connect(this, &QLabel::linkActivated, this, &NoticeLabel::follow);
 }
 
-void NoticeLabel::tell(const QString& text, const QString& step)
+void NoticeLabel::chooseColours()
+{
+    // The tool tips' colours set a notice apart from the tip's text; where a theme made
+    // them hard to read, the list's own pair, which themes keep readable, takes over.
+    const QPalette& colours = palette();
+    const bool tipColoursRead = contrast(colours.color(QPalette::ToolTipBase),
+                                         colours.color(QPalette::ToolTipText)) >= readableContrast;
+    const QPalette::ColorRole ground = tipColoursRead ? QPalette::ToolTipBase : QPalette::Base;
+    const QPalette::ColorRole text = tipColoursRead ? QPalette::ToolTipText : QPalette::Text;
+    // Each new role tells the label of a change of palette, which brings it back here.
+    if (backgroundRole() != ground)
+        setBackgroundRole(ground);
+    if (foregroundRole() != text)
+        setForegroundRole(text);
+}
+
+QString NoticeLabel::link(const QString& target, const QString& caption) const
+{
+    // Rich text gives a link the application's link colour, whatever the label's
+    // palette: a dark theme's light blue on the notice's light ground cannot be read.
+    // Underlined in the text's own colour, a link stays readable and still a link.
+    return QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline\">%3</a>")
+        .arg(target, palette().color(foregroundRole()).name(), caption.toHtmlEscaped());
+}
+
+void NoticeLabel::tell(const QString& text, const QStringList& steps)
 {
     m_text = text;
-    m_step = step;
+    m_steps = steps;
     fit();
 }
 
@@ -54,7 +89,9 @@ void NoticeLabel::resizeEvent(QResizeEvent* event)
 void NoticeLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::PaletteChange)
+        chooseColours();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         RuntimeErrorReport::guard([this] { fit(); });
 }
 
@@ -87,17 +124,23 @@ bool NoticeLabel::fits(const QString& html)
 QString NoticeLabel::html(const QString& shown, bool cut) const
 {
     QString body = shown.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+    // A cut after a whole sentence needs no "…" of its own: the link says there is more.
     if (cut)
-        body += QStringLiteral("… ") + link(wholeLink, QStringLiteral("Więcej…"));
-    if (!m_step.isEmpty())
-        body += u' ' + link(stepLink, m_step);
+        body += (shown.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral("… ")) +
+                link(wholeLink, QStringLiteral("Więcej…"));
+    for (qsizetype step = 0; step < m_steps.size(); ++step)
+        body += u' ' + link(stepLink + QString::number(step), m_steps.at(step));
     return body;
 }
 
 void NoticeLabel::follow(const QString& target)
 {
-    if (target == stepLink)
-        emit stepTaken();
-    else if (target == wholeLink)
+    if (target == wholeLink) {
         emit wholeTextWanted(m_text);
+    } else if (target.startsWith(stepLink)) {
+        bool number = false;
+        const int step = target.mid(stepLink.size()).toInt(&number);
+        if (number && step >= 0 && step < m_steps.size())
+            emit stepTaken(step);
+    }
 }

@@ -7,11 +7,14 @@
 #include "FixedWindow.h"
 #include "NoticeLabel.h"
 #include "RuntimeErrorReport.h"
+#include "SessionMessages.h"
 #include "ShownText.h"
 #include "TipDelegate.h"
 #include "TipFinding.h"
 #include "TipListView.h"
+#include "TipModel.h"
 #include "Twips.h"
+#include "ViewerLimit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -104,9 +107,16 @@ void Tomvir::createControls()
     connect(List1, &QAbstractItemView::doubleClicked, this, &Tomvir::editTip);
     connect(List1, &TipListView::tipDropped, this, &Tomvir::moveDroppedTip);
     connect(List1, &TipListView::fileDropped, this, &Tomvir::importFile);
-    connect(m_notice, &NoticeLabel::stepTaken, this, &Tomvir::moveAddedTipToTop);
+    connect(m_notice, &NoticeLabel::stepTaken, this, &Tomvir::takeStep);
     connect(m_notice, &NoticeLabel::wholeTextWanted, this, [this](const QString& text) {
         RuntimeErrorReport::guard([this, &text] { m_dialogs->showNotice(this, text); });
+        List1->setFocus();
+    });
+    // A notice of a change is out of date once the list changed again or the change
+    // was undone: its link would undo something else.
+    connect(&m_edits.stack(), &QUndoStack::indexChanged, this, [this](int index) {
+        if (index != m_noticeIndex)
+            m_notice->hide();
     });
 }
 
@@ -136,14 +146,19 @@ void Tomvir::createActions()
     const Qt::ShortcutContext window = Qt::WindowShortcut;
     m_correctAction = makeAction(QStringLiteral("Popraw…"), {Qt::Key_Return, Qt::Key_Enter}, list,
                                  &Tomvir::editSelectedTip);
-    m_moveUpAction = makeAction(QStringLiteral("Przenieś wyżej"), {Qt::CTRL | Qt::Key_Up}, list,
+    // Moving a tip takes Alt with the keys that move the selection: Ctrl and Shift with
+    // them move it in any list.
+    m_moveUpAction = makeAction(QStringLiteral("Przenieś wyżej"), {Qt::ALT | Qt::Key_Up}, list,
                                 &Tomvir::moveTipUp);
-    m_moveDownAction = makeAction(QStringLiteral("Przenieś niżej"), {Qt::CTRL | Qt::Key_Down}, list,
+    m_moveDownAction = makeAction(QStringLiteral("Przenieś niżej"), {Qt::ALT | Qt::Key_Down}, list,
                                   &Tomvir::moveTipDown);
-    m_moveToTopAction = makeAction(QStringLiteral("Przenieś na początek"),
-                                   {Qt::CTRL | Qt::Key_Home}, list, &Tomvir::moveTipToTop);
-    m_moveToBottomAction = makeAction(QStringLiteral("Przenieś na koniec"),
-                                      {Qt::CTRL | Qt::Key_End}, list, &Tomvir::moveTipToBottom);
+    m_moveToTopAction = makeAction(QStringLiteral("Przenieś na początek"), {Qt::ALT | Qt::Key_Home},
+                                   list, &Tomvir::moveTipToTop);
+    m_moveToBottomAction = makeAction(QStringLiteral("Przenieś na koniec"), {Qt::ALT | Qt::Key_End},
+                                      list, &Tomvir::moveTipToBottom);
+    m_viewersTipsAction =
+        makeAction(QStringLiteral("Przenieś pierwsze %1 na koniec").arg(ViewerLimit::tips),
+                   {Qt::CTRL | Qt::Key_R}, window, &Tomvir::moveViewersTipsToEnd);
     m_deleteAction = makeAction(QStringLiteral("Usuń"), {Qt::Key_Delete}, list, &Tomvir::deleteTip);
     addSeparator();
     m_undoAction =
@@ -195,6 +210,7 @@ void Tomvir::updateActions()
     m_moveDownAction->setEnabled(row >= 0 && row < m_tips.count() - 1);
     m_moveToTopAction->setEnabled(row > 0);
     m_moveToBottomAction->setEnabled(row >= 0 && row < m_tips.count() - 1);
+    m_viewersTipsAction->setEnabled(m_tips.count() > ViewerLimit::tips);
     m_undoAction->setEnabled(m_edits.stack().canUndo());
     m_redoAction->setEnabled(m_edits.stack().canRedo());
 }
@@ -272,11 +288,17 @@ void Tomvir::addTip()
         if (refused(added))
             return;
         List1->scrollToBottom();
-        // The only thing said of a new tip is that the viewer never shows it.
-        const bool beyondViewer = !added.notices.isEmpty();
-        if (beyondViewer)
-            m_addedTip = m_tips.model().index(m_tips.count() - 1);
-        tell(added.notices, beyondViewer ? QStringLiteral("Przenieś ją na początek") : QString());
+        const int row = added.row;
+        if (!TipModel::beyondViewer(row))
+            return;
+        // Named by its number, first: the new tip is not the selected one.
+        m_addedTip = m_tips.model().index(row);
+        std::vector<Step> steps = {
+            {QStringLiteral("Przenieś ją na początek"), [this] { moveAddedTipToTop(); }}};
+        for (Step& step : viewerSteps())
+            steps.push_back(std::move(step));
+        tell({SessionMessages::addedBeyondViewer(row), m_session.viewerLimitNotice()},
+             std::move(steps));
     });
 }
 
@@ -287,21 +309,76 @@ void Tomvir::moveAddedTipToTop()
             return;
         endFinding();
         m_tips.select(m_addedTip.row());
-        m_edits.moveSelectedTo(0);
-        keepSelectedInView();
+        moveTipToTop();
     });
 }
 
-void Tomvir::tell(const QStringList& sentences, const QString& step)
+void Tomvir::moveViewersTipsToEnd()
+{
+    RuntimeErrorReport::guard([this] {
+        // The user looks at what the viewer will show now: the top of the whole list.
+        endFinding();
+        const int before = m_edits.stack().index();
+        m_edits.moveViewersTipsToEnd();
+        if (m_edits.stack().index() == before)
+            return;
+        keepSelectedInView();
+        tellChange({SessionMessages::viewersTipsMovedToEnd()});
+    });
+}
+
+void Tomvir::tell(const QStringList& sentences, std::vector<Step> steps)
 {
     QStringList said = sentences;
     said.removeAll(QString());
     const QString text = said.join(u' ');
     if (text.isEmpty())
         return;
+    QStringList captions;
+    for (const Step& step : steps)
+        captions << step.caption;
+    m_noticeSteps = std::move(steps);
+    m_noticeIndex = m_edits.stack().index();
     m_notice->show();
     m_notice->raise();
-    m_notice->tell(text, step);
+    m_notice->tell(text, captions);
+}
+
+void Tomvir::tellChange(const QStringList& sentences)
+{
+    std::vector<Step> steps = {{m_undoAction->text(), [this] { undo(); }}};
+    for (Step& step : viewerSteps())
+        steps.push_back(std::move(step));
+    tell(sentences + QStringList{m_session.viewerLimitNotice()}, std::move(steps));
+}
+
+std::vector<Tomvir::Step> Tomvir::viewerSteps()
+{
+    if (m_tips.count() <= ViewerLimit::tips)
+        return {};
+    return {{m_viewersTipsAction->text(), [this] { moveViewersTipsToEnd(); }}};
+}
+
+void Tomvir::takeStep(int step)
+{
+    RuntimeErrorReport::guard([this, step] {
+        // The step may tell anew, which replaces the steps.
+        const std::function<void()> take = m_noticeSteps.at(size_t(step)).take;
+        take();
+    });
+    // A link keeps the keyboard: the keys that act on the list would do nothing.
+    List1->setFocus();
+}
+
+void Tomvir::showConcerned(int row)
+{
+    if (row < 0)
+        return;
+    if (m_tips.selected() != row) {
+        endFinding();
+        m_tips.select(row);
+    }
+    keepSelectedInView();
 }
 
 bool Tomvir::refused(const EditorSession::Change& change)
@@ -337,7 +414,10 @@ void Tomvir::importTips()
 
 void Tomvir::importFile(const QString& path)
 {
-    RuntimeErrorReport::guard([this, path] { bringIn(m_session.readImport(path)); });
+    RuntimeErrorReport::guard([this, path] {
+        m_dialogs->rememberFolderOf(path);
+        bringIn(m_session.readImport(path));
+    });
 }
 
 void Tomvir::bringIn(const EditorSession::Import& import)
@@ -358,13 +438,36 @@ void Tomvir::bringIn(const EditorSession::Import& import)
     case EditorSession::Import::Kind::Ready:
         break;
     }
-    // The whole list takes them: the new tips are shown and selected there.
+    QStringList tips = import.stored ? import.tips : TipEdits::stored(import.tips);
+    const EditorSession::Repeated repeated = m_session.repeated(import, tips);
+    qsizetype skipped = 0;
+    if (repeated.count > 0) {
+        switch (m_dialogs->askAboutRepeated(this, repeated.question)) {
+        case EditorDialogs::RepeatedChoice::ImportNothing:
+            tell({m_session.importDeclined(import)});
+            return;
+        case EditorDialogs::RepeatedChoice::ImportAll:
+            break;
+        case EditorDialogs::RepeatedChoice::LeaveOut:
+            if (repeated.others.isEmpty()) {
+                tell({repeated.noneLeft});
+                return;
+            }
+            tips = repeated.others;
+            skipped = repeated.count;
+            break;
+        }
+    }
+    // The whole list takes them: the new tips are shown there, the last one selected,
+    // so that the next import comes after this one whole.
     endFinding();
-    const EditorSession::Change brought = m_session.bringIn(import);
+    const EditorSession::Change brought = m_session.bringIn(import, tips, skipped);
     if (refused(brought))
         return;
-    List1->scrollTo(List1->currentIndex());
-    tell(brought.notices);
+    List1->scrollTo(m_tips.shown().mapFromSource(m_tips.model().index(brought.row)),
+                    QAbstractItemView::PositionAtTop);
+    keepSelectedInView();
+    tellChange(brought.notices);
 }
 
 void Tomvir::exportTips()
@@ -380,7 +483,8 @@ void Tomvir::exportTips()
         if (m_session.exportLosesLineBreaks(file->form) &&
             !m_dialogs->acceptLineBreaksAsSpaces(this))
             return;
-        const EditorSession::Done exported = m_session.exportTo(file->path, file->form);
+        const EditorSession::Done exported =
+            m_session.exportTo(file->path, file->form, file->encoding);
         if (exported.done)
             tell({exported.text});
         else
@@ -429,36 +533,65 @@ void Tomvir::moveTipToBottom()
 void Tomvir::moveSelectedTip(const std::function<int()>& target)
 {
     RuntimeErrorReport::guard([&] {
-        if (m_tips.selected() < 0)
+        const int from = m_tips.selected();
+        if (from < 0)
             return;
+        const int before = m_edits.stack().index();
         m_edits.moveSelectedTo(target());
         keepSelectedInView();
+        if (m_edits.stack().index() != before)
+            tellChange({SessionMessages::moved(from, m_tips.selected())});
     });
 }
 
 void Tomvir::moveDroppedTip(int from, int to)
 {
-    RuntimeErrorReport::guard([this, from, to] { m_edits.move(from, to); });
+    RuntimeErrorReport::guard([this, from, to] {
+        const int before = m_edits.stack().index();
+        m_edits.move(from, to);
+        if (m_edits.stack().index() != before)
+            tellChange({SessionMessages::moved(from, to)});
+    });
 }
 
 void Tomvir::deleteTip()
 {
-    RuntimeErrorReport::guard([this] { m_edits.removeSelected(); });
+    RuntimeErrorReport::guard([this] {
+        const int row = m_tips.selected();
+        if (row < 0)
+            return;
+        m_edits.removeSelected();
+        tellChange({SessionMessages::deleted(row)});
+    });
 }
 
 void Tomvir::clearTips()
 {
-    RuntimeErrorReport::guard([this] { m_edits.clear(); });
+    RuntimeErrorReport::guard([this] {
+        const int count = m_tips.count();
+        if (count == 0)
+            return;
+        m_edits.clear();
+        tellChange({SessionMessages::cleared(count)});
+    });
 }
 
 void Tomvir::undo()
 {
-    RuntimeErrorReport::guard([this] { refused(m_session.undo()); });
+    RuntimeErrorReport::guard([this] {
+        const EditorSession::Change undone = m_session.undo();
+        if (!refused(undone))
+            showConcerned(undone.row);
+    });
 }
 
 void Tomvir::redo()
 {
-    RuntimeErrorReport::guard([this] { refused(m_session.redo()); });
+    RuntimeErrorReport::guard([this] {
+        const EditorSession::Change redone = m_session.redo();
+        if (!refused(redone))
+            showConcerned(redone.row);
+    });
 }
 
 void Tomvir::showAbout()

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FindBar;
 class NoticeLabel;
@@ -50,12 +51,16 @@ private slots:
     void moveTipToBottom();
     // The step a notice offers: the tip just added to the top, selected.
     void moveAddedTipToTop();
+    // Ctrl+R: the tips the viewer shows to the end of the list, so that it shows the
+    // next ones.
+    void moveViewersTipsToEnd();
     // Shift+F10: the list's context menu at the selected tip, as the Menu key opens it.
     void openContextMenu();
     void moveDroppedTip(int from, int to);
     void deleteTip();
     void clearTips();
     void showAbout();
+    // Each selects the tip the change concerns, in view.
     void undo();
     void redo();
     // Ctrl+F: the find field, which shows only the tips that hold its text.
@@ -85,9 +90,26 @@ private:
     // The tips read for an import, after the selected tip, as one change, once the user
     // has said yes where there is a question; what came of it is told.
     void bringIn(const EditorSession::Import& import);
+    // A step a notice offers as a link: its caption, and what it does.
+    struct Step {
+        QString caption;
+        std::function<void()> take;
+    };
     // Says the sentences that are not empty over the text under the list, without a
-    // box to answer, until another tip is selected; offers the step where one is named.
-    void tell(const QStringList& sentences, const QString& step = QString());
+    // box to answer, until another tip is selected or the list changes; offers the
+    // steps, each as a link.
+    void tell(const QStringList& sentences, std::vector<Step> steps = {});
+    // Tells of a change to the list just made, with the link that undoes it, and, while
+    // the list holds tips the viewer never shows, how many, with the link that brings
+    // the next ones on.
+    void tellChange(const QStringList& sentences);
+    // The link that takes the viewer's tips to the end, where the list has more.
+    std::vector<Step> viewerSteps();
+    // The notice's link was followed, or its whole text read: the keys go to the list.
+    void takeStep(int step);
+    // Selects the tip in that row where the list box shows it, as the whole list where
+    // finding hides it, and keeps it in view; nothing for -1.
+    void showConcerned(int row);
     // Shows the problem of a step the session refused; false where it was made.
     bool refused(const EditorSession::Change& change);
     // Moves the selected tip to the row the function gives, and keeps it in view.
@@ -105,6 +127,10 @@ private:
     EditorEnd& m_end;
     // The tip the notice offers to move, for as long as it is in the list.
     QPersistentModelIndex m_addedTip;
+    // The steps the notice offers, and the place of the undo stack it was told at: a
+    // change after it, or an undo, makes it out of date.
+    std::vector<Step> m_noticeSteps;
+    int m_noticeIndex = 0;
 
     // The tips, one line each.
     TipListView* List1 = nullptr;
@@ -130,6 +156,7 @@ private:
     QAction* m_moveDownAction = nullptr;
     QAction* m_moveToTopAction = nullptr;
     QAction* m_moveToBottomAction = nullptr;
+    QAction* m_viewersTipsAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;

@@ -237,3 +237,16 @@ read_number() {
   tesseract "$WORK/digits.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null |
     tr -d '[:space:]'
 }
+
+# choose_file TITLE PATH: types the path into the file dialog of that title and takes it.
+choose_file() {
+  local dialog
+  dialog=$(wait_window "$1")
+  type_text "$dialog" "$2"
+  press "$dialog" Return
+  for _ in $(seq 100); do
+    x xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the dialog \"$1\" stayed open with $2"
+}

@@ -4,12 +4,13 @@
 # on its own; the release archive's installer puts the programs in a per-user folder, an
 # upgrade over it keeps the tips edited with the real editor byte for byte, the menu
 # entries and metainfo validate, the links on PATH start the programs and man finds both
-# pages in English and Polish, the autostart entry starts the viewer only when its box is
-# on, and an uninstall keeps the data files until asked to purge. The installer touches
-# nothing it did not write: folders holding anyone else's files are refused untouched,
-# and so is a home of another user. It acts on no manifest line that no install writes,
-# keeps folder names exactly, and an install or uninstall stopped at any step is
-# finished by the same command run again.
+# pages in English and Polish, every install puts the login entry in place, which starts
+# the viewer only when its box is on, and an uninstall keeps the data files until asked
+# to purge. The installer touches nothing it did not write: folders holding anyone
+# else's files are refused untouched, and so is a home of another user. It acts on no
+# manifest line that no install writes, removes no file that does not hold what it
+# wrote there, keeps folder names exactly, and an install or uninstall stopped at any
+# step is finished by the same command run again.
 source "$(dirname "$0")/common.sh"
 BUILD_DIR=${BUILD_DIR:?BUILD_DIR must name the build folder}
 id=${APP_ID_PREFIX:?APP_ID_PREFIX must name the id prefix of the desktop entries}
@@ -115,12 +116,13 @@ for program in zevodu zavuvar; do
 done
 grep -qx "Exec=\"$folder/zevodu\"" "$runner_home/.local/share/applications/$id.zevodu.desktop" || fail "the viewer's menu entry does not point at the folder"
 grep -qx "Exec=\"$folder/zavuvar\"" "$runner_home/.local/share/applications/$id.zavuvar.desktop" || fail "the editor's menu entry does not point at the folder"
+grep -qx "Path=$folder" "$runner_home/.config/autostart/$id.zevodu.desktop" || fail "cmake --install put no login entry for the folder"
 # install_manifest.txt names every file and link the install wrote, the menu's included.
 sed 's|/\./|/|g' "$BUILD_DIR/install_manifest.txt" >"$WORK/manifest"
 while read -r file; do
   grep -qxF "$file" "$WORK/manifest" || fail "install_manifest.txt lacks $file"
-done < <(find "$folder" "$runner_home/.local" ! -type d)
-validate_menu "$runner_home"
+done < <(find "$folder" "$runner_home/.local" "$runner_home/.config" ! -type d)
+validate_menu "$runner_home" "$runner_home/.config/autostart/$id.zevodu.desktop"
 printf '"moja porada"\r\n' >"$folder/zevodu.dat"
 as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null
 [[ "$(cat "$folder/zevodu.dat")" == $'"moja porada"\r' ]] || fail "a second install replaced the tips"
@@ -129,7 +131,8 @@ check_starts as_runner "$runner_home" "$folder" 16
 cmp -s "$folder/zevodu.dat" "$SAMPLE_TIPS" || fail "the installed editor changed the sample tips"
 # The uninstall removes the folder and the folders it made for the menu and the links.
 as_runner sh "$folder/install.sh" --uninstall --purge >/dev/null
-for made in "$folder" "$runner_home"/.local/{bin,share/applications,share/metainfo,share/icons,share/man}; do
+for made in "$folder" "$runner_home"/.local/{bin,share/applications,share/metainfo,share/icons,share/man} \
+  "$runner_home/.config/autostart"; do
   [[ ! -e $made ]] || fail "the uninstall left $made"
 done
 echo "install from the source tree: ok"
@@ -267,44 +270,69 @@ grep -q 'nothing was written' "$WORK/said" || fail "the refusal does not say so:
 echo "folders named with a slash or ..: ok"
 
 # Manifest lines that no install writes, whether added by hand or cut short by a crash
-# (the last row has no line end): each is named and left alone, and so is what it names,
-# by an upgrade and by an uninstall; zevodu.dat and zevodu.ini go only with --purge,
-# whatever the manifest says. The user's own things: empty folders, a launcher that
-# starts the installed viewer, a file in the home.
-# row | the line added (HOME, FOLDER) | the command (FOLDER) | whether it purges
-while IFS='|' read -r row line command purges; do
+# (the rows named cut-short have no line end), and lines that name a file which does not
+# hold what their size and checksum say: each is named and left alone, and so is what it
+# names, by an upgrade and by an uninstall; zevodu.dat and zevodu.ini go only with
+# --purge, whatever the manifest says. The user's own things: empty folders, a launcher
+# that starts the installed viewer, a file in the home, notes and a file named as a cut
+# line would name in the install folder, and a copy of the viewer's icon in Documents.
+# In a line, ICON stands for the size and checksum of the installed 48-pixel icon,
+# README for those of the installed README.md.
+# row | the line added (HOME, FOLDER, ICON, README) | the command (FOLDER) | whether it
+# purges | what the installer says (FOLDER), when not that it left the line alone
+while IFS='|' read -r row line command purges said; do
   row_home=$WORK/lines/$row
   installed=$row_home/.local/opt/zevodu
-  mkdir -p "$row_home/Documents/empty" "$row_home/Music" "$row_home/Desktop" "$row_home/.local/op"
+  mkdir -p "$row_home/Documents/empty" "$row_home/Documents/icons/16x16/apps" "$row_home/Music" \
+    "$row_home/Desktop" "$row_home/.local/op"
   echo "the user's own file" >"$row_home/own-file"
   HOME=$row_home sh "$installer" >/dev/null 2>&1 || fail "$row: the install failed"
   printf '[Desktop Entry]\nType=Application\nName=Porada\nExec="%s/zevodu"\nPath=%s\n' \
     "$installed" "$installed" >"$row_home/Desktop/launcher.desktop"
   printf '"moja porada"\r\n' >"$installed/zevodu.dat"
   printf '2\r\n' >"$installed/zevodu.ini"
+  echo "notatki" >"$installed/notatki.txt"
+  echo "notes" >"$installed/notes.txt"
+  echo "zev" >"$installed/share/doc/zev"
+  icon=$installed/share/icons/hicolor/48x48/apps/$id.zevodu.png
+  cp "$icon" "$row_home/Documents/icons/16x16/apps/$id.zevodu.png"
   line=${line//FOLDER/$installed}
   line=${line//HOME/$row_home}
-  if [[ $row == cut-short ]]; then
+  line=${line//ICON/$(stat -c %s "$icon") $(sha256sum <"$icon" | cut -d' ' -f1)}
+  readme=$installed/share/doc/zevodu/README.md
+  line=${line//README/$(stat -c %s "$readme") $(sha256sum <"$readme" | cut -d' ' -f1)}
+  if [[ $row == cut-short* ]]; then
     printf '%s' "$line" >>"$installed/share/zevodu/manifest"
   else
     printf '%s\n' "$line" >>"$installed/share/zevodu/manifest"
   fi
-  owned=(Documents Music Desktop .local/op own-file)
+  owned=(Documents Music Desktop .local/op own-file .local/opt/zevodu/notatki.txt .local/opt/zevodu/notes.txt
+    .local/opt/zevodu/share/doc/zev)
   [[ $purges == yes ]] || owned+=(.local/opt/zevodu/zevodu.dat .local/opt/zevodu/zevodu.ini)
   before=$(cd "$row_home" && find "${owned[@]}" -printf '%p %y %T@\n' -type f -exec md5sum {} +)
   HOME=$row_home bash -c "${command//FOLDER/$installed}" >/dev/null 2>"$WORK/said" || fail "$row: ${command//FOLDER/$installed} failed: $(cat "$WORK/said")"
   after=$(cd "$row_home" && find "${owned[@]}" -printf '%p %y %T@\n' -type f -exec md5sum {} + 2>&1 || true)
   [[ $after == "$before" ]] || fail "$row: the user's own things changed: $(diff <(echo "$before") <(echo "$after") | head -5)"
-  grep -qF "left alone: \"$line\"" "$WORK/said" || fail "$row: the line was not named: $(cat "$WORK/said")"
-  [[ $purges == no || ! -e $installed ]] || fail "$row: the purge left $(ls -A "$installed")"
+  said=${said:-left alone: \"$line\"}
+  grep -qF "${said//FOLDER/$installed}" "$WORK/said" || fail "$row: the line was not named: $(cat "$WORK/said")"
+  # The purge removes the rest of what the install wrote.
+  [[ $purges == no || $(cd "$installed" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ') == \
+    "./notatki.txt ./notes.txt ./share ./share/doc ./share/doc/zev " ]] || fail "$row: the purge left $(find "$installed")"
 done <<END
-file-dat|file zevodu.dat|sh $installer|no
-file-ini|file zevodu.ini|sh FOLDER/install.sh --uninstall|no
-dotdot|file ../../../own-file|sh $installer|no
-folder-own|folder HOME/Documents/empty|sh FOLDER/install.sh --uninstall --purge|yes
-folder-home|folder HOME/Music|sh FOLDER/install.sh --uninstall --purge|yes
-outside-own|outside HOME/Desktop/launcher.desktop|sh FOLDER/install.sh --uninstall --purge|yes
-cut-short|folder HOME/.local/op|sh FOLDER/install.sh --uninstall --purge|yes
+file-dat|file zevodu.dat|sh $installer|no|
+file-ini|file zevodu.ini|sh FOLDER/install.sh --uninstall|no|
+dotdot|file ../../../own-file|sh $installer|no|
+file-notes|file notatki.txt|sh $installer|no|
+file-notes-uninstall|file notatki.txt|sh FOLDER/install.sh --uninstall|no|
+file-notes-other-bytes|file ICON notatki.txt|sh FOLDER/install.sh --uninstall --purge|yes|left alone: FOLDER/notatki.txt does not hold
+data-notes|data notes.txt|sh FOLDER/install.sh --uninstall --purge|yes|
+icon-dotdot|outside ICON HOME/.local/share/icons/hicolor/../../../../Documents/icons/16x16/apps/$id.zevodu.png|sh FOLDER/install.sh --uninstall --purge|yes|
+folder-own|folder HOME/Documents/empty|sh FOLDER/install.sh --uninstall --purge|yes|
+folder-home|folder HOME/Music|sh FOLDER/install.sh --uninstall --purge|yes|
+outside-own|outside HOME/Desktop/launcher.desktop|sh FOLDER/install.sh --uninstall --purge|yes|
+cut-short-folder|folder HOME/.local/op|sh FOLDER/install.sh --uninstall --purge|yes|
+cut-short-file|file share/doc/zev|sh FOLDER/install.sh --uninstall --purge|yes|
+cut-short-after-proof|file README share/doc/zev|sh FOLDER/install.sh --uninstall --purge|yes|left alone: FOLDER/share/doc/zev does not hold
 END
 echo "manifest lines that no install writes: ok"
 
@@ -316,7 +344,7 @@ installed=$linked/.local/opt/zevodu
 mkdir -p "$installed" "$linked/notes"
 ln -s "/media/zevodu-test-$$/USB/porady.dat" "$installed/zevodu.dat"
 ln -s "$linked/notes/zevodu.ini" "$installed/zevodu.ini"
-HOME=$linked sh "$installer" >"$WORK/said" 2>&1 || fail "the install beside linked data files failed: $(cat "$WORK/said")"
+HOME=$linked sh "$installer" --verbose >"$WORK/said" 2>&1 || fail "the install beside linked data files failed: $(cat "$WORK/said")"
 for file in zevodu.dat zevodu.ini; do
   [[ -L $installed/$file ]] || fail "the install replaced the linked $file"
   grep -qxF "kept: $installed/$file" "$WORK/said" || fail "the install did not say it kept $file"
@@ -329,15 +357,15 @@ HOME=$linked sh "$installed/install.sh" --uninstall --purge >/dev/null 2>&1 || f
 [[ -z $(ls -A "$installed") ]] || fail "the purge left $(ls -A "$installed")"
 echo "data files that are links: ok"
 
-# The purge says what it removed, and that the lists the editor kept in the state folder
-# stay there, naming it; the folder and its lists are left as they are.
+# The purge says what it removed when asked to, and that the lists the editor kept in
+# the state folder stay there, naming it; the folder and its lists are left as they are.
 said_home=$WORK/purge-said
 state=$said_home/.local/state/zevodu
 mkdir -p "$state"
 printf '"porada, której nie dało się zapisać"\r\n' >"$state/zevodu-kept.dat"
 before=$(tree "$state" times)
 env -u XDG_STATE_HOME HOME="$said_home" sh "$installer" >/dev/null 2>&1 || fail "the install beside a state folder failed"
-env -u XDG_STATE_HOME HOME="$said_home" sh "$said_home/.local/opt/zevodu/install.sh" --uninstall --purge >"$WORK/said" 2>&1 ||
+env -u XDG_STATE_HOME LC_ALL=C HOME="$said_home" sh "$said_home/.local/opt/zevodu/install.sh" --uninstall --purge --verbose >"$WORK/said" 2>&1 ||
   fail "the purge beside a state folder failed: $(cat "$WORK/said")"
 for file in zevodu.dat zevodu.ini zevodu; do
   grep -qxF "removed: $said_home/.local/opt/zevodu/$file" "$WORK/said" || fail "the purge did not say it removed $file: $(cat "$WORK/said")"
@@ -467,11 +495,10 @@ for purge in "" --purge; do
     stopped "mv rm rmdir" "$at" "${uninstall_command[@]}" $purge ||
       fail "the uninstall $purge was not stopped at step $at"
     # Stopped once its manifest is gone, the purge has only empty folders left to remove,
-    # which nothing then knows as its own.
+    # which the rerun removes as well.
     if [[ -n $purge && ! -e $run_home/.local/opt/zevodu/share/zevodu/manifest ]]; then
       [[ -z $(find "$run_home" ! -type d) ]] || fail "the purge stopped at step $at left files: $(find "$run_home" ! -type d)"
       late_stops="$late_stops $at"
-      continue
     fi
     quietly "$installer" --uninstall $purge
     [[ $(tree "$run_home") == "$uninstalled_tree" ]] ||
@@ -479,7 +506,8 @@ for purge in "" --purge; do
   done
   echo "uninstall${purge:+ $purge} stopped at each of its $total steps: ok"
 done
-echo "purge stopped after its manifest was removed, empty folders left, at steps:$late_stops"
+[[ -n $late_stops ]] || fail "no purge was stopped after it removed its manifest"
+echo "purge stopped after its manifest was removed, finished by a rerun, at steps:$late_stops"
 
 # Another user's home: run as root with HOME naming it, the installer refuses before it
 # writes a thing, saying as whom to run it. Without root, the nearest existing folder of
@@ -507,7 +535,8 @@ for file in zevodu zavuvar zevodu-at-login zevodu.dat zevodu.ini; do
   [[ -e "$folder/$file" ]] || fail "the archive's installer left out $file"
 done
 cmp -s "$folder/zevodu.dat" "$SAMPLE_TIPS" || fail "the installer did not copy the sample tips"
-validate_menu "$home"
+autostart=$home/.config/autostart/$id.zevodu.desktop
+validate_menu "$home" "$autostart"
 
 # On PATH: the links start the programs of the folder, and man finds both pages in
 # English and in Polish.
@@ -551,17 +580,17 @@ grep -q $'^"Moja porada: za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1"\r$' "$fol
 printf '2\r\n' >"$folder/zevodu.ini"
 cp -p "$folder/zevodu.dat" "$folder/zevodu.ini" "$WORK/"
 
-# The upgrade, with the autostart asked for this time.
+# The upgrade, with the login entry removed by hand before: the upgrade puts it back.
 cd "$home"
 rm -rf "$top"
 as_user tar -xzf "$packs/new/$top.tar.gz"
-as_user sh "$top/install.sh" --autostart >/dev/null 2>&1
+rm "$autostart"
+as_user sh "$top/install.sh" >/dev/null 2>&1
 for program in zevodu zavuvar zevodu-at-login; do
   cmp -s "$folder/$program" "$top/$program" || fail "the upgrade did not replace $program"
 done
 cmp -s "$folder/zevodu.dat" "$WORK/zevodu.dat" || fail "the upgrade changed the edited tips"
 cmp -s "$folder/zevodu.ini" "$WORK/zevodu.ini" || fail "the upgrade changed zevodu.ini"
-autostart=$home/.config/autostart/$id.zevodu.desktop
 validate_menu "$home" "$autostart"
 check_starts as_user "$home" "$folder" 17
 cmp -s "$folder/zevodu.dat" "$WORK/zevodu.dat" || fail "starting the programs changed the edited tips"

@@ -89,15 +89,15 @@ press "$dialog" Return
 sleep 0.3
 # The notice takes the bottom fifth of the window.
 words_at "$window" "${width}x$((height / 5))+0+$((height - height / 5))" >"$WORK/notice.words"
-grep -q ' 151$' "$WORK/notice.words" || fail "no notice of tip 151: $(cut -d' ' -f3 "$WORK/notice.words" | tr '\n' ' ')"
+grep -qE ' 151\.?$' "$WORK/notice.words" || fail "no notice of tip 151: $(cut -d' ' -f3 "$WORK/notice.words" | tr '\n' ' ')"
 read -r link_x link_y _ < <(grep -iE ' Wi[eę]cej' "$WORK/notice.words") ||
   fail "the notice offers no \"Więcej…\": $(cut -d' ' -f3 "$WORK/notice.words" | tr '\n' ' ')"
 x xdotool mousemove --window "$window" "$link_x" "$link_y" click 1
 box=$(wait_window "Zavuvar Tomvir" "$window")
 read -r box_width box_height < <(inner_size "$box" | tr x ' ')
 words_at "$box" "${box_width}x${box_height}+0+0" >"$WORK/box.words"
-grep -qE ' C[a-z]+\+Home' "$WORK/box.words" ||
-  fail "the whole notice does not name Ctrl+Home: $(cut -d' ' -f3 "$WORK/box.words" | tr '\n' ' ')"
+grep -qE ' dalszych' "$WORK/box.words" ||
+  fail "the whole notice does not say how many the viewer will not show: $(cut -d' ' -f3 "$WORK/box.words" | tr '\n' ' ')"
 press "$box" Return
 press "$window" alt+k
 wait_exit $editor

@@ -9,19 +9,6 @@ polish_keyboard
 install_programs zavuvar
 cd "$ELSEWHERE"
 
-# choose_file TITLE PATH: types the path into the file dialog of that title and takes it.
-choose_file() {
-  local dialog
-  dialog=$(wait_window "$1")
-  type_text "$dialog" "$2"
-  press "$dialog" Return
-  for _ in $(seq 100); do
-    x xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  fail "the dialog \"$1\" stayed open with $2"
-}
-
 tips_file "$PROGRAM_FOLDER/zevodu.dat" "Pierwsza porada" "Druga porada" "Trzecia porada"
 mkdir "$WORK/texts"
 printf 'Źródło wiedzy\nGęślą jaźń, „cytat”\n' >"$WORK/texts/źródła.txt"

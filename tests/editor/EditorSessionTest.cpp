@@ -3,6 +3,7 @@
 #include "AddressSpaceLimit.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
+#include "SessionMessages.h"
 #include "TipFile.h"
 #include "TipList.h"
 #include "TipListRoom.h"
@@ -153,14 +154,16 @@ TEST_F(EditorSessionTest, AnImportSaysWhatItBringsAndAsksBeforeCharactersTheFile
         session.readImport(m_home.filePath(QStringLiteral("brak.txt")));
     EXPECT_EQ(missing.kind, Kind::Failed);
 
-    // The tips come in after the selected tip, the first of them selected.
+    // The tips come in after the selected tip, the last of them selected.
     const EditorSession::Import two =
         session.readImport(userFile(QStringLiteral("50% porad.txt"), "jeden\ndwa\n"));
-    EXPECT_EQ(session.bringIn(two).notices,
-              QStringList{QStringLiteral("Zaimportowano 2 porady z pliku „50% porad.txt”.")});
+    ASSERT_TRUE(two.stored);
+    EXPECT_EQ(session.bringIn(two, two.tips, 0).notices,
+              QStringList{QStringLiteral("Zaimportowano 2 porady z pliku „50% porad.txt”; są "
+                                         "teraz na miejscach nr 2–3.")});
     EXPECT_EQ(session.tips().model().stringList(),
               QStringList({"Oto pierwsza zevodu", "jeden", "dwa"}));
-    EXPECT_EQ(session.tips().selected(), 1);
+    EXPECT_EQ(session.tips().selected(), 2);
     EXPECT_EQ(session.importDeclined(two).toStdString(),
               QStringLiteral("Nie zaimportowano porad z pliku „50% porad.txt”.").toStdString());
 }
@@ -313,12 +316,12 @@ TEST_F(EditorSessionTest, AGrowthTheListBoxHasNoRoomForIsRefusedAndTheListStays)
     const QStringList two = {"a", "wpisana"};
     QUndoStack& stack = session.edits().stack();
 
-    EXPECT_EQ(withRoom(forFewRows, [&] { return session.bringIn(import); }).problem,
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.bringIn(import, import.tips, 0); }).problem,
               "Nie udało się zaimportować porad.\n" + noMemory);
     EXPECT_EQ(texts(), two);
     EXPECT_EQ(stack.count(), 1);
 
-    ASSERT_EQ(session.bringIn(import).problem, std::nullopt);
+    ASSERT_EQ(session.bringIn(import, import.tips, 0).problem, std::nullopt);
     ASSERT_EQ(session.undo().problem, std::nullopt);
     EXPECT_EQ(withRoom(forFewRows, [&] { return session.redo(); }).problem, noMemory);
     EXPECT_EQ(texts(), two);
@@ -372,6 +375,60 @@ TEST_F(EditorSessionTest, AfterAnErrorTheListIsKeptBesideTheFile)
         ASSERT_TRUE(kept.has_value()) << c.name;
         EXPECT_TRUE(line.contains(*kept)) << c.name;
         EXPECT_EQ(session.readImport(*kept).tips, QStringList{"nowa"}) << c.name;
+    }
+}
+
+// What the line and the questions say, in Polish as it counts: each number with its
+// form, thousands apart, and no "0 innych".
+TEST(SessionMessagesTest, EachMessageSaysItsNumbersInTheirPolishForms)
+{
+    const QString nbsp(QChar(0x00A0));
+    const auto holding = [](qsizetype count) {
+        QList<qsizetype> rows;
+        for (qsizetype i = 0; i < count; ++i)
+            rows << i;
+        return rows;
+    };
+    const std::pair<QString, QString> said[] = {
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(1), 10),
+         "Mają je porady nr 1 (z 10 w tym pliku)."},
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(5), 10),
+         "Mają je porady nr 1, 2, 3, 4, 5 (z 10 w tym pliku)."},
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(6), 10),
+         "Mają je porady nr 1, 2, 3, 4, 5 i 1 inna (z 10 w tym pliku)."},
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(8), 10),
+         "Mają je porady nr 1, 2, 3, 4, 5 i 3 inne (z 10 w tym pliku)."},
+        {SessionMessages::unstorableQuestion("a.txt", "☃", holding(1010), 3000),
+         "porady nr 1, 2, 3, 4, 5 i 1" + nbsp + "005 innych (z 3" + nbsp + "000 w tym pliku)."},
+        {SessionMessages::imported(1, "a.txt", 4),
+         "Zaimportowano 1 poradę z pliku „a.txt”; jest teraz na miejscu nr 5."},
+        {SessionMessages::imported(1507, "dowcipy", 0),
+         "Zaimportowano 1" + nbsp + "507 porad z pliku „dowcipy”; są teraz na miejscach nr 1–1" +
+             nbsp + "507."},
+        {SessionMessages::repeatedQuestion("a.txt", 1, 1),
+         "1 z 1 porady z pliku „a.txt” jest już na liście. Pominąć ją w imporcie?"},
+        {SessionMessages::repeatedQuestion("a.txt", 3, 712),
+         "3 z 712 porad z pliku „a.txt” są już na liście. Pominąć je w imporcie?"},
+        {SessionMessages::skippedRepeated(12), "Pominięto 12 porad, które były już na liście."},
+        {SessionMessages::skippedRepeated(1), "Pominięto 1 poradę, która była już na liście."},
+        {SessionMessages::cleared(3034), "Wyczyszczono listę: usunięto 3" + nbsp + "034 porady."},
+        {SessionMessages::deleted(0), "Usunięto poradę nr 1."},
+        {SessionMessages::moved(3035, 0),
+         "Przeniesiono poradę nr 3" + nbsp + "036 na miejsce nr 1."},
+        {SessionMessages::addedBeyondViewer(100), "Dodano poradę nr 101."},
+        {SessionMessages::beyondViewer(101),
+         "Przeglądarka porad pokaże tylko pierwsze 100 porad, a 1 dalszej nie."},
+        {SessionMessages::beyondViewer(3035),
+         "Przeglądarka porad pokaże tylko pierwsze 100 porad, a 2" + nbsp + "935 dalszych nie."},
+        {SessionMessages::beyondViewer(100), ""},
+    };
+    for (const auto& [message, part] : said) {
+        if (part.isEmpty()) {
+            EXPECT_EQ(message.toStdString(), std::string());
+        } else {
+            EXPECT_TRUE(message.contains(part))
+                << message.toStdString() << "\nwithout: " << part.toStdString();
+        }
     }
 }
 

@@ -26,6 +26,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -33,11 +35,14 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -103,6 +108,14 @@ public:
     bool offerKeptList(QWidget*, const QString& text) override
     {
         return answer("kept list: " + text) == QuitChoice::Save;
+    }
+    std::deque<RepeatedChoice> repeatedChoices;
+    RepeatedChoice askAboutRepeated(QWidget*, const QString& question) override
+    {
+        asked << "repeated: " + question;
+        const RepeatedChoice choice = repeatedChoices.front();
+        repeatedChoices.pop_front();
+        return choice;
     }
 
 private:
@@ -375,16 +388,16 @@ TEST_F(EditorWindowTest, EnterOnATipCorrectsItAndTheLabelFollows)
     EXPECT_EQ(m_dialogs->asked, QStringList({"edit: a", "edit: b"}));
 }
 
-TEST_F(EditorWindowTest, CtrlArrowsReorderAndTheSaveKeepsTheOrder)
+TEST_F(EditorWindowTest, AltArrowsReorderAndTheSaveKeepsTheOrder)
 {
     start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
     auto* list = control<QListView>("List1");
-    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
-    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
-    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier); // already last: stays
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier); // already last: stays
     EXPECT_EQ(tips(), QStringList({"b", "c", "a"}));
     EXPECT_EQ(m_session->tips().selected(), 2);
-    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(tips(), QStringList({"b", "a", "c"}));
     EXPECT_EQ(list->dragDropMode(), QAbstractItemView::InternalMove);
     click("Command5");
@@ -733,6 +746,73 @@ TEST(EditorDialogsTest, InputDialogAsksWithItsTextsAndCancelGivesNothing)
     EXPECT_EQ(dialogs.askTip(nullptr, QString()), std::nullopt);
 }
 
+// The add dialog keeps its title, prompt, single line and empty text, and a sentence
+// typed into it stays in sight at any font size.
+TEST(EditorDialogsTest, TheAddDialogShowsASentenceWholeAtAnyFontSize)
+{
+    const QString sentence = "Kto rano wstaje, temu Pan Bóg daje, a kto późno – ten się spóźni.";
+    for (const qreal points : {9.0, 14.0}) {
+        ApplicationFont font(points);
+        EditorDialogs dialogs;
+        whenShown<QInputDialog>([&](QInputDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Dodaj Tomvir");
+            EXPECT_EQ(dialog->labelText(), "Wpisz tutaj text Tomvir");
+            EXPECT_EQ(dialog->textValue(), "");
+            auto* line = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            line->setText(sentence);
+            const QRect shown = line->contentsRect().marginsRemoved(line->textMargins());
+            EXPECT_GE(shown.width(), line->fontMetrics().horizontalAdvance(sentence) + 4) << points;
+            EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width()) << points;
+            dialog->accept();
+        });
+        EXPECT_EQ(dialogs.askTip(nullptr, QString()), std::optional<QString>(sentence)) << points;
+    }
+}
+
+// The export offers one tip a line in UTF-8 or Windows-1250 and a fortune file; the
+// name offered follows the form chosen, keeping what the user typed of it.
+TEST(EditorDialogsTest, TheExportsNameFollowsTheFormChosen)
+{
+    QTemporaryDir files;
+    EditorDialogs dialogs;
+    // Where a file was dropped onto the list: the first export opens there.
+    dialogs.rememberFolderOf(files.filePath("wrzucony.txt"));
+    QString openedIn;
+    QStringList names;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        openedIn = dialog->directory().absolutePath();
+        const QStringList filters = dialog->nameFilters();
+        ASSERT_EQ(filters.size(), 3);
+        EXPECT_TRUE(filters[1].contains("Windows-1250")) << filters[1].toStdString();
+        const auto name = [dialog] {
+            return QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        };
+        names << name();
+        emit dialog->filterSelected(filters[2]);
+        names << name();
+        emit dialog->filterSelected(filters[1]);
+        names << name();
+        dialog->selectFile("lista");
+        emit dialog->filterSelected(filters[0]);
+        names << name();
+        dialog->selectFile("lista.csv");
+        emit dialog->filterSelected(filters[0]);
+        names << name();
+        dialog->selectFile("lista.txt");
+        dialog->selectNameFilter(filters[1]);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<EditorDialogs::ExportFile> chosen = dialogs.askExportFile(nullptr);
+    EXPECT_EQ(openedIn, QDir(files.path()).absolutePath());
+    EXPECT_EQ(names, QStringList({"porady.txt", "porady", "porady.txt", "lista.txt", "lista.csv"}));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->path, files.filePath("lista.txt"));
+    EXPECT_EQ(chosen->form, TextTips::Form::Lines);
+    EXPECT_EQ(chosen->encoding, TextEncoding::Encoding::Windows1250);
+}
+
 // A tip is corrected in a field of several lines, its breaks shown as breaks; the
 // ones left alone come back as the tip had them, a new one as the file's CR LF.
 TEST(EditorDialogsTest, ACorrectionShowsTheTipsLinesAndCtrlEnterAcceptsIt)
@@ -900,7 +980,7 @@ TEST_F(EditorFindTest, ChangesWhileFindingActOnTheFoundTipOfTheWholeList)
     EXPECT_EQ(m_dialogs->asked.last(), "edit: ŻÓŁW pływa");
     EXPECT_EQ(tips().at(2), "ŻÓŁW pływa szybko");
 
-    QTest::keyClick(control<QListView>("List1"), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(control<QListView>("List1"), Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(tips(), QStringList({"Żółw idzie powoli", "ŻÓŁW pływa szybko", "Zebra w paski",
                                    "Kot i pies", "zolwie jajo"}));
     EXPECT_EQ(m_session->tips().selected(), 1);
@@ -1023,29 +1103,40 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     QToolTip::hideText();
     list->model()->setData(list->model()->index(100, 0), "sto pierwsza");
 
+    // The notice names the new tip, which is not the selected one, and says how many the
+    // viewer never shows.
     EXPECT_TRUE(notice->isVisible());
     const auto* told = static_cast<NoticeLabel*>(notice);
-    EXPECT_TRUE(told->wholeText().contains("101")) << told->wholeText().toStdString();
-    EXPECT_TRUE(told->wholeText().contains("Ctrl+Home")) << told->wholeText().toStdString();
+    EXPECT_TRUE(told->wholeText().contains("nr 101")) << told->wholeText().toStdString();
+    EXPECT_TRUE(told->wholeText().contains("a 1 dalszej nie")) << told->wholeText().toStdString();
     EXPECT_EQ(label(), "porada 1"); // the label still follows only the selection
-    // The step it offers takes the new tip to the top in one change, selected and seen.
-    EXPECT_TRUE(notice->text().contains("href=\"step\"")) << notice->text().toStdString();
+    // The step it offers first takes the new tip to the top in one change, selected and
+    // seen; the keys are the list's again.
+    EXPECT_TRUE(notice->text().contains(">Przenieś ją na początek<"))
+        << notice->text().toStdString();
     list->scrollToBottom();
-    emit notice->linkActivated(QStringLiteral("step"));
+    notice->setFocus();
+    emit notice->linkActivated(QStringLiteral("step0"));
     EXPECT_EQ(tips().first(), "sto pierwsza");
     EXPECT_EQ(tips().size(), 101);
     EXPECT_EQ(m_session->tips().selected(), 0);
     EXPECT_EQ(label(), "sto pierwsza");
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
-    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    // The move is told in turn, with the way back.
+    EXPECT_TRUE(told->wholeText().startsWith("Przeniesiono poradę nr 101 na miejsce nr 1."))
+        << told->wholeText().toStdString();
     QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(tips().last(), "sto pierwsza");
+    EXPECT_FALSE(notice->isVisible());
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_FALSE(notice->isVisible());
-    // Once a run is enough.
+    // Every tip added there is told of, with the count of those the viewer never shows.
     click("Command1");
     EXPECT_EQ(tips().size(), 102);
-    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(told->wholeText().contains("nr 102")) << told->wholeText().toStdString();
+    EXPECT_TRUE(told->wholeText().contains("a 2 dalszych nie")) << told->wholeText().toStdString();
 }
 
 } // namespace
@@ -1116,7 +1207,7 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
     m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(tips(), QStringList({"pierwsza", "Żółw idzie", "Znak ?", "druga"}));
-    EXPECT_EQ(m_session->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 2);
     auto* notice = control<QLabel>("Notice");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains("2 porady")) << notice->text().toStdString();
@@ -1231,7 +1322,9 @@ TEST_F(EditorWindowTest, AFileDroppedOntoTheListIsImported)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
-    EXPECT_EQ(tips(), QStringList({"pierwsza", "Jedna mysl", "Druga"}));
+    EXPECT_EQ(tips(), QStringList({"pierwsza", "Jedna\r\nmysl", "Druga"}));
+    // The next file dialog opens where the dropped file was.
+    EXPECT_EQ(m_dialogs->startFolder(), QFileInfo(m_folder.filePath("fortunes")).absolutePath());
 }
 
 TEST_F(EditorWindowTest, ExportWritesTheListAsTheUserChoseAndSaysSoFirstForLineBreaks)
@@ -1249,8 +1342,14 @@ TEST_F(EditorWindowTest, ExportWritesTheListAsTheUserChoseAndSaysSoFirstForLineB
     QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(m_folder.read("out.txt"),
               QString("pierwsza\nz dwoma wierszami\n%\nżółw\n%\n").toUtf8());
-    EXPECT_EQ(m_dialogs->asked, QStringList({"export", "line breaks as spaces", "export",
-                                             "line breaks as spaces", "export"}));
+    m_dialogs->exportFile =
+        EditorDialogs::ExportFile{path, TextTips::Form::Lines, TextEncoding::Encoding::Windows1250};
+    m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
+    QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(m_folder.read("out.txt"), "pierwsza z dwoma wierszami\r\n\xbf\xf3\xb3w\r\n");
+    EXPECT_EQ(m_dialogs->asked,
+              QStringList({"export", "line breaks as spaces", "export", "line breaks as spaces",
+                           "export", "export", "line breaks as spaces"}));
     EXPECT_EQ(m_folder.fileNames(), QStringList({"out.txt", "zevodu.dat"}));
 }
 
@@ -1376,10 +1475,11 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
     };
     const std::pair<QString, QKeySequence> keys[] = {
         {"Popraw…", QKeySequence(Qt::Key_Return)},
-        {"Przenieś wyżej", QKeySequence(Qt::CTRL | Qt::Key_Up)},
-        {"Przenieś niżej", QKeySequence(Qt::CTRL | Qt::Key_Down)},
-        {"Przenieś na początek", QKeySequence(Qt::CTRL | Qt::Key_Home)},
-        {"Przenieś na koniec", QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {"Przenieś wyżej", QKeySequence(Qt::ALT | Qt::Key_Up)},
+        {"Przenieś niżej", QKeySequence(Qt::ALT | Qt::Key_Down)},
+        {"Przenieś na początek", QKeySequence(Qt::ALT | Qt::Key_Home)},
+        {"Przenieś na koniec", QKeySequence(Qt::ALT | Qt::Key_End)},
+        {"Przenieś pierwsze 100 na koniec", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"Usuń", QKeySequence(Qt::Key_Delete)},
         {"Cofnij", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {"Ponów", QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -1402,6 +1502,8 @@ TEST_F(EditorWindowTest, TheContextMenuHoldsEveryActionWithItsKeys)
                 enabled("Przenieś na koniec"));
     EXPECT_FALSE(enabled("Przenieś wyżej") || enabled("Przenieś na początek") ||
                  enabled("Cofnij") || enabled("Ponów"));
+    // The viewer shows both tips: nothing to take round.
+    EXPECT_FALSE(enabled("Przenieś pierwsze 100 na koniec"));
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_FALSE(enabled("Popraw…") || enabled("Usuń") || enabled("Przenieś niżej"));
     EXPECT_TRUE(enabled("Cofnij") && enabled("Znajdź…") && enabled("Zapisz"));
@@ -1454,12 +1556,16 @@ TEST_F(EditorWindowTest, ATipMovesToTheTopOrTheBottomInOneStepAndStaysInSight)
             list->scrollToBottom();
         else
             list->scrollToTop();
-        QTest::keyClick(list, c.key, Qt::ControlModifier);
+        QTest::keyClick(list, c.key, Qt::AltModifier);
         EXPECT_EQ(tips().at(c.to), moved) << c.from << " " << c.key;
         EXPECT_EQ(m_session->tips().selected(), c.to) << c.from << " " << c.key;
         EXPECT_TRUE(seen()) << c.from << " " << c.key;
+        // Undone, the tip is back where it was, selected and in sight again.
+        list->scrollToTop();
         QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(tips().at(c.from), moved) << c.from << " " << c.key;
+        EXPECT_EQ(m_session->tips().selected(), c.from) << c.from << " " << c.key;
+        EXPECT_TRUE(seen()) << c.from << " " << c.key;
         EXPECT_EQ(tips().size(), 3000);
     }
 }
@@ -1480,14 +1586,17 @@ TEST_F(EditorWindowTest, EveryNoticeCanBeReadWholeAtAnyFontSize)
         auto* notice = control<NoticeLabel>("Notice");
         ASSERT_TRUE(notice->isVisible()) << points;
         const QString whole = notice->wholeText();
-        EXPECT_TRUE(whole.contains("„" + name + "”") && whole.contains("Ctrl+Home"))
+        EXPECT_TRUE(whole.contains("„" + name + "”") && whole.contains("pierwsze 100"))
             << whole.toStdString();
         // What is shown fits the place it has.
         EXPECT_LE(notice->heightForWidth(notice->width()), notice->height()) << points;
         if (!notice->showsWholeText()) {
             EXPECT_TRUE(notice->text().contains("href=\"whole\"")) << notice->text().toStdString();
+            notice->setFocus();
             emit notice->linkActivated(QStringLiteral("whole"));
             EXPECT_EQ(m_dialogs->asked.filter("notice: "), QStringList("notice: " + whole));
+            // Read, the notice gives the keys back to the list.
+            EXPECT_EQ(QApplication::focusWidget(), control<QListView>("List1")) << points;
         }
         m_window.reset();
     }
@@ -1583,6 +1692,410 @@ TEST_F(EditorFindTest, BackspaceFindsTheWiderSetAgain)
         step.keys();
         EXPECT_EQ(shown(), step.found) << field()->text().toStdString();
         EXPECT_EQ(count(), QStringLiteral("Znaleziono: %1 z 5").arg(step.found.size()));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The line under the list, and what the user does with its links.
+class EditorNoticeTest : public EditorWindowTest {
+public:
+    NoticeLabel* notice() const { return control<NoticeLabel>("Notice"); }
+    QListView* list() const { return control<QListView>("List1"); }
+    // What the line says, whole; nothing while it is hidden.
+    QString told() const { return notice()->isVisible() ? notice()->wholeText() : QString(); }
+    // The target of the link with that caption; empty where the line has none.
+    QString linkTo(const QString& caption) const
+    {
+        static const QRegularExpression link(
+            QStringLiteral("<a href=\"([^\"]+)\"[^>]*>([^<]*)</a>"));
+        for (auto links = link.globalMatch(notice()->text()); links.hasNext();) {
+            const QRegularExpressionMatch found = links.next();
+            if (found.captured(2) == caption.toHtmlEscaped())
+                return found.captured(1);
+        }
+        return QString();
+    }
+    // Clicks the link, which takes the keyboard as a click does.
+    void follow(const QString& caption)
+    {
+        const QString target = linkTo(caption);
+        ASSERT_FALSE(target.isEmpty())
+            << caption.toStdString() << " in: " << notice()->text().toStdString();
+        notice()->setFocus();
+        emit notice()->linkActivated(target);
+    }
+    void import(const QString& name, const QByteArray& bytes)
+    {
+        m_folder.write(name, bytes);
+        m_dialogs->importFile = m_folder.filePath(name);
+        QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    }
+    bool inView(int row) const
+    {
+        return list()->viewport()->rect().contains(list()->visualRect(shownIndex(row)));
+    }
+    static QStringList numbered(int count)
+    {
+        QStringList tips;
+        for (int i = 0; i < count; ++i)
+            tips << QStringLiteral("porada %1").arg(i);
+        return tips;
+    }
+
+    const QString step = QStringLiteral("Przenieś pierwsze 100 na koniec");
+};
+
+// Whatever leaves tips past the hundred the viewer shows says how many, and offers the
+// step that brings the next ones on; an import is told of by its last row, not its first.
+TEST_F(EditorNoticeTest, EveryChangeLeavingTipsPastTheViewersHundredSaysHowMany)
+{
+    struct Case {
+        const char* name;
+        int tips;
+        int selected;
+        std::function<void(EditorNoticeTest&)> change;
+        // What the line says of the viewer; empty where it shows every tip.
+        QString said;
+    };
+    const Case cases[] = {
+        {"an import of 10 at row 95", 95, 94,
+         [](EditorNoticeTest& t) { t.import("dziesiec.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n"); },
+         "a 5 dalszych nie"},
+        {"an add", 150, 0,
+         [](EditorNoticeTest& t) {
+             t.m_dialogs->typed = {QString("nowa")};
+             t.click("Command1");
+         },
+         "a 51 dalszych nie"},
+        {"a move", 150, 3,
+         [](EditorNoticeTest& t) { QTest::keyClick(t.list(), Qt::Key_Down, Qt::AltModifier); },
+         "a 50 dalszych nie"},
+        {"a drop", 150, 3,
+         [](EditorNoticeTest& t) { emit t.control<TipListView>("List1")->tipDropped(3, 120); },
+         "a 50 dalszych nie"},
+        {"a delete", 150, 3, [](EditorNoticeTest& t) { t.click("Command2"); }, "a 49 dalszych nie"},
+        {"a delete that leaves a hundred", 101, 3, [](EditorNoticeTest& t) { t.click("Command2"); },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        start(longTipFile(c.tips));
+        m_session->tips().select(c.selected);
+        c.change(*this);
+        ASSERT_TRUE(notice()->isVisible()) << c.name;
+        if (c.said.isEmpty()) {
+            EXPECT_FALSE(told().contains("Przeglądarka")) << c.name << ": " << told().toStdString();
+            EXPECT_TRUE(linkTo(step).isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(told().contains("pokaże tylko pierwsze 100 porad, " + c.said))
+            << c.name << ": " << told().toStdString();
+        EXPECT_FALSE(linkTo(step).isEmpty()) << c.name << ": " << notice()->text().toStdString();
+    }
+}
+
+// The step takes the hundred the viewer shows to the end, the order otherwise kept: the
+// list's new top is selected and in sight, and the way back is offered.
+TEST_F(EditorNoticeTest, TheStepTakesTheViewersHundredToTheEndAndBack)
+{
+    const QStringList before = numbered(250);
+    const QStringList after = before.mid(100) + before.mid(0, 100);
+    start(longTipFile(250));
+    m_session->tips().select(180);
+    list()->scrollToBottom();
+    QTest::keyClick(m_window.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(tips(), after);
+    EXPECT_EQ(m_session->tips().selected(), 0);
+    EXPECT_TRUE(inView(0));
+    EXPECT_TRUE(told().startsWith("Pierwsze 100 porad przeniesiono na koniec listy"))
+        << told().toStdString();
+    EXPECT_TRUE(told().contains("a 150 dalszych nie")) << told().toStdString();
+
+    follow("Cofnij");
+    EXPECT_EQ(tips(), before);
+    EXPECT_EQ(m_session->tips().selected(), 0);
+    EXPECT_TRUE(inView(0));
+    EXPECT_EQ(QApplication::focusWidget(), list());
+    EXPECT_FALSE(notice()->isVisible());
+
+    // Offered after another change, the step is taken from the line's link.
+    m_session->tips().select(5);
+    QTest::keyClick(list(), Qt::Key_Down, Qt::AltModifier);
+    follow(step);
+    EXPECT_EQ(tips().mid(0, 150), before.mid(100));
+    EXPECT_EQ(tips().size(), 250);
+    EXPECT_EQ(QApplication::focusWidget(), list());
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tips(), before);
+    list()->scrollToBottom();
+    QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(m_session->tips().selected(), 6);
+    EXPECT_TRUE(inView(6));
+}
+
+// After Clear, a deletion, an import, a move and the step, the line says what happened
+// and offers "Cofnij"; its link undoes it, selects the tip it concerns and gives the keys
+// back to the list.
+TEST_F(EditorNoticeTest, EachChangeSaysWhatHappenedAndItsLinkUndoesIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditorNoticeTest&)> change;
+        QString said;
+        // The tip selected and in view once it is undone.
+        int concerned;
+    };
+    const Case cases[] = {
+        {"clear", [](EditorNoticeTest& t) { t.click("Command3"); },
+         "Wyczyszczono listę: usunięto 150 porad.", 0},
+        {"delete", [](EditorNoticeTest& t) { t.click("Command2"); }, "Usunięto poradę nr 6.", 5},
+        {"import", [](EditorNoticeTest& t) { t.import("dwie.txt", "jedna\ndruga\n"); },
+         "Zaimportowano 2 porady z pliku „dwie.txt”; są teraz na miejscach nr 7–8.", 5},
+        {"move",
+         [](EditorNoticeTest& t) { QTest::keyClick(t.list(), Qt::Key_End, Qt::AltModifier); },
+         "Przeniesiono poradę nr 6 na miejsce nr 150.", 5},
+        {"the step",
+         [](EditorNoticeTest& t) {
+             QTest::keyClick(t.m_window.get(), Qt::Key_R, Qt::ControlModifier);
+         },
+         "Pierwsze 100 porad przeniesiono na koniec listy", 0},
+    };
+    for (const Case& c : cases) {
+        start(longTipFile(150));
+        m_session->tips().select(5);
+        c.change(*this);
+        EXPECT_TRUE(told().startsWith(c.said)) << c.name << ": " << told().toStdString();
+        list()->scrollToBottom();
+        follow("Cofnij");
+        EXPECT_EQ(tips(), numbered(150)) << c.name;
+        EXPECT_EQ(m_session->tips().selected(), c.concerned) << c.name;
+        EXPECT_TRUE(inView(c.concerned)) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), list()) << c.name;
+        EXPECT_FALSE(notice()->isVisible()) << c.name;
+    }
+}
+
+// A later change leaves the line's link nothing of its own to undo: the line goes.
+TEST_F(EditorNoticeTest, TheLineGoesWhenTheListChangesAgain)
+{
+    start(longTipFile(5));
+    m_session->tips().select(2);
+    click("Command2");
+    ASSERT_TRUE(notice()->isVisible());
+    m_session->tips().select(-1);
+    m_session->edits().add("nowa"); // as the correction of a tip would
+    EXPECT_FALSE(notice()->isVisible());
+}
+
+// Each file comes in whole after the one before it, and the list shows where it went;
+// a fortune file's entry of several lines is one tip, which the file keeps on as many.
+TEST_F(EditorNoticeTest, SuccessiveImportsKeepEachFileWholeAndInOrder)
+{
+    start("\"a\"\r\n\"b\"\r\n");
+    import("pierwszy.txt", "p1\np2\np3\n");
+    EXPECT_EQ(tips(), QStringList({"a", "p1", "p2", "p3", "b"}));
+    EXPECT_EQ(m_session->tips().selected(), 3);
+    EXPECT_TRUE(told().contains("na miejscach nr 2–4")) << told().toStdString();
+    import("fortunes",
+           QString("Jak wymienić żarówkę\n2. Sposób sycylijski\n%\nKrótka\n%\n").toUtf8());
+    EXPECT_EQ(tips(), QStringList({"a", "p1", "p2", "p3",
+                                   "Jak wymienić żarówkę\r\n2. Sposób sycylijski", "Krótka", "b"}));
+    EXPECT_EQ(m_session->tips().selected(), 5);
+    EXPECT_TRUE(inView(4) && inView(5));
+    EXPECT_TRUE(told().contains("na miejscach nr 5–6")) << told().toStdString();
+    click("Command5");
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"p1\"\r\n\"p2\"\r\n\"p3\"\r\n"
+                                           "\"Jak wymieni\xe6 \xbf"
+                                           "ar\xf3wk\xea\r\n2. Spos\xf3"
+                                           "b sycylijski\"\r\n\"Kr\xf3tka\"\r\n\"b\"\r\n");
+}
+
+// Tips the list holds already, as the file will hold them, are counted in one question,
+// which leaves them out, brings them all in or brings nothing.
+TEST_F(EditorNoticeTest, TipsAlreadyInTheListAreCountedAndLeftOutOnOneQuestion)
+{
+    using Choice = EditorDialogs::RepeatedChoice;
+    struct Case {
+        Choice choice;
+        QStringList tips;
+        QStringList said;
+    };
+    const QStringList held = {"a", "b", "c", "„cytat”"};
+    const Case cases[] = {
+        {Choice::LeaveOut,
+         {"a", "x", "y", "b", "c", "„cytat”"},
+         {"Zaimportowano 2 porady", "Pominięto 3 porady, które były już na liście."}},
+        {Choice::ImportAll,
+         {"a", "b", "x", "c", "y", "„cytat”", "b", "c", "„cytat”"},
+         {"Zaimportowano 5 porad"}},
+        {Choice::ImportNothing, held, {"Nie zaimportowano porad z pliku „znowu.txt”."}},
+    };
+    for (const Case& c : cases) {
+        start("\"a\"\r\n\"b\"\r\n\"c\"\r\n\"\x84"
+              "cytat\x94\"\r\n");
+        m_dialogs->repeatedChoices = {c.choice};
+        import("znowu.txt", "b\nx\nc\ny\n\"cytat\"\n");
+        EXPECT_EQ(tips(), c.tips) << int(c.choice);
+        const QStringList questions = m_dialogs->asked.filter("repeated: ");
+        ASSERT_EQ(questions.size(), 1) << int(c.choice);
+        EXPECT_TRUE(questions.first().contains("3 z 5 porad z pliku „znowu.txt” są już na liście"))
+            << questions.first().toStdString();
+        for (const QString& part : c.said)
+            EXPECT_TRUE(told().contains(part)) << told().toStdString();
+    }
+    m_dialogs->repeatedChoices = {Choice::LeaveOut};
+    import("te-same.txt", "c\na\n");
+    EXPECT_EQ(tips(), held);
+    EXPECT_TRUE(told().contains("wszystkie już są na liście")) << told().toStdString();
+    // Nothing repeated, nothing asked.
+    m_dialogs->asked.clear();
+    import("nowe.txt", "z\n");
+    EXPECT_TRUE(m_dialogs->asked.filter("repeated: ").isEmpty());
+}
+
+// The list's own keys move the selection as in any list and change no tip.
+TEST_F(EditorNoticeTest, NavigationKeysMoveTheSelectionAsInAnyList)
+{
+    const QStringList all = numbered(3000);
+    start(longTipFile(3000));
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int from;
+        std::function<bool(int)> reached;
+    };
+    const Case cases[] = {
+        {Qt::Key_Home, Qt::ControlModifier, 1500, [](int row) { return row == 0; }},
+        {Qt::Key_End, Qt::ControlModifier, 10, [](int row) { return row == 2999; }},
+        {Qt::Key_Home, Qt::NoModifier, 1500, [](int row) { return row == 0; }},
+        {Qt::Key_End, Qt::NoModifier, 10, [](int row) { return row == 2999; }},
+        {Qt::Key_PageDown, Qt::NoModifier, 0, [](int row) { return row > 1; }},
+        {Qt::Key_PageUp, Qt::NoModifier, 2999, [](int row) { return row < 2998; }},
+        {Qt::Key_Up, Qt::ControlModifier, 5, [](int row) { return row == 4; }},
+        {Qt::Key_Down, Qt::ControlModifier, 5, [](int row) { return row == 6; }},
+    };
+    for (const Case& c : cases) {
+        m_session->tips().select(c.from);
+        list()->scrollTo(shownIndex(c.from));
+        QTest::keyClick(list(), c.key, c.modifiers);
+        const int row = m_session->tips().selected();
+        EXPECT_TRUE(c.reached(row)) << c.key << " from " << c.from << ": " << row;
+        EXPECT_TRUE(inView(row)) << c.key << " from " << c.from;
+    }
+    EXPECT_EQ(m_session->edits().stack().count(), 0);
+    EXPECT_TRUE(tips() == all);
+}
+
+// WCAG's relative luminance and contrast, from the pixels alone.
+double luminanceOf(QRgb pixel)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) +
+           0.0722 * linear(qBlue(pixel));
+}
+
+double contrastOf(QRgb one, QRgb other)
+{
+    const double a = luminanceOf(one);
+    const double b = luminanceOf(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The inks of a picture of text against its ground, the picture's most common colour.
+// Smoothed edges lie between the ground and their ink: the pixels are grouped by their
+// direction from the ground, and each group's ink is the one farthest from it.
+struct Inks {
+    int count = 0;
+    double leastContrast = 0;
+};
+
+Inks inksOf(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> frequency;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++frequency[image.pixel(x, y) & 0xFFFFFF];
+    const QRgb ground = std::max_element(frequency.begin(), frequency.end(), [](auto a, auto b) {
+                            return a.second < b.second;
+                        })->first;
+    struct Ink {
+        QRgb colour = 0;
+        double distance = 0;
+        int pixels = 0;
+    };
+    std::map<std::tuple<int, int, int>, Ink> byDirection;
+    for (const auto& [colour, pixels] : frequency) {
+        const int red = qRed(colour) - qRed(ground);
+        const int green = qGreen(colour) - qGreen(ground);
+        const int blue = qBlue(colour) - qBlue(ground);
+        const double distance = std::sqrt(double(red * red + green * green + blue * blue));
+        // The faintest edges say little of their direction.
+        if (distance < 60)
+            continue;
+        Ink& ink = byDirection[{qRound(4 * red / distance), qRound(4 * green / distance),
+                                qRound(4 * blue / distance)}];
+        ink.pixels += pixels;
+        if (distance > ink.distance) {
+            ink.distance = distance;
+            ink.colour = colour;
+        }
+    }
+    Inks inks;
+    inks.leastContrast = 21;
+    for (const auto& [direction, ink] : byDirection) {
+        if (ink.pixels < 15)
+            continue;
+        ++inks.count;
+        inks.leastContrast = std::min(inks.leastContrast, contrastOf(ink.colour, ground));
+    }
+    return inks;
+}
+
+// Every text and link under the list reads at 4.5:1 against its ground, measured from a
+// picture of it: in a light theme, a dark one, a dark one whose links are meant for a
+// dark ground (a light blue, unreadable on the notice's light one), and one whose tool
+// tips are hard to read.
+TEST_F(EditorNoticeTest, EveryTextAndLinkUnderTheListReadsInLightAndDarkThemes)
+{
+    QPalette darkLinks = darkPalette();
+    darkLinks.setColor(QPalette::Link, QColor(0x3F, 0x94, 0xC8));
+    darkLinks.setColor(QPalette::ToolTipBase, QColor(0xFC, 0xFD, 0xDC));
+    darkLinks.setColor(QPalette::ToolTipText, QColor(0x00, 0x00, 0x00));
+    QPalette dimTips = darkPalette();
+    dimTips.setColor(QPalette::ToolTipBase, QColor(0x30, 0x30, 0x30));
+    dimTips.setColor(QPalette::ToolTipText, QColor(0x55, 0x55, 0x55));
+    const std::pair<const char*, QPalette> themes[] = {
+        {"light", QApplication::palette()},
+        {"dark", darkPalette()},
+        {"dark, links for a dark ground", darkLinks},
+        {"tool tips hard to read", dimTips},
+    };
+    for (const auto& [name, palette] : themes) {
+        ApplicationPalette theme(palette);
+        start(longTipFile(150));
+        m_dialogs->typed = {QString("nowa")};
+        click("Command1");
+        ASSERT_TRUE(notice()->isVisible()) << name;
+        ASSERT_FALSE(linkTo(step).isEmpty()) << name;
+        const Inks line = inksOf(notice()->grab().toImage());
+        EXPECT_GE(line.count, 1) << name;
+        EXPECT_GE(line.leastContrast, 4.5) << name;
+        const Inks tip = inksOf(control<QLabel>("Label1")->grab().toImage());
+        EXPECT_GE(tip.count, 1) << name;
+        EXPECT_GE(tip.leastContrast, 4.5) << name;
+        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+        control<QLineEdit>("FindField")->setText("porada 1");
+        const Inks found = inksOf(control<QLabel>("FindCount")->grab().toImage());
+        EXPECT_GE(found.count, 1) << name;
+        EXPECT_GE(found.leastContrast, 4.5) << name;
+        m_window.reset();
     }
 }
 

@@ -46,11 +46,16 @@ TEST(TextTipsTest, ReadsEachFormInEitherEncoding)
          "Pierwsza\n  %  \nDruga\n\t%\nTrzecia\n",
          Form::Fortune,
          {"Pierwsza", "Druga", "Trzecia"}},
+        // An entry's lines are the tip's lines, as the tip file keeps them.
         {"fortune",
          QString("Pierwsza linia\nciąg  dalszy\n%\nDruga\n\t\t-- Autor\n%\n").toUtf8(),
          Form::Fortune,
-         {"Pierwsza linia ciąg  dalszy", "Druga -- Autor"}},
+         {"Pierwsza linia\r\nciąg  dalszy", "Druga\r\n-- Autor"}},
         {"fortune, empty entries", "%\n%\n\nA\n\n%\n", Form::Fortune, {"A"}},
+        {"fortune, an empty line within an entry",
+         "\n\nZwrotka\n\nRefren\n\n%\r\nB\r\n",
+         Form::Fortune,
+         {"Zwrotka\r\n\r\nRefren", "B"}},
         {"tip file, Windows-1250",
          "\"a, b\"\r\n\"\xaf\xf3\xb3w\"\r\n\"\"\r\n",
          Form::TipFile,
@@ -94,7 +99,7 @@ TEST(TextTipsTest, ALargeFileReadsAsASmallOne)
         {"a fortune file",
          lines + "%\nOstatni\n",
          Form::Fortune,
-         {tips.join(u' '), "Ostatni"},
+         {tips.join(QStringLiteral("\r\n")), "Ostatni"},
          false},
         {"lines, the last in Windows-1250", lines + "\xB9\n", Form::Lines, tips + QStringList{"ą"},
          true},
@@ -213,10 +218,29 @@ TEST(TextTipsTest, WritesOneTipALineOrAFortuneFileThatReadsBackTheSame)
     EXPECT_FALSE(TextTips::anyLineBreak(tips));
     EXPECT_EQ(TextTips::write(broken, Form::Lines), "pierwszy wiersz drugi\njeden\n");
     EXPECT_EQ(TextTips::write(broken, Form::Fortune), "pierwszy wiersz\ndrugi\n%\njeden\n%\n");
-    // A lone tip of two lines stays one entry: its lines come back joined, as the wraps
-    // of a fortune file's entry do.
+    // A lone tip of two lines stays one entry, and comes back with its lines.
     EXPECT_EQ(TextTips::read(TextTips::write({broken.first()}, Form::Fortune)).tips,
-              QStringList{"pierwszy wiersz drugi"});
+              QStringList{broken.first()});
+}
+
+// For a user who keeps lists in the tip file's code page: Windows-1250 with CR LF, what
+// the code page lacks as "?", and read back as Windows-1250.
+TEST(TextTipsTest, WritesWindows1250WithCrLf)
+{
+    const auto windows1250 = TextEncoding::Encoding::Windows1250;
+    const QStringList tips = {"Żółw, gęś i źdźbło", "dwa\r\nwiersze", "語"};
+    EXPECT_EQ(TextTips::write(tips, Form::Lines, windows1250), "\xaf\xf3\xb3w, g\xea\x9c i \x9f"
+                                                               "d\x9f"
+                                                               "b\xb3o\r\ndwa wiersze\r\n?\r\n");
+    EXPECT_EQ(TextTips::write(tips.mid(1, 1), Form::Fortune, windows1250),
+              "dwa\r\nwiersze\r\n%\r\n");
+    for (const Form form : {Form::Lines, Form::Fortune}) {
+        const TextTips::Read read =
+            TextTips::read(TextTips::write(tips.mid(0, 2), form, windows1250));
+        EXPECT_EQ(read.encoding, windows1250) << int(form);
+        EXPECT_EQ(read.tips.first(), tips.first()) << int(form);
+        EXPECT_EQ(read.form, form) << int(form);
+    }
 }
 
 QString withoutSpaces(QString text)

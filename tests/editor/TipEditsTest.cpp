@@ -35,7 +35,7 @@ TEST_F(TipEditsTest, EveryChangeIsUndoneToTheExactTextsAndRedoneAgain)
         // Tips brought in keep their line breaks: they are the tips' own.
         {"import",
          [](TipEdits& e) {
-             e.insert(2, {"x\r\ny", "z\t\"q\""});
+             e.insertStored(2, TipEdits::stored({"x\r\ny", "z\t\"q\""}));
          },
          {"a", "b", "x\r\ny", "z „q”", "c", "d"}},
         {"delete", [](TipEdits& e) { e.removeSelected(); }, {"a", "c", "d"}},
@@ -98,7 +98,7 @@ TEST_F(TipEditsTest, ManyTipsComeAndGoInOneStepOfTheModel)
         int removed;
     };
     const Case cases[] = {
-        {"import", [&] { m_edits.insert(2, many); }, 1, 0},
+        {"import", [&] { m_edits.insertStored(2, many); }, 1, 0},
         {"its undo", [&] { m_edits.stack().undo(); }, 0, 1},
         {"its redo", [&] { m_edits.stack().redo(); }, 1, 0},
         {"clear", [&] { m_edits.clear(); }, 0, 1},
@@ -127,6 +127,87 @@ TEST_F(TipEditsTest, ManyTipsComeAndGoInOneStepOfTheModel)
         }
     }
     EXPECT_EQ(texts(), QStringList({"a", "b"}) + many + QStringList({"c", "d"}));
+}
+
+// After an undo or a redo the tip the change concerns is the one selected, wherever the
+// selection was before it: the user sees what came back or went again.
+TEST_F(TipEditsTest, AnUndoOrARedoSelectsTheTipItConcerns)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TipEdits&)> change;
+        // The row selected after the undo and after the redo; -1 for none.
+        int undone;
+        int redone;
+    };
+    const Case cases[] = {
+        {"add", [](TipEdits& e) { e.add("e"); }, 3, 4},
+        {"import",
+         [](TipEdits& e) {
+             e.insertStored(2, {"x", "y"});
+         },
+         1, 3},
+        {"import at the top", [](TipEdits& e) { e.insertStored(0, {"x"}); }, 0, 0},
+        {"delete", [](TipEdits& e) { e.removeSelected(); }, 1, -1},
+        {"clear", [](TipEdits& e) { e.clear(); }, 0, -1},
+        {"correct", [](TipEdits& e) { e.correct(2, "C"); }, 2, 2},
+        {"move", [](TipEdits& e) { e.moveSelectedTo(3); }, 1, 3},
+        {"drag", [](TipEdits& e) { e.move(0, 2); }, 0, 2},
+    };
+    for (const Case& c : cases) {
+        m_tips.start({"a", "b", "c", "d"});
+        m_tips.select(1);
+        m_edits.stack().clear();
+        c.change(m_edits);
+        const QStringList after = texts();
+        // Elsewhere in the list, or nowhere: the undo must find the tip itself.
+        for (const int elsewhere : {3, -1}) {
+            m_tips.select(elsewhere);
+            EXPECT_EQ(m_edits.undo(), c.undone) << c.name;
+            EXPECT_EQ(texts(), QStringList({"a", "b", "c", "d"})) << c.name;
+            EXPECT_EQ(m_tips.selected(), c.undone) << c.name << " undone, from " << elsewhere;
+            m_tips.select(elsewhere == 3 ? 0 : -1);
+            EXPECT_EQ(m_edits.redo(), c.redone) << c.name;
+            EXPECT_EQ(texts(), after) << c.name;
+            if (c.redone >= 0) {
+                EXPECT_EQ(m_tips.selected(), c.redone) << c.name << " redone, from " << elsewhere;
+            }
+        }
+    }
+    EXPECT_EQ(m_edits.redo(), -1); // nothing left to redo
+}
+
+// The tips the viewer shows go to the end in one step of the list, however long, so
+// that the viewer shows the next ones; the step comes back whole.
+TEST_F(TipEditsTest, TheViewersTipsGoToTheEndInOneStepAndComeBack)
+{
+    QStringList many;
+    for (int i = 0; i < 250; ++i)
+        many << QString::number(i);
+    m_tips.start(many);
+    m_tips.select(5);
+    QSignalSpy moved(&m_tips.model(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy reset(&m_tips.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&m_tips.model(), &QAbstractItemModel::rowsRemoved);
+    m_edits.moveViewersTipsToEnd();
+    EXPECT_EQ(texts(), many.mid(100) + many.mid(0, 100));
+    EXPECT_EQ(m_tips.selected(), 0);
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(reset.count() + removed.count(), 0);
+    m_tips.select(200);
+    EXPECT_EQ(m_edits.undo(), 0);
+    EXPECT_EQ(texts(), many);
+    EXPECT_EQ(m_tips.selected(), 0);
+    EXPECT_EQ(m_edits.redo(), 0);
+    EXPECT_EQ(texts(), many.mid(100) + many.mid(0, 100));
+    EXPECT_EQ(moved.count(), 3);
+
+    // Where the viewer shows every tip, there is nothing to take round.
+    m_tips.start(many.mid(0, 100));
+    const int steps = m_edits.stack().count();
+    m_edits.moveViewersTipsToEnd();
+    EXPECT_EQ(texts(), many.mid(0, 100));
+    EXPECT_EQ(m_edits.stack().count(), steps);
 }
 
 TEST_F(TipEditsTest, ACorrectionChangesOnlyWhatTheUserChanged)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TipList.h"
+#include "RepeatedTips.h"
 #include "TipEdits.h"
 #include "TipText.h"
 
@@ -130,6 +131,41 @@ TEST(TipTextTest, ATipsLineBreaksComeBackFromEditingAsTheyWere)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TipText::fromEditing(c.edited, c.tip), c.back) << c.tip.toStdString();
+    }
+}
+
+// Tips brought in that the list holds already are found text for text, whichever side
+// is the longer (the smaller one is the one kept in a table).
+TEST(RepeatedTipsTest, FindsTheTipsTheListHoldsAlreadyWhicheverSideIsLonger)
+{
+    struct Case {
+        const char* name;
+        QStringList list;
+        QStringList incoming;
+        qsizetype count;
+        QStringList others;
+    };
+    const QStringList longList = {"a", "b", "c", "d", "e", "f"};
+    const Case cases[] = {
+        {"none", {"a", "b"}, {"c", "d"}, 0, {"c", "d"}},
+        {"a few into a long list", longList, {"x", "c", "y", "f"}, 2, {"x", "y"}},
+        {"many into a short list",
+         {"c", "z"},
+         longList + QStringList{"c"},
+         2,
+         {"a", "b", "d", "e", "f"}},
+        // The look through the long list stops once every tip brought in is found, and
+        // not before: a tip the list holds twice is found once.
+        {"the list holds one twice", {"a", "a", "b", "q", "r"}, {"a", "r"}, 2, {}},
+        {"the last found at the list's end", {"a", "b", "c", "d", "e"}, {"e", "a"}, 2, {}},
+        {"all of them", {"a", "b"}, {"b", "a"}, 2, {}},
+        {"case and spaces count", {"Żółw", "kot"}, {"żółw", "kot ", "Żółw"}, 1, {"żółw", "kot "}},
+        {"into an empty list", {}, {"a"}, 0, {"a"}},
+    };
+    for (const Case& c : cases) {
+        const RepeatedTips repeated(c.list, c.incoming);
+        EXPECT_EQ(repeated.count(), c.count) << c.name;
+        EXPECT_EQ(repeated.others(), c.others) << c.name;
     }
 }
 

@@ -146,16 +146,22 @@ TEST(ApplicationTest, SetUpNamesTheProgramAndPutsQtsTextsInPolish)
     Application::setUp("zavuvar");
     EXPECT_EQ(QCoreApplication::applicationName(), "zavuvar");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
-    // Menus name keys as the manual pages do.
+    // Menus name keys as the manual pages do, not as Qt's catalogue would.
     const std::pair<QKeySequence, QString> keys[] = {
         {QKeySequence(Qt::Key_Return), "Enter"},
         {QKeySequence(Qt::Key_Enter), "Enter"},
         {QKeySequence(Qt::Key_Delete), "Delete"},
-        {QKeySequence(Qt::CTRL | Qt::Key_Up), "Ctrl+Góra"},
+        {QKeySequence(Qt::ALT | Qt::Key_Up), "Alt+Góra"},
+        {QKeySequence(Qt::ALT | Qt::Key_Down), "Alt+Dół"},
+        {QKeySequence(Qt::ALT | Qt::Key_Home), "Alt+Home"},
+        {QKeySequence(Qt::ALT | Qt::Key_End), "Alt+End"},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), "Ctrl+R"},
+        {QKeySequence(Qt::Key_PageUp), "PgUp"},
+        {QKeySequence(Qt::Key_PageDown), "PgDown"},
         {QKeySequence(Qt::SHIFT | Qt::Key_F10), "Shift+F10"},
     };
     for (const auto& [key, name] : keys)
-        EXPECT_EQ(key.toString(QKeySequence::NativeText), name);
+        EXPECT_EQ(key.toString(QKeySequence::NativeText), name) << name.toStdString();
     // The handler it installed is there to be replaced.
     EXPECT_TRUE(RuntimeErrorReport::setHandler({}));
     for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
