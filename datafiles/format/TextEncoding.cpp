@@ -9,23 +9,10 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 constexpr std::uint64_t topBits = 0x8080808080808080u;
-
-#if !defined(__SSE2__)
-// True when one of the eight bytes may be below a space; never false when one is.
-bool mayHoldBelowSpace(const unsigned char* bytes)
-{
-    constexpr std::uint64_t spaces = 0x2020202020202020u;
-    const auto word = qFromUnaligned<std::uint64_t>(bytes);
-    return ((word - spaces) & ~word & topBits) != 0;
-}
-#endif
 
 // Where the first byte outside ASCII lies, or size when there is none.
 qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
@@ -42,28 +29,107 @@ qsizetype firstOutsideAscii(const unsigned char* bytes, qsizetype size)
 }
 
 // Widens the run of bytes into as many UTF-16 units: how many of them, from the
-// first, are ASCII.
-#if defined(__SSE2__)
+// first, are ASCII. A copy of a fixed length, which compilers turn into wide
+// instructions (the run is taken first, so that the units written cannot be the
+// bytes read), and two words of eight bytes tested at once.
 constexpr qsizetype asciiRun = 16;
 qsizetype widenAscii(const unsigned char* bytes, char16_t* out)
 {
-    const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(run, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(run, zero));
-    const auto outside = unsigned(_mm_movemask_epi8(run));
-    return outside ? qCountTrailingZeroBits(outside) : asciiRun;
-}
-#else
-constexpr qsizetype asciiRun = 8;
-qsizetype widenAscii(const unsigned char* bytes, char16_t* out)
-{
+    unsigned char run[asciiRun];
+    std::memcpy(run, bytes, sizeof run);
     for (qsizetype k = 0; k < asciiRun; ++k)
-        out[k] = bytes[k];
-    const std::uint64_t top = qFromLittleEndian<std::uint64_t>(bytes) & topBits;
-    return top ? qCountTrailingZeroBits(top) / 8 : asciiRun;
+        out[k] = run[k];
+    const std::uint64_t first = qFromLittleEndian<std::uint64_t>(bytes) & topBits;
+    const std::uint64_t second = qFromLittleEndian<std::uint64_t>(bytes + 8) & topBits;
+    if (first != 0)
+        return qCountTrailingZeroBits(first) / 8;
+    return second != 0 ? 8 + qCountTrailingZeroBits(second) / 8 : asciiRun;
 }
-#endif
+
+// The character the bytes begin with, where they begin with one in valid UTF-8: its
+// length, and the character; 0 where they begin with none, -1 where they begin with
+// one that their end cuts off. No overlong forms, no surrogates, nothing past
+// U+10FFFF. Inlined into the decoding loops, as it is the most of their work.
+Q_ALWAYS_INLINE qsizetype utf8CharacterAt(const unsigned char* bytes, qsizetype size,
+                                          char32_t& character)
+{
+    const unsigned char lead = bytes[0];
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    }
+    const auto isContinuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
+    // Most letters of Polish text are two bytes.
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (size < 2)
+            return -1;
+        if (!isContinuation(bytes[1]))
+            return 0;
+        character = char32_t(lead & 0x1F) << 6 | char32_t(bytes[1] & 0x3F);
+        return 2;
+    }
+    qsizetype length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+        character = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+        character = lead & 0x07;
+    } else {
+        return 0;
+    }
+    // The second byte has a range of its own, the others any continuation's.
+    if (size < 2)
+        return -1;
+    if (bytes[1] < low || bytes[1] > high)
+        return 0;
+    character = character << 6 | char32_t(bytes[1] & 0x3F);
+    for (qsizetype k = 2; k < length; ++k) {
+        if (k == size)
+            return -1;
+        if (!isContinuation(bytes[k]))
+            return 0;
+        character = character << 6 | char32_t(bytes[k] & 0x3F);
+    }
+    return length;
+}
+
+// Cuts a UTF-8 byte order mark off the start of the bytes: true when one was there.
+bool cutByteOrderMark(QByteArrayView& bytes)
+{
+    const QByteArrayView mark(TextEncoding::byteOrderMark, TextEncoding::byteOrderMarkSize);
+    if (!bytes.startsWith(mark))
+        return false;
+    bytes = bytes.sliced(mark.size());
+    return true;
+}
+
+// Of a run of textRun bytes, how many are controls in text other than tab, line feed,
+// form feed and carriage return; -1 when one of them is a NUL. A loop of a fixed length
+// with nothing in it that branches, which compilers turn into wide instructions: the
+// bytes below a space are counted, and apart those from tab to carriage return but the
+// vertical tab. As many bytes as a count of one byte can hold, in steps of sixteen.
+constexpr qsizetype textRun = 240;
+int countControls(const unsigned char* run)
+{
+    unsigned char lowest = 0xFF;
+    unsigned char belowSpace = 0;
+    unsigned char allowed = 0;
+    for (qsizetype k = 0; k < textRun; ++k) {
+        const unsigned char byte = run[k];
+        lowest = std::min(lowest, byte);
+        belowSpace += byte < 0x20;
+        allowed += static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
+        allowed -= byte == '\v';
+    }
+    return lowest == 0 ? -1 : belowSpace - allowed;
+}
 
 // Characters that no Windows-1250 reading of Polish text explains: a Polish letter in
 // its UTF-8 form, or a byte order mark past the start ("ď»ż" in Windows-1250).
@@ -73,6 +139,23 @@ bool isSureSign(char32_t character)
         return true;
     return character <= 0xFFFF &&
            QStringView(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(QChar(char16_t(character)));
+}
+
+// Latin letters (with the combining marks of their decomposed forms) and the common
+// signs of text (punctuation, currency, arrows, mathematical and other symbols):
+// characters that text in UTF-8 holds and that no Polish text in Windows-1250 makes.
+// Those of its letters that lead a character of UTF-8 make others: the capitals Ć, Ę,
+// Ń and Ó (C6, CA, D1, D3) before a letter or a quote of the code page make characters
+// from U+0180 to U+01BF, of the phonetic alphabet or Cyrillic; ć and ę before two such
+// bytes ideographs, Yi or Hangul syllables; ń and ó before three characters past the
+// first plane.
+bool isLatinOrCommonSign(char32_t character)
+{
+    return (character >= 0x00A0 && character <= 0x017F) ||
+           (character >= 0x01C0 && character <= 0x024F) ||
+           (character >= 0x0300 && character <= 0x036F) ||
+           (character >= 0x1E00 && character <= 0x1EFF) ||
+           (character >= 0x2000 && character <= 0x2BFF);
 }
 
 // ISO-8859-2: its upper quarter is that of Windows-1250, its bytes A0 to BF are these,
@@ -104,15 +187,10 @@ QString decodeIso8859_2(QByteArrayView bytes)
 // file's own mark is not.
 QString fromValidUtf8(QByteArrayView bytes)
 {
-    const QByteArrayView mark(TextEncoding::byteOrderMark, TextEncoding::byteOrderMarkSize);
-    if (!bytes.startsWith(mark))
-        return QString::fromUtf8(bytes);
     QString marks;
-    while (bytes.startsWith(mark)) {
+    while (cutByteOrderMark(bytes))
         marks += QChar(0xFEFF);
-        bytes = bytes.sliced(mark.size());
-    }
-    return marks + QString::fromUtf8(bytes);
+    return marks.isEmpty() ? QString::fromUtf8(bytes) : marks + QString::fromUtf8(bytes);
 }
 
 } // namespace
@@ -156,16 +234,14 @@ bool TextEncoding::decodeUtf8InPieces(QByteArrayView file,
             return false;
         start = end;
     }
+    // The pieces are each valid; whether the file is UTF-8 is the whole file's to say.
     return encoding.isPlausibleUtf8();
 }
 
 bool TextEncoding::settle(QByteArrayView& file)
 {
-    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
-    if (file.startsWith(mark)) {
+    if (cutByteOrderMark(file))
         followsByteOrderMark();
-        file = file.sliced(mark.size());
-    }
     // Only the bytes that settle the encoding are checked on their own: the rest of a
     // file in UTF-8 is checked as it is decoded, in one pass rather than two. Weighing
     // the settling bytes again then changes nothing, and a sure sign among them spares
@@ -175,7 +251,10 @@ bool TextEncoding::settle(QByteArrayView& file)
                                                 file.size()) +
                                   settlingLength);
     add(file.data(), settling);
-    if (settling == file.size())
+    // Where they leave it open, the rest of the file decides.
+    if (isSettling())
+        add(file.data() + settling, file.size() - settling);
+    if (isSettling())
         finish();
     return settledOnUtf8();
 }
@@ -185,10 +264,7 @@ TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
     FileText whole = decodeFile(file);
     if (!whole.partlyUtf8 && (whole.encoding == Encoding::Utf8 || !isMostlyUtf8(file)))
         return whole;
-    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
-    const bool marked = file.startsWith(mark);
-    if (marked)
-        file = file.sliced(mark.size());
+    const bool marked = cutByteOrderMark(file);
     FileText lines;
     bool utf8 = false;
     bool windows1250 = false;
@@ -216,9 +292,7 @@ TextEncoding::FileText TextEncoding::decodeForeign(QByteArrayView file)
     FileText lines = decodeLines(file);
     if (lines.encoding == Encoding::Utf8)
         return lines;
-    const QByteArrayView mark(byteOrderMark, byteOrderMarkSize);
-    if (file.startsWith(mark))
-        file = file.sliced(mark.size());
+    cutByteOrderMark(file);
     int windows1250Letters = 0;
     int isoLetters = 0;
     for (const char byte : file) {
@@ -241,46 +315,23 @@ TextEncoding::FileText TextEncoding::decodeForeign(QByteArrayView file)
 bool TextEncoding::isText(QByteArrayView file)
 {
     // Chat logs keep the odd colour or bell code, and are still text.
-    const auto isControl = [](unsigned char value) {
-        return value < 0x20 && value != '\t' && value != '\n' && value != '\f' && value != '\r';
-    };
-    // Most runs of bytes hold no byte below a space at all: only those that may are
-    // looked at closer.
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     const qsizetype size = file.size();
     qsizetype controls = 0;
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i belowSpace = _mm_set1_epi8(0x1F);
-    for (; i + 16 <= size; i += 16) {
-        const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(run, belowSpace), run);
-        if (_mm_movemask_epi8(low) == 0)
-            continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(run, _mm_setzero_si128())) != 0)
+    for (qsizetype i = 0; i < size; i += textRun) {
+        int found = 0;
+        if (size - i >= textRun) {
+            found = countControls(bytes + i);
+        } else {
+            // The last run filled up with spaces, which count for nothing.
+            unsigned char last[textRun];
+            std::memset(last, ' ', sizeof last);
+            std::memcpy(last, bytes + i, size_t(size - i));
+            found = countControls(last);
+        }
+        if (found < 0)
             return false;
-        const __m128i allowed =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(run, _mm_set1_epi8('\t')),
-                                      _mm_cmpeq_epi8(run, _mm_set1_epi8('\n'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(run, _mm_set1_epi8('\f')),
-                                      _mm_cmpeq_epi8(run, _mm_set1_epi8('\r'))));
-        if (const auto mask = unsigned(_mm_movemask_epi8(_mm_andnot_si128(allowed, low))))
-            controls += qPopulationCount(mask);
-    }
-#else
-    if (file.contains('\0'))
-        return false;
-    for (; i + 8 <= size; i += 8) {
-        if (!mayHoldBelowSpace(bytes + i))
-            continue;
-        for (qsizetype k = i; k < i + 8; ++k)
-            controls += isControl(bytes[k]) ? 1 : 0;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (bytes[i] == 0)
-            return false;
-        controls += isControl(bytes[i]) ? 1 : 0;
+        controls += found;
     }
     return controls * 100 <= size;
 }
@@ -294,7 +345,8 @@ bool TextEncoding::isMostlyUtf8(QByteArrayView bytes)
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size();) {
         char32_t character = 0;
-        if (const qsizetype length = sequenceAt(in + i, bytes.size() - i, character)) {
+        if (const qsizetype length = utf8CharacterAt(in + i, bytes.size() - i, character);
+            length > 0) {
             polishLetters += isSureSign(character) ? 1 : 0;
             i += length;
         } else {
@@ -313,7 +365,7 @@ QString TextEncoding::decodeMixed(const char* bytes, qsizetype size)
     qsizetype i = 0;
     while (i < size) {
         char32_t character = 0;
-        if (const qsizetype length = sequenceAt(in + i, size - i, character)) {
+        if (const qsizetype length = utf8CharacterAt(in + i, size - i, character); length > 0) {
             text.append(QStringView(QChar::fromUcs4(character)));
             i += length;
         } else {
@@ -324,105 +376,18 @@ QString TextEncoding::decodeMixed(const char* bytes, qsizetype size)
     return text;
 }
 
-qsizetype TextEncoding::sequenceAt(const unsigned char* bytes, qsizetype size, char32_t& character)
-{
-    TextEncoding sequence;
-    qsizetype length = 0;
-    while (length < size && sequence.take(bytes[length])) {
-        ++length;
-        if (sequence.m_wanted == 0) {
-            character = sequence.m_character;
-            return length;
-        }
-    }
-    return 0;
-}
-
-bool TextEncoding::take(unsigned char byte)
-{
-    if (m_wanted > 0) {
-        if (byte < m_low || byte > m_high)
-            return false;
-        --m_wanted;
-        m_character = m_character << 6 | (byte & 0x3F);
-        m_low = 0x80;
-        m_high = 0xBF;
-        return true;
-    }
-    m_character = byte;
-    if (byte < 0x80)
-        return true;
-    // No overlong forms, no surrogates, nothing past U+10FFFF.
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        m_wanted = 1;
-        m_character = byte & 0x1F;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-        m_wanted = 2;
-        m_character = byte & 0x0F;
-        m_low = byte == 0xE0 ? 0xA0 : 0x80;
-        m_high = byte == 0xED ? 0x9F : 0xBF;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-        m_wanted = 3;
-        m_character = byte & 0x07;
-        m_low = byte == 0xF0 ? 0x90 : 0x80;
-        m_high = byte == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, char16_t* out)
 {
     char16_t* const start = out;
     qsizetype i = 0;
-    while (i < size) {
-        // ASCII a run of bytes at a time. A character of several bytes needs as much
-        // room as they, so all of the run fit, and those past the first outside ASCII
-        // are written over.
-        while (i + asciiRun <= size) {
-            const qsizetype ascii = widenAscii(bytes + i, out);
-            out += ascii;
-            i += ascii;
-            if (ascii < asciiRun)
-                break;
-        }
-        if (i == size)
-            break;
-        const unsigned char lead = bytes[i];
-        const qsizetype left = size - i;
-        char32_t character = lead;
-        if (lead < 0x80) {
-            i += 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            if (left < 2 || (bytes[i + 1] & 0xC0) != 0x80)
-                return -1;
-            character = char32_t(lead & 0x1F) << 6 | char32_t(bytes[i + 1] & 0x3F);
-            i += 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            // No overlong forms, no surrogates.
-            const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-            const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-            if (left < 3 || bytes[i + 1] < low || bytes[i + 1] > high ||
-                (bytes[i + 2] & 0xC0) != 0x80)
-                return -1;
-            character = char32_t(lead & 0x0F) << 12 | char32_t(bytes[i + 1] & 0x3F) << 6 |
-                        char32_t(bytes[i + 2] & 0x3F);
-            i += 3;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            // No overlong forms, nothing past U+10FFFF.
-            const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-            const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-            if (left < 4 || bytes[i + 1] < low || bytes[i + 1] > high ||
-                (bytes[i + 2] & 0xC0) != 0x80 || (bytes[i + 3] & 0xC0) != 0x80)
-                return -1;
-            character = char32_t(lead & 0x07) << 18 | char32_t(bytes[i + 1] & 0x3F) << 12 |
-                        char32_t(bytes[i + 2] & 0x3F) << 6 | char32_t(bytes[i + 3] & 0x3F);
-            i += 4;
-        } else {
-            return -1;
-        }
-        if (!m_sure)
+    // The character the bytes hold from i on: false where they hold no valid one.
+    const auto takeCharacter = [&] {
+        char32_t character = 0;
+        const qsizetype length = utf8CharacterAt(bytes + i, size - i, character);
+        if (length <= 0)
+            return false;
+        i += length;
+        if (!m_sure && character >= 0x80)
             weigh(character);
         if (QChar::requiresSurrogates(character)) {
             *out++ = QChar::highSurrogate(character);
@@ -430,50 +395,86 @@ qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, 
         } else {
             *out++ = char16_t(character);
         }
+        return true;
+    };
+    // ASCII a run of bytes at a time, and the character that ends the run. A character
+    // of several bytes needs as much room as they, so all of the run fit, and those past
+    // the first outside ASCII are written over.
+    while (i + asciiRun <= size) {
+        const qsizetype ascii = widenAscii(bytes + i, out);
+        out += ascii;
+        i += ascii;
+        if (ascii < asciiRun && !takeCharacter())
+            return -1;
+    }
+    while (i < size) {
+        if (!takeCharacter())
+            return -1;
     }
     return out - start;
 }
 
-bool TextEncoding::validate(const unsigned char* bytes, qsizetype size)
+qsizetype TextEncoding::validate(const unsigned char* bytes, qsizetype size, bool untilSure)
 {
     qsizetype i = 0;
-    while (i < size) {
-        if (m_wanted == 0) {
-            i += firstOutsideAscii(bytes + i, size - i);
-            if (i == size)
-                break;
-            // Most letters of Polish text are two bytes: those are taken whole here,
-            // as take() would take them byte by byte.
-            const unsigned char lead = bytes[i];
-            if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-                m_character = char32_t(lead & 0x1F) << 6 | char32_t(bytes[i + 1] & 0x3F);
-                i += 2;
-                if (!m_sure)
-                    weigh(m_character);
-                continue;
-            }
+    if (m_carried > 0) {
+        // The character the bytes before cut off, completed by the first of these.
+        unsigned char joined[4];
+        const qsizetype taken = std::min(size, qsizetype(sizeof joined) - m_carried);
+        std::memcpy(joined, m_carry, size_t(m_carried));
+        std::memcpy(joined + m_carried, bytes, size_t(taken));
+        char32_t character = 0;
+        const qsizetype length = utf8CharacterAt(joined, m_carried + taken, character);
+        if (length == 0)
+            return -1;
+        if (length < 0) {
+            std::memcpy(m_carry + m_carried, bytes, size_t(taken));
+            m_carried += taken;
+            return size;
         }
-        if (!take(bytes[i]))
-            return false;
-        ++i;
-        // Once sure, only validity counts, at full speed.
-        if (m_wanted == 0 && !m_sure)
-            weigh(m_character);
+        i = length - m_carried;
+        m_carried = 0;
+        if (!m_sure) {
+            weigh(character);
+            if (untilSure && m_sure)
+                return i;
+        }
     }
-    return true;
+    while (i < size) {
+        i += firstOutsideAscii(bytes + i, size - i);
+        if (i == size)
+            break;
+        char32_t character = 0;
+        const qsizetype length = utf8CharacterAt(bytes + i, size - i, character);
+        if (length == 0)
+            return -1;
+        if (length < 0) {
+            m_carried = size - i;
+            std::memcpy(m_carry, bytes + i, size_t(m_carried));
+            return size;
+        }
+        i += length;
+        // Once sure, only validity counts, at full speed.
+        if (!m_sure) {
+            weigh(character);
+            if (untilSure && m_sure)
+                return i;
+        }
+    }
+    return size;
 }
 
 void TextEncoding::weigh(char32_t character)
 {
     if (isSureSign(character))
         m_sure = true;
-    else if (!Cp1250::holds(character))
-        m_allInCodePage = false;
+    else if (!isLatinOrCommonSign(character) && !Cp1250::holds(character))
+        m_allExplained = false;
 }
 
 bool TextEncoding::isPlausibleUtf8() const
 {
-    return m_sure || m_allInCodePage;
+    return m_sure || m_allExplained;
 }
 
 void TextEncoding::add(const char* bytes, qsizetype size)
@@ -487,29 +488,35 @@ void TextEncoding::add(const char* bytes, qsizetype size)
         in += ascii;
         size -= ascii;
     }
-    if (m_state == State::Settling) {
-        const qsizetype part = std::min(size, m_settlingLeft);
-        if (!validate(in, part)) {
+    while (m_state == State::Settling && size > 0) {
+        // Past the settling bytes, where they leave it open, the bytes are taken as they
+        // come, up to the Polish letter that settles it: those after it are checked as
+        // the bytes after the settling ones are, wherever the pieces end.
+        const bool open = m_settlingLeft == 0;
+        const qsizetype taken = validate(in, open ? size : std::min(size, m_settlingLeft), open);
+        if (taken < 0) {
             m_state = State::Windows1250;
             return;
         }
-        m_settlingLeft -= part;
-        if (m_settlingLeft > 0)
-            return;
-        m_state = isPlausibleUtf8() ? State::Utf8 : State::Windows1250;
-        in += part;
-        size -= part;
+        if (!open)
+            m_settlingLeft -= taken;
+        in += taken;
+        size -= taken;
+        if (m_settlingLeft == 0 && isPlausibleUtf8())
+            m_state = State::Utf8;
     }
-    if (m_state == State::Utf8 && !m_broken && (!validate(in, size) || !isPlausibleUtf8()))
+    if (m_state == State::Utf8 && !m_broken && validate(in, size) < 0)
         m_broken = true;
 }
 
 void TextEncoding::finish()
 {
-    // A character cut off by the end is no valid UTF-8.
+    // A character cut off by the end is no valid UTF-8; a character nothing explains
+    // tells against it only where no sure sign came anywhere in the file.
+    const bool valid = m_carried == 0;
     if (m_state == State::Settling)
-        m_state = m_wanted == 0 && isPlausibleUtf8() ? State::Utf8 : State::Windows1250;
-    else if (m_state == State::Utf8 && m_wanted > 0)
+        m_state = valid && isPlausibleUtf8() ? State::Utf8 : State::Windows1250;
+    else if (m_state == State::Utf8 && (!valid || !isPlausibleUtf8()))
         m_broken = true;
 }
 

@@ -13,24 +13,28 @@
 // from elsewhere, ISO-8859-2). Valid UTF-8 is not enough, as Polish text in
 // Windows-1250 can be valid UTF-8: a capital Ó, Ń, Ę or Ć before Ł, Ą, Ż, Ś or Ź (or
 // before ł, ą, ż, ś, ź or a typographic quote) is a character of two bytes, and
-// "ężą" one of three, none of them a character a Polish tip holds. So the bytes are
-// read as UTF-8 only when they are valid and a Polish file explains them: a byte
-// order mark stands before them, or they hold a Polish letter in its UTF-8 form (its
-// lead byte C3, C4 or C5 is no Polish letter in Windows-1250) or a byte order mark,
-// or each of their characters is one Windows-1250 has. Everything else is
-// Windows-1250, which turns every byte into a character. Text in Windows-1250 of
-// Polish letters and the code page's punctuation therefore always reads back as
-// written: only Â, Ă, Ä, Ĺ, Ë or â before certain other characters can start a
-// character that passes.
+// "ężą" one of three, none of them a character a Polish tip holds (Cyrillic, the
+// phonetic alphabet, ideographs). So the bytes are read as UTF-8 only when they are
+// valid and a Polish file explains them: a byte order mark stands before them, or they
+// hold a Polish letter in its UTF-8 form (its lead byte C3, C4 or C5 is no Polish
+// letter in Windows-1250) or a byte order mark, or each of their characters is a Latin
+// letter, a common sign (punctuation, currency, arrows, mathematical and other
+// symbols) or one Windows-1250 has. Everything else is Windows-1250, which turns every
+// byte into a character. Text in Windows-1250 of Polish letters and the code page's
+// punctuation therefore always reads back as written: only Â, Ă, Ä, Ĺ, Ë or â before
+// certain other characters can start a character that passes.
 //
+// The verdict is the whole file's: a character that nothing but a Polish letter
+// explains counts against UTF-8 only where no such letter comes anywhere in the file.
 // The bytes are given piece by piece, as a file is read, and the encoding settles
-// early: on the settlingLength bytes from the first byte outside ASCII (or the fewer
-// before the end), so that nothing need be read ahead for long; text in ASCII reads
-// the same either way. The bytes after those are still checked, to tell a file that
-// turns out not to be UTF-8 after all: an invalid byte, or, where no byte order mark
-// or Polish letter settled it, a character Windows-1250 lacks. Where the pieces are
-// cut makes no difference. A UTF-8 byte order mark at the start is no part of the
-// text, whatever follows it.
+// early where it can: on the settlingLength bytes from the first byte outside ASCII (or
+// the fewer before the end) where those are all explained, and otherwise on the first
+// Polish letter, invalid byte or the end, so that nothing need be read ahead for long
+// in a Polish file of either encoding; text in ASCII reads the same either way. The
+// bytes after those are still checked, to tell a file that turns out not to be UTF-8
+// after all: an invalid byte, or, at the end, a character nothing explained. Where the
+// pieces are cut makes no difference. A UTF-8 byte order mark at the start is no part
+// of the text, whatever follows it.
 class TextEncoding {
 public:
     static constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
@@ -90,8 +94,9 @@ public:
     bool isSettling() const { return m_state == State::Settling; }
     // True once settled on UTF-8, even if later bytes are not.
     bool settledOnUtf8() const { return m_state == State::Utf8; }
-    // True when bytes after the settling ones are not UTF-8 as the rule has it: the
-    // file is not, and they are decoded as decodeMixed() does.
+    // True when bytes after the settling ones are not valid UTF-8, or, after finish(),
+    // when the whole file is not UTF-8 as the rule has it: the bytes are then decoded
+    // as decodeMixed() does.
     bool isBroken() const { return m_broken; }
     // Part of the file, by the encoding settled so far (ASCII reads the same either way).
     QString decodePart(const char* bytes, qsizetype size) const
@@ -107,16 +112,14 @@ private:
     // UTF-8.
     static bool isMostlyUtf8(QByteArrayView bytes);
 
-    // False at the first byte that cannot stand where it does; the state is then
-    // left as it was at that byte.
-    bool validate(const unsigned char* bytes, qsizetype size);
-    bool take(unsigned char byte);
-    // Settles on the file's first bytes, after its byte order mark, which is cut off:
-    // true when on UTF-8; decodeValid() then takes the file from its start.
+    // How many of the bytes were checked: all, or, untilSure, those up to the end of
+    // the character that first made it sure; -1 at a byte that cannot stand where it
+    // does. A character that the bytes' end cuts off is kept for the next ones.
+    qsizetype validate(const unsigned char* bytes, qsizetype size, bool untilSure = false);
+    // Settles on the file's first bytes, after its byte order mark, which is cut off,
+    // and on the rest where they leave it open: true when on UTF-8; decodeValid() then
+    // takes the file from its start.
     bool settle(QByteArrayView& file);
-    // The length of the valid UTF-8 character the bytes begin with, and the character;
-    // 0 where they begin with none.
-    static qsizetype sequenceAt(const unsigned char* bytes, qsizetype size, char32_t& character);
     // The bytes as UTF-16 into out, which has room for size units, each character
     // weighed as validate() weighs it: the number of units written, or -1 when the bytes
     // are not valid UTF-8 to their end.
@@ -127,14 +130,11 @@ private:
     State m_state = State::Ascii;
     bool m_broken = false;
     // A byte order mark or a Polish letter in UTF-8 has come, and whether every
-    // character so far is one Windows-1250 has.
+    // character so far is a Latin letter, a common sign or one Windows-1250 has.
     bool m_sure = false;
-    bool m_allInCodePage = true;
+    bool m_allExplained = true;
     qsizetype m_settlingLeft = settlingLength;
-    // Continuation bytes still wanted by the character begun, the range the next
-    // one must lie in, and the character's bits so far.
-    int m_wanted = 0;
-    unsigned char m_low = 0x80;
-    unsigned char m_high = 0xBF;
-    char32_t m_character = 0;
+    // The first bytes of a character that the last bytes given cut off.
+    unsigned char m_carry[3] = {};
+    qsizetype m_carried = 0;
 };

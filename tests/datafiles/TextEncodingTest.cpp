@@ -5,6 +5,7 @@
 #include "PolishFortunes.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
+#include "ShortReadDevice.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -162,6 +163,154 @@ TEST(TextEncoding, BytesAfterTheSettlingOnesAreCheckedAsTheyAreDecoded)
     }
 }
 
+// The fields of a file as the reader takes them: in chunks of 64 KB, or in reads of
+// one to seven bytes, which cut the characters at every place.
+struct ReaderVerdict {
+    QStringList fields;
+    bool readsUtf8 = false;
+    bool foundNonUtf8 = false;
+};
+ReaderVerdict readInChunks(const QByteArray& bytes, bool shortReads)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ShortReadDevice device(bytes, QByteArray("\x00\x03\x01\x06\x02\x05\x04", 7));
+    RecordReader reader(shortReads ? static_cast<QIODevice&>(device) : buffer, "zevodu.dat");
+    ReaderVerdict verdict;
+    while (!reader.atEnd())
+        verdict.fields << reader.readField().text();
+    verdict.readsUtf8 = reader.readsUtf8();
+    verdict.foundNonUtf8 = reader.foundNonUtf8();
+    return verdict;
+}
+
+// Valid UTF-8 whose characters are Latin letters and common signs is UTF-8; a character
+// that only a Polish letter elsewhere explains counts wherever that letter stands, far
+// past the first bytes and a reader's chunk: the whole file, the reader and the reader
+// given a few bytes at a time come to the same verdict.
+TEST(TextEncoding, LatinLettersAndSignsAreUtf8AndTheVerdictIsTheWholeFiles)
+{
+    const QString far(70 * 1024, u'a');
+    struct Case {
+        const char* name;
+        QString text;
+        bool utf8;
+        // Settled on UTF-8, yet the file is not all UTF-8: where no Polish letter came to
+        // explain a character after the first bytes, or where bytes after the letter
+        // that settled it are not UTF-8 (they follow the text).
+        bool partlyUtf8;
+        QByteArray after = {};
+    };
+    const Case cases[] = {
+        {"French", QStringLiteral("Voilà le café. Très bien, naïve"), true, false},
+        {"Spanish and German", QStringLiteral("Señor, Straße, Ærø"), true, false},
+        {"Romanian and Vietnamese", QStringLiteral("știință, Tiếng Việt"), true, false},
+        {"a letter and its combining mark", QStringLiteral("Cafe\u0301"), true, false},
+        {"signs", QStringLiteral("Menu → Ustawienia ✓ ≈ ± ½ ∞ € №"), true, false},
+        {"Cyrillic, which the capitals of Windows-1250 make", QStringLiteral("Дом"), false, false},
+        {"an emoji", QStringLiteral("Ok 😀"), false, false},
+        {"a sign far before a Polish letter", QStringLiteral("Café") + far + u'→' + far + u'ż',
+         true, false},
+        {"Cyrillic far before a Polish letter",
+         QStringLiteral("Café") + far + QStringLiteral("Дом") + far + QStringLiteral("żółw"), true,
+         false},
+        {"Cyrillic first, a Polish letter far after", QStringLiteral("Дом") + far + u'ż', true,
+         false},
+        {"the same, a byte that is no UTF-8 right after the letter",
+         QStringLiteral("Дом") + far + u'ż', true, true, "\xB9"},
+        {"Cyrillic first, no Polish letter", QStringLiteral("Дом") + far, false, false},
+        {"Cyrillic far after the first letters, no Polish letter",
+         QStringLiteral("Café") + far + QStringLiteral("Дом") + far, true, true},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = "\"" + c.text.toUtf8() + c.after + "\"";
+        const QString text =
+            (c.utf8 ? c.text : Cp1250::decode(c.text.toUtf8())) + Cp1250::decode(c.after);
+        const TextEncoding::FileText read = TextEncoding::decodeFile(bytes);
+        EXPECT_EQ(read.encoding == TextEncoding::Encoding::Utf8, c.utf8) << c.name;
+        EXPECT_EQ(read.partlyUtf8, c.partlyUtf8) << c.name;
+        EXPECT_TRUE(read.text == u'"' + text + u'"') << c.name;
+        for (const bool shortReads : {false, true}) {
+            const ReaderVerdict reader = readInChunks(bytes, shortReads);
+            EXPECT_TRUE(reader.fields == QStringList{text}) << c.name << " " << shortReads;
+            EXPECT_EQ(reader.readsUtf8, c.utf8) << c.name << " " << shortReads;
+            EXPECT_EQ(reader.foundNonUtf8, c.partlyUtf8) << c.name << " " << shortReads;
+        }
+    }
+}
+
+// A byte that is no UTF-8 after the settling bytes is found at every place of the
+// file's last bytes, which the loops of eight or sixteen bytes leave to a byte-by-byte
+// tail: it keeps its Windows-1250 character and the file is said not to be all UTF-8.
+// Among the settling bytes it makes the file Windows-1250.
+TEST(TextEncoding, AStrayByteIsFoundAmongTheLastBytes)
+{
+    const QByteArray settled = "\xC5\xBC" + QByteArray(TextEncoding::settlingLength, 'a');
+    for (const QByteArray& start : {settled, QByteArray("\xC5\xBC")}) {
+        const bool pastSettling = start.size() > 2;
+        for (const char stray : {'\x80', '\xBF', '\xC5', '\xFF'}) {
+            for (qsizetype before = 0; before < 8; ++before) {
+                for (qsizetype after = 0; after < 16; ++after) {
+                    const QByteArray field =
+                        start + QByteArray(before, 'b') + stray + QByteArray(after, 'c');
+                    const QString text = pastSettling
+                                             ? QStringLiteral("ż") + Cp1250::decode(field.mid(2))
+                                             : Cp1250::decode(field);
+                    const auto where = [&] {
+                        return std::to_string(int(stray) & 0xFF) + " after " +
+                               std::to_string(before) + ", " + std::to_string(after) +
+                               " before the end" + (pastSettling ? "" : ", settling");
+                    };
+                    const TextEncoding::FileText read =
+                        TextEncoding::decodeFile("\"" + field + "\"");
+                    EXPECT_EQ(read.partlyUtf8, pastSettling) << where();
+                    EXPECT_TRUE(read.text == u'"' + text + u'"') << where();
+                    const ReaderVerdict reader = readInChunks("\"" + field + "\"", false);
+                    EXPECT_TRUE(reader.fields == QStringList{text}) << where();
+                    EXPECT_EQ(reader.readsUtf8, pastSettling) << where();
+                    EXPECT_EQ(reader.foundNonUtf8, pastSettling) << where();
+                    // The same as the last bytes of a file that ends in no quote.
+                    EXPECT_EQ(readInChunks("\"" + field, false).foundNonUtf8, pastSettling)
+                        << where();
+                }
+            }
+        }
+    }
+}
+
+// However the bytes are handed in, a few or one at a time, the verdict is the same: a
+// character cut between two pieces, or among four, is taken whole.
+TEST(TextEncoding, WhereThePiecesAreCutMakesNoDifference)
+{
+    const QByteArray settled = "\xC5\xBC" + QByteArray(TextEncoding::settlingLength, 'a');
+    const QByteArray characters = QStringLiteral(" ż😀„€” ").toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool utf8;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"characters of two, three and four bytes", characters, true, false},
+        {"the same past the settling bytes", settled + characters, true, false},
+        {"a character cut off by the end", characters + "\xF0\x9F\x98", false, false},
+        {"the same past the settling bytes", settled + characters + "\xF0\x9F\x98", true, true},
+        {"a character cut short by ASCII", characters + "\xF0\x9F\x98 ", false, false},
+        {"the same past the settling bytes", settled + characters + "\xF0\x9F\x98 ", true, true},
+    };
+    for (const Case& c : cases) {
+        for (qsizetype piece = 1; piece <= 5; ++piece) {
+            TextEncoding encoding;
+            for (qsizetype at = 0; at < c.bytes.size(); at += piece)
+                encoding.add(c.bytes.constData() + at, std::min(piece, c.bytes.size() - at));
+            encoding.finish();
+            EXPECT_EQ(encoding.settledOnUtf8(), c.utf8) << c.name << " in pieces of " << piece;
+            EXPECT_EQ(encoding.isBroken(), c.broken) << c.name << " in pieces of " << piece;
+        }
+    }
+}
+
 TEST(TextEncoding, TheSettlingBytesAreCountedFromTheFirstOutsideAscii)
 {
     // A byte that is not UTF-8 soon after the first letter outside ASCII, however far
@@ -205,8 +354,9 @@ QByteArray toWindows1250(const QByteArray& utf8)
 }
 
 // Debian's Polish sayings (fortunes-pl, which scripts/setup.sh installs for the tests),
-// in UTF-8 as shipped and converted to Windows-1250: every file, whole and as the
-// reader settles it, is UTF-8 only when shipped so, and reads as it was written.
+// in UTF-8 as shipped and converted to Windows-1250, as they stand and in capitals:
+// every file, whole and as the reader settles it, is UTF-8 only when shipped so, and
+// reads as it was written.
 TEST(TextEncoding, PolishSayingsAreUtf8OnlyWhenSavedSo)
 {
     const auto fortunes = PolishFortunes::files();
@@ -218,12 +368,17 @@ TEST(TextEncoding, PolishSayingsAreUtf8OnlyWhenSavedSo)
         polishFiles += outsideAscii ? 1 : 0;
         const QByteArray windows1250 = toWindows1250(utf8);
         EXPECT_EQ(windows1250 != utf8, outsideAscii) << name.toStdString();
+        // In capitals, where the traps of Windows-1250 that are valid UTF-8 lie.
+        const QByteArray capitals = QString::fromUtf8(utf8).toUpper().toUtf8();
+        const QByteArray windows1250Capitals = toWindows1250(capitals);
         const struct {
             QByteArray bytes;
             bool isUtf8;
             QString text;
         } savings[] = {{utf8, outsideAscii, QString::fromUtf8(utf8)},
-                       {windows1250, false, Cp1250::decode(windows1250)}};
+                       {windows1250, false, Cp1250::decode(windows1250)},
+                       {capitals, outsideAscii, QString::fromUtf8(capitals)},
+                       {windows1250Capitals, false, Cp1250::decode(windows1250Capitals)}};
         for (const auto& [bytes, isUtf8, text] : savings) {
             const TextEncoding::FileText read = TextEncoding::decodeFile(bytes);
             EXPECT_EQ(read.encoding == TextEncoding::Encoding::Utf8, isUtf8) << name.toStdString();
@@ -269,6 +424,13 @@ TEST(TextEncoding, AForeignFileIsReadInTheCodePageItsPolishLettersPointTo)
         {"as many of each", "\xB1\xB9", Encoding::Windows1250, true, QStringLiteral("±ą")},
         {"no Polish letter that tells", "\xA9", Encoding::Windows1250, true, QStringLiteral("©")},
         {"UTF-8", QStringLiteral("ąś").toUtf8(), Encoding::Utf8, false, QStringLiteral("ąś")},
+        // Bytes 80 to 9F are no text in ISO-8859-2, whatever letters stand beside them.
+        {"ISO-8859-2 letters and a byte 80", "\xB6\xB1 \x80", Encoding::Windows1250, false,
+         QStringLiteral("¶± €")},
+        {"ISO-8859-2 letters and a byte 9F", "\xB6\xB1 \x9F", Encoding::Windows1250, false,
+         QStringLiteral("¶± ź")},
+        {"ISO-8859-2 letters and a byte A0", "\xB6\xB1\xA0", Encoding::Iso8859_2, false,
+         QStringLiteral("śą\u00A0")},
         {"ISO-8859-2 after a byte order mark",
          "\xEF\xBB\xBF"
          "\xB6",

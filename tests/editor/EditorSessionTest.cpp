@@ -168,6 +168,39 @@ TEST_F(EditorSessionTest, AnImportSaysWhatItBringsAndAsksBeforeCharactersTheFile
               QStringLiteral("Nie zaimportowano porad z pliku „50% porad.txt”.").toStdString());
 }
 
+// An import names the encoding it read the file in where that was a guess, the older
+// code page or lines of two encodings, in the words of what it did; otherwise nothing.
+TEST_F(EditorSessionTest, AnImportNamesTheEncodingItChoseWhereTheBytesLeftAChoice)
+{
+    const QString windows1250 = "Plik odczytano w stronie kodowej Windows-1250.";
+    const QString iso = "Plik odczytano w kodowaniu ISO-8859-2.";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString tip;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"as many letters of each code page", "\xB1\xB9\n", "±ą", windows1250},
+        {"no letter that tells the code pages apart", "\xA9 \xAE\n", "© ®", windows1250},
+        {"ISO-8859-2", "sze\xB6\xE6\n", "sześć", iso},
+        {"more letters of ISO-8859-2", "\xB1\xB6\xB9\n", "ąśš", iso},
+        {"lines of two encodings", "\xC5\xBC\xC3\xB3\xC5\x82w\n\xC5\xBC\n\xBF\xF3\xB3w\n", "żółw",
+         "Nie wszystkie wiersze pliku były w UTF-8: pozostałe odczytano w stronie kodowej "
+         "Windows-1250."},
+        {"Windows-1250", "sze\x9C\xE6\n", "sześć", QString()},
+        {"UTF-8", "sze\xC5\x9B\xC4\x87\n", "sześć", QString()},
+        {"UTF-8 of Latin letters", "caf\xC3\xA9 na\xC3\xAFve\n", "café naïve", QString()},
+    };
+    const EditorSession session(m_folder.path());
+    for (const Case& c : cases) {
+        const EditorSession::Import import =
+            session.readImport(userFile(QStringLiteral("porady.txt"), c.bytes));
+        EXPECT_EQ(import.tips.value(0), c.tip) << c.name;
+        EXPECT_EQ(import.encodingNotice, c.notice) << c.name;
+    }
+}
+
 TEST_F(EditorSessionTest, AnExportIsRefusedTheProgramsFilesAndReportsAFailedWrite)
 {
     m_folder.write("zevodu.dat", "\"jeden\"\r\n\"dwa\ntrzy\"\r\n");

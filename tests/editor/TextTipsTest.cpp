@@ -122,6 +122,7 @@ TEST(TextTipsTest, ReadsEachLineOfAMixedFileInItsOwnEncoding)
     const QByteArray windows1250 = "\xaf\xf3\xb3w\nD\xd3\xa3\n";
     const QStringList tips = {"Żółw", "Żółw", "Żółw", "DÓŁ"};
     const QByteArray longUtf8 = utf8.repeated(4000);
+    const QByteArray signs = QString("„Café” – €\n").toUtf8();
     struct Case {
         const char* name;
         QByteArray file;
@@ -143,6 +144,11 @@ TEST(TextTipsTest, ReadsEachLineOfAMixedFileInItsOwnEncoding)
          {"kĂłrwa", "Żółw Żółw"},
          false},
         {"UTF-8 alone", longUtf8, Form::Lines, QStringList(4000, "Żółw"), false},
+        // Each piece of the UTF-8 is valid and explained; the last line is not, and with no
+        // Polish letter anywhere, its valid bytes are Windows-1250.
+        {"lines of the code page's signs in UTF-8, then one in Windows-1250",
+         signs.repeated(20000) + windows1250.mid(5), Form::Lines,
+         QStringList(20000, "„Café” – €") + tips.mid(3), true},
     };
     for (const Case& c : cases) {
         const TextTips::Read read = TextTips::read(c.file);
@@ -184,6 +190,12 @@ TEST(TextTipsTest, SaysWhichCodePageItReadAndRefusesWhatIsNoText)
          false},
         {"as many letters of each", "\xB1\xB9\n", Form::Lines, {"±ą"}, Encoding::Windows1250, true},
         {"UTF-8 lines", QString("sześć\n").toUtf8(), Form::Lines, {"sześć"}, Encoding::Utf8, false},
+        {"UTF-8 lines of Latin letters and no Polish one",
+         QString("Voilà le café\nTrès bien\nSeñor\n").toUtf8(),
+         Form::Lines,
+         {"Voilà le café", "Très bien", "Señor"},
+         Encoding::Utf8,
+         false},
     };
     for (const Case& c : cases) {
         const TextTips::Read read = TextTips::read(c.file);
