@@ -60,16 +60,17 @@ constexpr std::array<unsigned char, fromUnicodeSize> makeFromUnicode()
 constexpr std::array<char16_t, 256> toUnicode = makeToUnicode();
 constexpr std::array<unsigned char, fromUnicodeSize> fromUnicode = makeFromUnicode();
 
-// Tips are mostly ASCII. Decoding widens all bytes at once with Qt's vectorised
-// Latin-1 conversion, then looks up only the bytes of the upper half, found eight at
-// a time; encoding narrows eight characters at a time and looks up only those outside
-// ASCII.
-constexpr qsizetype runLength = 8;
+// Tips are mostly ASCII, which the code page and UTF-16 share: a run of sixteen
+// characters is widened or narrowed at once, by plain loops over arrays of a fixed
+// length that compilers turn into wide instructions, and only the characters outside
+// ASCII are then looked up, found by a word of flags eight at a time.
+constexpr qsizetype runLength = 16;
+constexpr std::uint64_t topBits = 0x8080808080808080u;
 
 // Of eight bytes, the top bit of each that lies in the upper half: byte k at bit 8k + 7.
-std::uint64_t upperHalfBytes(const char* bytes)
+std::uint64_t upperHalfBytes(const unsigned char* bytes)
 {
-    return qFromLittleEndian<std::uint64_t>(bytes) & 0x8080808080808080u;
+    return qFromLittleEndian<std::uint64_t>(bytes) & topBits;
 }
 
 bool inPage(char16_t unit)
@@ -90,76 +91,98 @@ bool mayCompose(char16_t unit)
     return unit >= 0x300 && !inPage(unit);
 }
 
-// Narrows eight characters into bytes, looking up only those outside ASCII. False,
-// with the bytes left unfinished, when one is half of a surrogate pair (the pair
-// takes one byte for two characters) or one may compose with its neighbour.
+// Widens a run of bytes into characters.
+void decodeRun(const unsigned char* bytes, char16_t* units)
+{
+    unsigned char run[runLength];
+    std::memcpy(run, bytes, runLength);
+    for (qsizetype k = 0; k < runLength; ++k)
+        units[k] = run[k];
+    for (qsizetype half = 0; half < runLength; half += 8) {
+        for (std::uint64_t upper = upperHalfBytes(run + half); upper != 0; upper &= upper - 1) {
+            const qsizetype k = half + qCountTrailingZeroBits(upper) / 8;
+            units[k] = toUnicode[run[k]];
+        }
+    }
+}
+
+// Narrows a run of characters into bytes. False, with the bytes left unfinished, when
+// one may compose with its neighbour or is half of a surrogate pair (the pair takes
+// one byte for two characters): such a run is taken one character at a time.
 bool encodeRun(const char16_t* units, char* bytes)
 {
-    char16_t all = 0;
+    char16_t run[runLength];
+    std::memcpy(run, units, sizeof run);
+    // A flag byte a character, 1 outside ASCII.
+    unsigned char outside[runLength];
     for (qsizetype k = 0; k < runLength; ++k) {
-        bytes[k] = char(units[k]);
-        all |= units[k];
+        bytes[k] = char(run[k]);
+        outside[k] = (run[k] & 0xFF80) != 0;
     }
-    if (all < 0x80)
-        return true;
-    for (qsizetype k = 0; k < runLength; ++k) {
-        if (units[k] < 0x80)
-            continue;
-        if (mayCompose(units[k]))
-            return false;
-        bytes[k] = encodeOne(units[k]);
+    for (qsizetype half = 0; half < runLength; half += 8) {
+        for (std::uint64_t flags = qFromLittleEndian<std::uint64_t>(outside + half); flags != 0;
+             flags &= flags - 1) {
+            const qsizetype k = half + qCountTrailingZeroBits(flags) / 8;
+            const char16_t unit = run[k];
+            const unsigned char byte = fromUnicode[unit < fromUnicodeSize ? unit : 0];
+            if (byte != 0)
+                bytes[k] = char(byte);
+            else if (unit < 0x300)
+                bytes[k] = '?';
+            else
+                return false;
+        }
     }
     return true;
 }
 
-// Appends the text's bytes as it stands. False, with out as it was, on meeting a
-// character that may compose, unless the text is composed already.
-bool appendAsItStands(QByteArray& out, const QString& text, bool composed)
+// The text's bytes as it stands, into bytes, which has room for one a character: their
+// number. -1 on meeting a character that may compose, unless the text is composed
+// already.
+qsizetype encodeAsItStands(QStringView text, char* bytes, bool composed)
 {
-    const qsizetype start = out.size();
+    const char16_t* units = text.utf16();
     const qsizetype size = text.size();
-    out.resize(start + size);
-    char* bytes = out.data() + start;
-    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype length = 0;
     qsizetype i = 0;
     while (i < size) {
-        if (i + runLength <= size && encodeRun(units + i, bytes + length)) {
-            length += runLength;
-            i += runLength;
-            continue;
+        qsizetype end = size;
+        if (i + runLength <= size) {
+            if (encodeRun(units + i, bytes + length)) {
+                i += runLength;
+                length += runLength;
+                continue;
+            }
+            end = i + runLength;
         }
-        const char16_t unit = units[i++];
-        if (!composed && mayCompose(unit)) {
-            out.resize(start);
-            return false;
+        while (i < end) {
+            const char16_t unit = units[i++];
+            if (unit < 0x80) {
+                bytes[length++] = char(unit);
+                continue;
+            }
+            if (!composed && mayCompose(unit))
+                return -1;
+            if (QChar::isHighSurrogate(unit) && i < size && QChar::isLowSurrogate(units[i]))
+                ++i; // one character outside the page, one "?"
+            bytes[length++] = encodeOne(unit);
         }
-        if (QChar::isHighSurrogate(unit) && i < size && QChar::isLowSurrogate(units[i]))
-            ++i; // one character outside the page, one "?"
-        bytes[length++] = unit < 0x80 ? char(unit) : encodeOne(unit);
     }
-    out.resize(start + length);
-    return true;
+    return length;
 }
 
 } // namespace
 
 QString Cp1250::decode(const char* bytes, qsizetype size)
 {
-    QString text = QString::fromLatin1(bytes, size);
-    QChar* out = text.data();
+    QString text(size, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     qsizetype i = 0;
-    for (; i + runLength <= size; i += runLength) {
-        for (std::uint64_t upper = upperHalfBytes(bytes + i); upper != 0; upper &= upper - 1) {
-            const qsizetype k = i + qCountTrailingZeroBits(upper) / 8;
-            out[k] = QChar(toUnicode[in[k]]);
-        }
-    }
-    for (; i < size; ++i) {
-        if (in[i] >= 0x80)
-            out[i] = QChar(toUnicode[in[i]]);
-    }
+    for (; i + runLength <= size; i += runLength)
+        decodeRun(in + i, out + i);
+    for (; i < size; ++i)
+        out[i] = toUnicode[in[i]];
     return text;
 }
 
@@ -172,8 +195,22 @@ QByteArray Cp1250::encode(const QString& text)
 
 void Cp1250::appendEncoded(QByteArray& out, const QString& text)
 {
-    if (!appendAsItStands(out, text, false))
-        appendAsItStands(out, composed(text), true);
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    const qsizetype length = tryEncodeInto(text, out.data() + start);
+    if (length >= 0) {
+        out.truncate(start + length);
+        return;
+    }
+    // Composing may lengthen the text: a few characters stand for two.
+    const QString whole = composed(text);
+    out.resize(start + whole.size());
+    out.truncate(start + encodeAsItStands(whole, out.data() + start, true));
+}
+
+qsizetype Cp1250::tryEncodeInto(const QString& text, char* out)
+{
+    return encodeAsItStands(text, out, false);
 }
 
 bool Cp1250::holds(char32_t character)

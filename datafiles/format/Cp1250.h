@@ -19,6 +19,10 @@ public:
     static QByteArray encode(const QString& text);
     // Appends the encoded text to out, without a buffer of its own.
     static void appendEncoded(QByteArray& out, const QString& text);
+    // Writes the encoded text to out, which has room for text.size() bytes, and gives the
+    // number of bytes written; -1, with out unfinished, when the text needs composing
+    // first, which may lengthen it: appendEncoded() takes any text.
+    static qsizetype tryEncodeInto(const QString& text, char* out);
     // The text as it reads back after a write: composed, and characters outside the
     // code page become "?".
     static QString storedForm(const QString& text) { return decode(encode(text)); }

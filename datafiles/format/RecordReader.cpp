@@ -11,10 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
@@ -40,52 +36,30 @@ bool endsLine(char byte, bool afterCr)
     return byte == '\r' || (byte == '\n' && !afterCr);
 }
 
-#if defined(__SSE2__)
-
 // Line ends among the bytes: every CR, and every LF that does not follow a CR.
 // afterCr carries whether the byte before them was a CR, and is left for the next.
-// Sixteen bytes at a time, as it runs over every chunk until text is first skipped.
+// It runs over every chunk until text is first skipped, so it takes blocks of a fixed
+// length in a plain loop, which compilers turn into wide instructions: the block is a
+// multiple of any vector's width, and short enough for a byte to count its line ends.
 qint64 countLineEnds(const char* bytes, qsizetype size, bool& afterCr)
 {
+    constexpr qsizetype block = 240;
     if (size == 0)
         return 0;
     qint64 count = endsLine(bytes[0], afterCr) ? 1 : 0;
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     qsizetype i = 1;
-    while (i + 16 <= size) {
-        // Sixteen counters of one byte each, summed before any can pass 255.
-        __m128i counters = _mm_setzero_si128();
-        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i - 1));
-            const __m128i lineEnds =
-                _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_andnot_si128(_mm_cmpeq_epi8(before, cr),
-                                                                        _mm_cmpeq_epi8(here, lf)));
-            counters = _mm_sub_epi8(counters, lineEnds);
-        }
-        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    for (; i + block <= size; i += block) {
+        const char* here = bytes + i;
+        unsigned char lineEnds = 0;
+        for (qsizetype k = 0; k < block; ++k)
+            lineEnds += (here[k] == '\r') | ((here[k] == '\n') & (here[k - 1] != '\r'));
+        count += lineEnds;
     }
     for (; i < size; ++i)
         count += endsLine(bytes[i], bytes[i - 1] == '\r') ? 1 : 0;
     afterCr = bytes[size - 1] == '\r';
     return count;
 }
-
-#else
-
-qint64 countLineEnds(const char* bytes, qsizetype size, bool& afterCr)
-{
-    qint64 count = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        count += endsLine(bytes[i], afterCr) ? 1 : 0;
-        afterCr = bytes[i] == '\r';
-    }
-    return count;
-}
-
-#endif
 
 } // namespace
 
@@ -321,6 +295,20 @@ void RecordReader::consumeSeparator()
 
 RecordField RecordReader::readField(qsizetype keepAtMost)
 {
+    // Every record the writer writes is a quoted text and CR LF, and most lie whole in
+    // the buffer: those are taken in one look.
+    const char* data = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
+    if (m_pos < size && data[m_pos] == '"') {
+        const char* text = data + m_pos + 1;
+        const auto* quote = static_cast<const char*>(std::memchr(text, '"', size - m_pos - 1));
+        if (quote && quote + 2 < data + size && quote[1] == '\r' && quote[2] == '\n') {
+            m_pos = quote + 3 - data;
+            const qsizetype length =
+                std::min(qsizetype(quote - text), bytesForCharacters(keepAtMost));
+            return RecordField(decode(text, length, keepAtMost), true);
+        }
+    }
     skipSpaces();
     const int first = peek();
     if (first < 0)

@@ -38,12 +38,15 @@ public:
     const ContentHash& bytesWritten() const { return m_bytesWritten; }
 
 private:
-    void flushIfFull();
+    // Where the next size bytes go, writing out what is pending first if they do not fit.
+    char* room(qsizetype size);
     void flush();
 
     std::unique_ptr<FileSave> m_file;
     QIODevice* m_device = nullptr;
     QString m_fileName;
+    // Written records wait here until the buffer is full; its size is its room.
     QByteArray m_pending;
+    qsizetype m_used = 0;
     ContentHash m_bytesWritten;
 };

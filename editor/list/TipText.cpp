@@ -4,14 +4,13 @@
 #include "Cp1250.h"
 
 #include <QtAlgorithms>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -79,58 +78,35 @@ unsigned char kindOf(const std::array<unsigned char, beyondPage + 1>& table, cha
     return table[std::min(unit, beyondPage)];
 }
 
-#if defined(__SSE2__)
-// Sixteen units at once: false when one is a quote or a tab and AsItIs is asked; else
-// the kinds of the characters outside ASCII, which are the only ones to look up, ANDed
-// into all (every character below U+0080 is storable).
-bool runOf(const std::array<unsigned char, beyondPage + 1>& table, const char16_t* units, Kind kind,
-           unsigned char& all)
-{
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
-    if (kind == AsItIs) {
-        const __m128i quote = _mm_set1_epi16(u'"');
-        const __m128i tab = _mm_set1_epi16(u'\t');
-        const __m128i changing = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(first, quote), _mm_cmpeq_epi16(first, tab)),
-            _mm_or_si128(_mm_cmpeq_epi16(second, quote), _mm_cmpeq_epi16(second, tab)));
-        if (_mm_movemask_epi8(changing) != 0)
-            return false;
-    }
-    const __m128i aboveAscii = _mm_set1_epi16(short(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    // Two bits a unit, set for a unit below U+0080.
-    const unsigned ascii =
-        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(first, aboveAscii), zero))) |
-        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(second, aboveAscii), zero))) << 16;
-    for (unsigned others = ~ascii & 0x55555555u; others != 0; others &= others - 1)
-        all &= kindOf(table, units[qCountTrailingZeroBits(others) / 2]);
-    return all != 0;
-}
-#else
-bool runOf(const std::array<unsigned char, beyondPage + 1>& table, const char16_t* units, Kind,
-           unsigned char& all)
-{
-    for (qsizetype k = 0; k < 16; ++k)
-        all &= kindOf(table, units[k]);
-    return all != 0;
-}
-#endif
-
 // True when every character of the text is of that kind: the text is then its own
 // stored form, and nothing needs composing, encoding or copying. Tips brought in by
 // the million are mostly such, and mostly ASCII: sixteen characters are looked at
-// together, and only those outside ASCII looked up one by one.
-bool allOf(QStringView text, Kind kind)
+// together, in loops over arrays of a fixed length that compilers turn into wide
+// instructions, and only those that may not be of the kind are looked up one by one:
+// the characters outside ASCII (every character below U+0080 is storable), and for
+// AsItIs a quote or a tab.
+template <Kind kind> bool allOf(QStringView text)
 {
+    constexpr qsizetype run = 16;
     const std::array<unsigned char, beyondPage + 1>& table = kinds();
     const char16_t* units = text.utf16();
     const qsizetype size = text.size();
+    constexpr bool asItIs = kind == AsItIs;
     unsigned char all = kind;
     qsizetype i = 0;
-    for (; i + 16 <= size; i += 16) {
-        if (!runOf(table, units + i, kind, all))
-            return false;
+    for (; i + run <= size; i += run) {
+        char16_t here[run];
+        std::memcpy(here, units + i, sizeof here);
+        // A flag byte a character, 1 for one to look up.
+        unsigned char lookUp[run];
+        for (qsizetype k = 0; k < run; ++k)
+            lookUp[k] =
+                ((here[k] & 0xFF80) != 0) | (asItIs & ((here[k] == u'"') | (here[k] == u'\t')));
+        for (qsizetype half = 0; half < run; half += 8) {
+            for (std::uint64_t flags = qFromLittleEndian<std::uint64_t>(lookUp + half); flags != 0;
+                 flags &= flags - 1)
+                all &= kindOf(table, here[half + qCountTrailingZeroBits(flags) / 8]);
+        }
     }
     for (; i < size; ++i)
         all &= kindOf(table, units[i]);
@@ -146,7 +122,7 @@ QString TipText::storedForm(const QString& typed)
 
 QString TipText::storedKeepingLines(const QString& text)
 {
-    if (allOf(text, AsItIs))
+    if (allOf<AsItIs>(text))
         return text;
     QString kept = text;
     kept.replace(u'\t', u' ');
@@ -177,13 +153,13 @@ QString TipText::corrected(const QString& old, const QString& typedAsIs)
 
 QString TipText::unstorable(const QString& typed)
 {
-    return allOf(typed, Storable) ? QString() : Cp1250::unencodable(typed);
+    return allOf<Storable>(typed) ? QString() : Cp1250::unencodable(typed);
 }
 
 QString TipText::unstorable(const QStringList& texts)
 {
     if (std::all_of(texts.begin(), texts.end(),
-                    [](const QString& text) { return allOf(text, Storable); }))
+                    [](const QString& text) { return allOf<Storable>(text); }))
         return QString();
     return Cp1250::unencodable(texts.join(u'\n'));
 }
@@ -191,14 +167,14 @@ QString TipText::unstorable(const QStringList& texts)
 bool TipText::storedAsTheyStand(const QStringList& texts)
 {
     return std::all_of(texts.begin(), texts.end(),
-                       [](const QString& text) { return allOf(text, AsItIs); });
+                       [](const QString& text) { return allOf<AsItIs>(text); });
 }
 
 QList<qsizetype> TipText::holdingUnstorable(const QStringList& texts)
 {
     QList<qsizetype> places;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (!allOf(texts.at(i), Storable) && !Cp1250::unencodable(texts.at(i)).isEmpty())
+        if (!allOf<Storable>(texts.at(i)) && !Cp1250::unencodable(texts.at(i)).isEmpty())
             places << i;
     }
     return places;

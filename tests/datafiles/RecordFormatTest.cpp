@@ -196,16 +196,22 @@ TEST(RecordReader, FindsTheFirstLineWithTextAfterAClosingQuote)
         RecordReader inPieces(device, "zevodu.dat");
         EXPECT_EQ(readToTheEnd(inPieces), c.line) << c.name << " in short reads";
     }
-    // Far into a long file, past many buffer fills, with CR LF split between two.
+    // Far into a long file, past many buffer fills, with CR LF split between two; and
+    // the same with each of the other line ends.
     QStringList tips;
     for (int i = 0; i < 30000; ++i)
         tips << QStringLiteral("porada %1").arg(i);
-    QByteArray bytes = written(tips);
-    bytes.insert(bytes.indexOf("\"porada 25000\"") + 14, "!");
-    MemoryReader memory(bytes);
-    while (!memory.reader().atEnd())
-        memory.reader().readField();
-    EXPECT_EQ(memory.reader().firstLineWithSkippedText(), 25001);
+    QByteArray crLf = written(tips);
+    crLf.insert(crLf.indexOf("\"porada 25000\"") + 14, "!");
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+        QByteArray bytes = crLf;
+        bytes.replace("\r\n", lineEnd);
+        MemoryReader memory(bytes);
+        while (!memory.reader().atEnd())
+            memory.reader().readField();
+        EXPECT_EQ(memory.reader().firstLineWithSkippedText(), 25001)
+            << QByteArray(lineEnd).toHex().constData();
+    }
 }
 
 // Which encoding the reader settles on, and what it makes of bytes after that which
@@ -377,16 +383,19 @@ TEST(Cp1250, EveryByteDecodesAsThePlatformConverterHasIt)
     }
 }
 
-// Both directions work eight characters at a time; a letter of the upper half at
-// every place in texts around that length must come out where it stood.
+// Both directions work on runs of several characters; letters of the upper half at
+// every place, two of them in a run, in texts around those lengths must come out where
+// they stood.
 TEST(Cp1250, UpperHalfLettersKeepTheirPlaceInRunsOfAnyLength)
 {
-    for (int length = 1; length <= 20; ++length) {
+    for (int length = 1; length <= 40; ++length) {
         for (int place = 0; place < length; ++place) {
             QString text(length, u'a');
             QByteArray bytes(length, 'a');
             text[place] = u'ż';
             bytes[place] = char(0xbf);
+            text[length - 1 - place] = u'ę';
+            bytes[length - 1 - place] = char(0xea);
             EXPECT_EQ(Cp1250::encode(text), bytes) << length << " " << place;
             EXPECT_EQ(Cp1250::decode(bytes), text) << length << " " << place;
         }
@@ -429,6 +438,8 @@ TEST(Cp1250, EncodesComposedTextAsThePlatformConverterDoes)
          "\x84\x94 \x97 \x80 \x99 \x85"},
         {QStringLiteral("a\U0001F600b e\u0301"), "a?b \xe9"},
         {QStringLiteral("8 znak\u00f3w e\u0328: ogonek tu"), "8 znak\xf3w \xea: ogonek tu"},
+        // Composing makes this one character two, neither of them in the page.
+        {QStringLiteral("\u0344 \u0344"), "?? ??"},
     };
     for (const auto& [text, bytes] : cases) {
         EXPECT_EQ(Cp1250::encode(text), bytes) << text.toStdString();
@@ -437,6 +448,7 @@ TEST(Cp1250, EncodesComposedTextAsThePlatformConverterDoes)
         QByteArray appended = "\"";
         Cp1250::appendEncoded(appended, text);
         EXPECT_EQ(appended, "\"" + bytes) << text.toStdString();
+        EXPECT_EQ(written({text}), "\"" + bytes + "\"\r\n") << text.toStdString();
     }
 }
 

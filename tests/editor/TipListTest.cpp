@@ -86,7 +86,8 @@ TEST(TipTextTest, TipsBroughtInAreStoredAsTheyWillReadBack)
 }
 
 // Tips are looked at sixteen characters at a time: one character of another kind must be
-// found wherever it stands among plain letters, at either end and past the sixteenth.
+// found wherever it stands among plain and Polish letters, at either end and past the
+// sixteenth.
 TEST(TipTextTest, OneCharacterOfItsOwnKindIsFoundWhereverItStands)
 {
     struct Case {
@@ -99,7 +100,7 @@ TEST(TipTextTest, OneCharacterOfItsOwnKindIsFoundWhereverItStands)
         {u'"', u'„', true},       {u'\t', u' ', true},      {u'\u0080', u'?', false},
         {u'\u0100', u'?', false}, {u'\u2200', u'?', false}, {u'語', u'?', false},
     };
-    const QString plain = QStringLiteral("Porada numer 12345");
+    const QString plain = QStringLiteral("Żółta porada 12345");
     for (const Case& c : cases) {
         for (qsizetype at = 0; at < plain.size(); ++at) {
             QString text = plain;
