@@ -232,8 +232,9 @@ QStringList recoveryFiles(const QString& stateFolder)
 }
 
 // A run-time error ends the program without writing "zevodu.dat" with the list that met
-// it; the list as it stood goes to a recovery file instead, which the report names, or
-// the report says why it could not. Nothing saves the list after that.
+// it; the list as it stood goes to a recovery file instead, beside the tip file where
+// the state folder is blocked, which the report names. Nothing saves the list after
+// that.
 TEST_F(UnattendedEndTest, ARunTimeErrorKeepsTheListInARecoveryFileThatTheReportNames)
 {
     const struct {
@@ -254,20 +255,15 @@ TEST_F(UnattendedEndTest, ARunTimeErrorKeepsTheListInARecoveryFileThatTheReportN
         m_window->findChild<QPushButton*>("Command4")->click();
         ASSERT_EQ(m_errors.messages.size(), 1) << row.name;
         const QString message = m_errors.messages[0];
-        const QStringList kept = recoveryFiles(folder.statePath());
+        const QString keptIn = row.stateFolderBlocked ? folder.path() : folder.statePath();
+        const QStringList kept = recoveryFiles(keptIn);
         EXPECT_TRUE(message.startsWith("Brak pamięci.\nNie zapisano porad: "))
             << message.toStdString();
-        if (row.stateFolderBlocked) {
-            EXPECT_TRUE(kept.isEmpty()) << row.name;
-            EXPECT_TRUE(message.contains("Nie udało się też zachować listy porad z edytora: "))
-                << message.toStdString();
-        } else {
-            ASSERT_EQ(kept.size(), 1) << row.name;
-            EXPECT_TRUE(message.contains(kept[0])) << message.toStdString();
-            QFile keptFile(kept[0]);
-            ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
-            EXPECT_EQ(keptFile.readAll(), "\"druga\"\r\n\"dopisana: \xbf\xf3\xb3w\"\r\n");
-        }
+        ASSERT_EQ(kept.size(), 1) << row.name;
+        EXPECT_TRUE(message.contains(kept[0])) << message.toStdString();
+        QFile keptFile(kept[0]);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), "\"druga\"\r\n\"dopisana: \xbf\xf3\xb3w\"\r\n");
         EXPECT_EQ(ending().exitStatus(), 1) << row.name;
 
         // Neither a signal nor the exit hook saves the list, nor keeps it again.
@@ -275,7 +271,7 @@ TEST_F(UnattendedEndTest, ARunTimeErrorKeepsTheListInARecoveryFileThatTheReportN
         EXPECT_EQ(QApplication::exec(), 1) << row.name;
         EXPECT_FALSE(ExitSave::saveNow()) << row.name;
         EXPECT_EQ(folder.read("zevodu.dat"), threeTips) << row.name;
-        EXPECT_EQ(recoveryFiles(folder.statePath()), kept) << row.name;
+        EXPECT_EQ(recoveryFiles(keptIn), kept) << row.name;
         m_end.reset();
         m_window.reset();
     }
