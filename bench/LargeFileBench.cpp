@@ -214,11 +214,11 @@ void viewerLoad(benchmark::State& state)
 constexpr int tipsToFindIn = 1000000;
 
 // A key pressed and let go, as the keyboard gives it.
-void press(QWidget* widget, const QString& text)
+void press(QWidget* widget, int key, const QString& text = QString())
 {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &down);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &up);
 }
 
@@ -271,9 +271,10 @@ struct Editor : MillionTips {
             qFatal("The editor window has no find field named FindField.");
     }
     // Types the key and waits until the list has shown the result.
-    void type(QChar key)
+    void type(QChar key) { typeKey(Qt::Key_unknown, QString(key)); }
+    void typeKey(int key, const QString& text = QString())
     {
-        press(field, QString(key));
+        press(field, key, text);
         QApplication::processEvents();
         list->viewport()->repaint();
     }
@@ -364,6 +365,27 @@ void noTip(benchmark::State& state)
     keyTyped(state, QStringLiteral("xyz"));
 }
 
+// Found in tips spread over the whole list, as a real list's first keys are: "7" in
+// 468,559 tips in 66,430 stretches apart, "77" in 45,739.
+void scatteredTips(benchmark::State& state)
+{
+    keyTyped(state, QStringLiteral("77"));
+}
+
+// Backspace from those spread tips back to every tip.
+void keyTakenBack(benchmark::State& state)
+{
+    Editor& e = editor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.field->setText(QStringLiteral("7"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        e.typeKey(Qt::Key_Backspace);
+    }
+    state.counters["found"] = e.list->model()->rowCount();
+}
+
 } // namespace
 
 BENCHMARK(editorSample)->Unit(benchmark::kMillisecond);
@@ -383,6 +405,8 @@ BENCHMARK(viewerLoad)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(everyTip)->DenseRange(1, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(fewTips)->DenseRange(1, 12)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(noTip)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(scatteredTips)->DenseRange(1, 2)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(keyTakenBack)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstKeyAfterAChange)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

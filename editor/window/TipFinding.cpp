@@ -28,6 +28,7 @@ TipFinding::TipFinding(ShownTips& tips, QAbstractItemView& view, FindBar& bar, Q
         connect(model, &QAbstractItemModel::rowsInserted, this, &TipFinding::showCount);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &TipFinding::showCount);
         connect(model, &QAbstractItemModel::modelReset, this, &TipFinding::showCount);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TipFinding::showCount);
     }
     connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TipFinding::rememberSelected);

@@ -5,6 +5,7 @@
 #include "EditorIcon.h"
 #include "FindBar.h"
 #include "FixedWindow.h"
+#include "FoundMatch.h"
 #include "NoticeLabel.h"
 #include "RuntimeErrorReport.h"
 #include "SessionMessages.h"
@@ -265,7 +266,8 @@ void Tomvir::showSelectedTip()
         const int row = m_tips.selected();
         // Losing the selection (a removal, the list cleared) leaves the text shown.
         if (row >= 0)
-            Label1->setText(ShownText::of(m_tips.text(row)));
+            Label1->setText(
+                FoundMatch::underList(m_tips.text(row), m_tips.shown().foundText(), *Label1));
     });
 }
 

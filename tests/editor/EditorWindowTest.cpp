@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AddressSpaceLimit.h"
 #include "ApplicationLook.h"
+#include "Cp1250.h"
 #include "EditorDialogs.h"
 #include "ErrorReportCapture.h"
 #include "ExitSave.h"
@@ -10,6 +11,7 @@
 #include "ProgramFolderFixture.h"
 #include "TipEditDialog.h"
 #include "TipListView.h"
+#include "TipText.h"
 #include "Tomvir.h"
 #include "Twips.h"
 
@@ -1051,6 +1053,61 @@ TEST_F(EditorFindTest, TheSelectedTipsTextStaysInSightWhileFinding)
         EXPECT_EQ(m_window->size(), twips(0, 0, 4680, 3435).size()) << points;
         m_window.reset();
     }
+}
+
+// The tip selected before a find stays in view among those found, in a long list still
+// being laid out a part at a time.
+TEST_F(EditorFindTest, TheSelectedTipStaysInViewInALongListStillBeingLaidOut)
+{
+    start(longTipFile(20000));
+    auto* list = control<QListView>("List1");
+    // Nothing done on the list itself, which would lay out all of it: the tip selected
+    // as the program selects one, the field opened from a button.
+    control("Command1")->setFocus();
+    m_session->tips().select(19990);
+    ASSERT_FALSE(list->visualRect(shownIndex(19990)).isValid()) << "laid out already";
+    find("porada 1");
+    // 1, 10 to 19, 100 to 199, 1000 to 1999 and 10000 to 19999: the selected tip is the
+    // 11,102nd found, past the first part laid out.
+    ASSERT_EQ(m_session->tips().selected(), 19990);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+}
+
+// A found tip's text under the list shows the match wherever it stands in the tip: near
+// its start, a few lines down, or past what a view lays out of a tip at all.
+TEST_F(EditorFindTest, TheTextUnderTheListShowsTheMatchWhereverItStands)
+{
+    const auto opening = [](int length) {
+        return QString("Długi wstęp, ").repeated(length / 13) + QString(length % 13, u' ');
+    };
+    const QStringList tips = {
+        "Zapałki w ręku dziecka to nie zabawka.",
+        opening(300) + " zapałki w połowie porady.",
+        opening(2383) + "ZAPAŁKI daleko w poradzie.",
+    };
+    QByteArray file;
+    for (const QString& tip : tips)
+        file += '"' + Cp1250::encode(tip) + "\"\r\n";
+    start(file);
+    const auto* text = control<QLabel>("Label1");
+    find("zapalki");
+    for (int row = 0; row < int(tips.size()); ++row) {
+        m_session->tips().select(row);
+        const QString shown = label();
+        const qsizetype end = TipText::foundIn(shown, TipText::folded(u"zapalki")).start + 7;
+        ASSERT_GE(end, 7) << row << ": " << shown.left(40).toStdString();
+        // The lines the label shows hold the whole match.
+        const QRect needed = text->fontMetrics().boundingRect(
+            QRect(0, 0, text->contentsRect().width(), 100000),
+            int(text->alignment()) | Qt::TextWordWrap, shown.left(end));
+        EXPECT_LE(needed.height(), text->contentsRect().height()) << row;
+        // Cut before the match only where its start would hide it.
+        EXPECT_EQ(shown.startsWith(u'…'), row > 0) << row;
+        EXPECT_TRUE(tips[row].contains(shown.mid(row > 0 ? 1 : 0, 40))) << row;
+    }
+    // The whole list again: each tip from its start.
+    QTest::keyClick(field(), Qt::Key_Escape);
+    EXPECT_TRUE(tips[2].startsWith(label()));
 }
 
 } // namespace
