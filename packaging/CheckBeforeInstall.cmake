@@ -25,9 +25,13 @@ install(CODE [[
 ]] ALL_COMPONENTS)
 
 # The file-by-file lines only when asked for (-DCMAKE_INSTALL_MESSAGE=LAZY or ALWAYS):
-# the installer ends with a summary that a user reads.
+# the installer ends with a summary that a user reads. They are the lines of the files
+# the installer writes into the install folder; putting the package together in the
+# build folder says nothing.
 set(CMAKE_INSTALL_MESSAGE NEVER CACHE STRING "Lines that \"cmake --install\" prints for each file: ALWAYS, LAZY or NEVER")
 
 install(CODE "set(zevodu_installer [[${CMAKE_BINARY_DIR}/packaging/install.sh]])
+    set(zevodu_build [[${CMAKE_BINARY_DIR}]])
     set(zevodu_install_message [[${CMAKE_INSTALL_MESSAGE}]])" COMPONENT folder)
+set(CMAKE_INSTALL_MESSAGE NEVER)
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/BeforeInstall.cmake COMPONENT folder)

@@ -16,7 +16,7 @@ case "${1:-build}" in
       xvfb xdotool xclip x11-utils x11-xserver-utils fonts-dejavu-core imagemagick tesseract-ocr tesseract-ocr-eng
       qt6-gtk-platformtheme python3-pyatspi at-spi2-core dbus-x11 gir1.2-atspi-2.0
       desktop-file-utils appstream librsvg2-bin python3 man-db groff-base file
-      openbox dbus-daemon libsm-dev inotify-tools fortunes-pl wpolish)
+      openbox dbus-daemon libsm-dev inotify-tools fortunes-pl wpolish acl e2fsprogs)
     ;;
   bench) packages+=(libbenchmark-dev valgrind time xvfb xdotool x11-utils bc fortunes-pl) ;;
   *) echo "usage: scripts/setup.sh [build|test|bench]" >&2; exit 2 ;;

@@ -70,18 +70,26 @@ void FileSave::open(bool exists, const struct stat& status)
 {
     auto rename = std::make_unique<RenameSave>(m_fileName, m_target, m_creation);
     if (!rename->openTemporary(exists)) {
-        const int folderError = errno;
+        const QString cause = rename->removalsRefused() ? FileErrorCause::removalsRefused()
+                                                        : FileErrorCause::of(errno);
         if (m_creation == Creation::NewOnly || !openInPlace())
-            throw RuntimeError::accessDenied(m_fileName, RegularFile::folderOf(m_fileName),
-                                             FileErrorCause::of(folderError));
+            throw RuntimeError::accessDenied(m_fileName, RegularFile::folderOf(m_fileName), cause);
         return;
     }
     // A new file has the mode the system gives new files of this process. A replacement
-    // that cannot take the file's group would lock its group out: write in place then,
-    // where that is allowed.
+    // that cannot take the file's group would lock its group out, and one that cannot
+    // take its access control list would open it to whom the list shuts out: write in
+    // place then, where that is allowed. The mode comes last, as setting the list sets
+    // the mode's permission bits from it.
     if (exists) {
         if (!rename->keepOwnerAndGroup(status.st_uid, status.st_gid) && openInPlace())
             return;
+        if (!rename->keepAttributes(m_target)) {
+            if (openInPlace())
+                return;
+            throw RuntimeError::accessDenied(m_fileName, RegularFile::folderOf(m_fileName),
+                                             FileErrorCause::attributesNotKept());
+        }
         rename->keepMode(status.st_mode);
     }
     m_strategy = std::move(rename);

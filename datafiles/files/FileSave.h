@@ -11,15 +11,18 @@ struct stat;
 
 // Replaces one regular file with new bytes, all or nothing, so that no crash or full
 // disk leaves half a file: by a temporary file renamed over it (RenameSave), or, where
-// the folder refuses new files but the file may be written, in place with its old
-// bytes kept until the write is complete (InPlaceSave). Anything but a regular file is
-// never replaced.
+// the folder refuses new files or removals, or the replacement could not take the
+// file's group or extended attributes, in place with its old bytes kept until the write
+// is complete (InPlaceSave). A replacement keeps the file's owner where it may, its
+// group, mode and extended attributes (its access control list among them). Anything
+// but a regular file is never replaced.
 class FileSave {
 public:
     enum class Creation {
         // The file is replaced, or made where there is none.
         ReplaceOrCreate,
-        // The file is only ever made: a name taken by anything, even on commit(), fails
+        // The file is only ever made, the user's alone from its first moment, as it holds
+        // a copy of the user's tips: a name taken by anything, even on commit(), fails
         // the save and keeps what has it.
         NewOnly,
         // The name itself is replaced, a link too, by a new file of the user's own: the
@@ -30,9 +33,10 @@ public:
     // Opens the file by name, relative to the current directory. A name that leads
     // through another user's link is written only as ReplaceName writes it. Without a
     // keeper for the old bytes, a file is never written in place.
-    // Throws RuntimeError: PathNotFound, AccessDenied (also for such a link),
-    // NotRegularFile or DeviceError (also for a name taken when only a new file may be
-    // made).
+    // Throws RuntimeError: PathNotFound, AccessDenied (also for such a link, and for a
+    // file whose extended attributes a replacement cannot take, or in a folder that
+    // refuses removals, where it cannot be written in place), NotRegularFile or
+    // DeviceError (also for a name taken when only a new file may be made).
     explicit FileSave(const QString& fileName, Creation creation = Creation::ReplaceOrCreate,
                       const OldBytesKeeper* keeper = nullptr);
     // Without commit(): the file stays as it was and no temporary file is left.

@@ -6,6 +6,10 @@
 #include <QStringDecoder>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <utility>
 
 FolderPath::FolderPath(const QString& path)
@@ -41,4 +45,16 @@ std::optional<QByteArray> FolderPath::resolved(const QByteArray& path)
 QByteArray FolderPath::real(const QByteArray& path)
 {
     return resolved(path).value_or(path);
+}
+
+bool FolderPath::refusesRemovals(const QByteArray& folder)
+{
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    int flags = 0;
+    const bool refuses = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+    ::close(descriptor);
+    return refuses;
 }

@@ -25,6 +25,10 @@ public:
     static std::optional<QByteArray> resolved(const QByteArray& path);
     // The same, or the path as given where it cannot be resolved.
     static QByteArray real(const QByteArray& path);
+    // Whether nothing in the folder can be removed or replaced: it is append-only or
+    // immutable. Not every file system keeps these attributes; where it does not, or
+    // the folder cannot be opened to ask, removals are taken as allowed.
+    static bool refusesRemovals(const QByteArray& folder);
 
 private:
     QByteArray m_bytes;

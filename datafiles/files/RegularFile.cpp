@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "RegularFile.h"
 
+#include "ExtendedAttributes.h"
 #include "FileErrorCause.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,11 +36,71 @@ bool isOwnGroup(gid_t group)
            std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
 }
 
-// The write bit of the class the user falls in, as the kernel picks it for a user
-// without privileges. The superuser may write anything: access() would say yes to
-// every file, while the bits still say what the file's owner wants.
-bool modeLetsUserWrite(const struct stat& status)
+// The write permission that the file's access control list gives the user, as the
+// kernel picks the entry for a user without privileges: the owner's, the user's own
+// named entry, else the file's group and the named groups the user is in (any of them
+// may let write), else everyone else's; a named entry and the groups' only as far as the
+// mask lets. Nothing where the file has no list.
+std::optional<bool> listLetsUserWrite(const QByteArray& name, const struct stat& status)
 {
+    enum Kind : quint32 {
+        owner = 0x01,
+        user = 0x02,
+        ownGroup = 0x04,
+        group = 0x08,
+        mask = 0x10,
+        others = 0x20,
+    };
+    // A version, then for each entry its kind, permissions and id, little-endian.
+    constexpr qsizetype headerSize = 4;
+    constexpr qsizetype entrySize = 8;
+    const std::optional<QByteArray> list =
+        ExtendedAttributes::value(name, "system.posix_acl_access");
+    if (!list || list->size() < headerSize || (list->size() - headerSize) % entrySize != 0)
+        return std::nullopt;
+    const auto number = [&list](qsizetype at, int length) {
+        quint32 value = 0;
+        for (int i = length - 1; i >= 0; --i)
+            value = value << 8 | quint8(list->at(at + i));
+        return value;
+    };
+    constexpr quint32 write = 2;
+    quint32 maskBits = 7;
+    std::optional<bool> named;
+    bool inGroup = false;
+    bool groupWrites = false;
+    bool othersWrite = false;
+    for (qsizetype at = headerSize; at < list->size(); at += entrySize) {
+        const quint32 kind = number(at, 2);
+        const bool writes = number(at + 2, 2) & write;
+        const quint32 id = number(at + 4, 4);
+        if (kind == owner && status.st_uid == ::geteuid())
+            return writes;
+        if (kind == user && id == ::geteuid())
+            named = writes;
+        if ((kind == ownGroup && isOwnGroup(status.st_gid)) || (kind == group && isOwnGroup(id))) {
+            inGroup = true;
+            groupWrites = groupWrites || writes;
+        }
+        if (kind == mask)
+            maskBits = number(at + 2, 2);
+        if (kind == others)
+            othersWrite = writes;
+    }
+    const bool maskWrites = maskBits & write;
+    if (named)
+        return *named && maskWrites;
+    return inGroup ? groupWrites && maskWrites : othersWrite;
+}
+
+// The write bit of the class the user falls in, as the kernel picks it for a user
+// without privileges, from the access control list where the file has one. The
+// superuser may write anything: access() would say yes to every file, while the bits
+// still say what the file's owner wants.
+bool letsUserWrite(const QByteArray& name, const struct stat& status)
+{
+    if (const std::optional<bool> list = listLetsUserWrite(name, status))
+        return *list;
     if (status.st_uid == ::geteuid())
         return status.st_mode & S_IWUSR;
     if (isOwnGroup(status.st_gid))
@@ -141,8 +203,8 @@ RegularFile::WriteGuard RegularFile::writeGuard(const QString& fileName)
     struct stat status {};
     if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return WriteGuard::None;
-    return !modeLetsUserWrite(status) || immutableOrAppendOnly(name) ? WriteGuard::Protected
-                                                                     : WriteGuard::None;
+    return !letsUserWrite(name, status) || immutableOrAppendOnly(name) ? WriteGuard::Protected
+                                                                       : WriteGuard::None;
 }
 
 bool RegularFile::leadsThroughForeignLink(const QByteArray& name)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "RenameSave.h"
 
+#include "ExtendedAttributes.h"
 #include "FileErrorCause.h"
 #include "FolderPath.h"
 #include "RegularFile.h"
@@ -58,6 +59,7 @@ RenameSave::RenameSave(const QString& fileName, const QByteArray& target,
     , m_creation(creation)
     , m_target(target)
     , m_folder(FolderPath::partOf(target))
+    , m_removalsRefused(FolderPath::refusesRemovals(m_folder))
 {}
 
 RenameSave::~RenameSave()
@@ -77,16 +79,27 @@ void RenameSave::closeAndRemoveTemporary()
 
 bool RenameSave::openTemporary(bool fileExists)
 {
+    // Where nothing can be removed, a replacement could not take the file's name, and
+    // would stay beside it.
+    if (fileExists && m_removalsRefused) {
+        errno = EPERM;
+        return false;
+    }
     // A file without a name until the save is complete: a save killed half way then
     // leaves nothing behind. Not every file system has them; a file under one of our
     // temporary names serves there. The replacement of a file is its owner's alone
-    // until it takes the file's mode; a new file gets the mode the system gives it.
-    const mode_t mode = fileExists ? 0600 : 0666;
+    // until it takes the file's mode, and so is a file only ever made, which holds a
+    // copy of the user's tips; another new file gets the mode the system gives it.
+    const mode_t mode = fileExists || m_creation == FileSave::Creation::NewOnly ? 0600 : 0666;
     m_descriptor =
         SaveCalls::inUse.open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (m_descriptor >= 0)
         return true;
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+    const bool noUnnamedFiles = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+    if (noUnnamedFiles && m_removalsRefused)
+        throw RuntimeError::accessDenied(m_fileName, RegularFile::folderOf(m_fileName),
+                                         FileErrorCause::removalsRefused());
+    if (noUnnamedFiles) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray path = temporaryName(m_target, attempt);
             m_descriptor = SaveCalls::inUse.open(path.constData(),
@@ -118,6 +131,11 @@ bool RenameSave::keepOwnerAndGroup(uid_t owner, gid_t group)
     return ::fchown(m_descriptor, uid_t(-1), group) == 0;
 }
 
+bool RenameSave::keepAttributes(const QByteArray& file)
+{
+    return ExtendedAttributes::ofName(file).applyTo(m_descriptor);
+}
+
 void RenameSave::keepMode(mode_t mode)
 {
     if (::fchmod(m_descriptor, mode & 07777) != 0)
@@ -134,7 +152,8 @@ void RenameSave::write(const char* data, qsizetype size)
 void RenameSave::commit()
 {
     throwIfFailed();
-    if (m_creation == FileSave::Creation::NewOnly)
+    // Where nothing can be removed, the file without a name takes its name at once.
+    if (m_creation == FileSave::Creation::NewOnly || m_removalsRefused)
         commitNew();
     else
         commitReplacement();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -14,8 +15,8 @@ int openFile(const char* path, int flags, mode_t mode)
 }
 
 // Constant: both tables are filled before any code runs.
-constexpr SaveCalls systemCalls{openFile, ::write,  ::pwrite, ::ftruncate, ::fsync,
-                                ::linkat, ::rename, ::unlink, ::mkdir};
+constexpr SaveCalls systemCalls{openFile, ::write,  ::pwrite, ::ftruncate, ::fsync,       ::linkat,
+                                ::rename, ::unlink, ::mkdir,  ::fsetxattr, ::fremovexattr};
 
 } // namespace
 

@@ -3,9 +3,9 @@
 
 #include <sys/types.h>
 
-// The system calls through which saves change files and folders, or wait for the disk.
-// Saves make them through the table in use, which tests replace to see the calls in
-// their order, to fail one, or to end the process at one.
+// The system calls through which saves change files, their attributes and folders, or
+// wait for the disk. Saves make them through the table in use, which tests replace to
+// see the calls in their order, to fail one, or to end the process at one.
 struct SaveCalls {
     int (*open)(const char* path, int flags, mode_t mode);
     ssize_t (*write)(int descriptor, const void* data, size_t size);
@@ -16,6 +16,8 @@ struct SaveCalls {
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
     int (*mkdir)(const char* path, mode_t mode);
+    int (*fsetxattr)(int descriptor, const char* name, const void* value, size_t size, int flags);
+    int (*fremovexattr)(int descriptor, const char* name);
 
     // The system's own calls.
     static const SaveCalls system;

@@ -66,6 +66,18 @@ QString DataMessages::noHomeFolder()
                           "domowy.");
 }
 
+QString DataMessages::copyNotKept(const QString& folder, const QString& cause)
+{
+    return QStringLiteral("Nie można zachować kopii pliku w folderze %1: %2.")
+        .arg(QuotedName::of(folder), cause);
+}
+
+QString DataMessages::keptNowhere(const QString& failure)
+{
+    return failure + QStringLiteral(" Listy nie udało się zapisać także w folderze programu, "
+                                    "w folderze domowym ani w folderze plików tymczasowych.");
+}
+
 QString DataMessages::recoveryFileLeft(const QString& recoveryFolder, const QString& fileName,
                                        const QString& programFolder)
 {

@@ -34,6 +34,11 @@ public:
     static QString folderNotMade(const QString& folder, const QString& cause);
     // A copy could not be kept, as no home folder is known.
     static QString noHomeFolder();
+    // A copy could not be kept in the folder, for the cause given in words.
+    static QString copyNotKept(const QString& folder, const QString& cause);
+    // A list went to no place at all: the recovery folder's failure, and that the
+    // places after it failed too.
+    static QString keptNowhere(const QString& failure);
     // Files with lists of tips that could not be saved in the program folder, left in
     // the recovery folder: one by its name, more by their number.
     static QString recoveryFileLeft(const QString& recoveryFolder, const QString& fileName,

@@ -85,3 +85,14 @@ QString FileErrorCause::foreignLink()
 {
     return QStringLiteral("plik jest dowiązaniem symbolicznym innego użytkownika");
 }
+
+QString FileErrorCause::attributesNotKept()
+{
+    return QStringLiteral("nowy plik nie może zachować jego listy kontroli dostępu ani "
+                          "innych atrybutów rozszerzonych");
+}
+
+QString FileErrorCause::removalsRefused()
+{
+    return QStringLiteral("w tym folderze nie można usuwać ani zastępować plików");
+}

@@ -15,4 +15,10 @@ public:
     // symbolic link another user made.
     static QString protectedFile();
     static QString foreignLink();
+    // The cause for a file whose replacement cannot take its extended attributes (its
+    // access control list among them), nor can it be written in place.
+    static QString attributesNotKept();
+    // The cause for a file in a folder where nothing can be removed or replaced (an
+    // append-only folder), which cannot be written in place either.
+    static QString removalsRefused();
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "RecoveryFolder.h"
 
+#include "DataFileNames.h"
 #include "DataMessages.h"
 #include "FileErrorCause.h"
 #include "FileSave.h"
@@ -19,6 +20,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <pwd.h>
 #include <signal.h>
@@ -80,10 +83,52 @@ std::pair<QString, int> writtenAt(const QString& name)
 // had the name already, and the data file's suffix.
 const QString recoveryPattern = QStringLiteral(R"((.+)-\d{4}-\d\d-\d\d-\d{6}(?:-\d+)?(\.[^.]+)?)");
 
-bool isRecoveryName(const QString& name)
+QRegularExpressionMatch matchRecoveryName(const QString& name)
 {
     static const QRegularExpression pattern(u'^' + recoveryPattern + u'$');
-    return pattern.match(name).hasMatch();
+    return pattern.match(name);
+}
+
+bool isRecoveryName(const QString& name)
+{
+    return matchRecoveryName(name).hasMatch();
+}
+
+// Outside the subfolder only the lists of tips are told of: other files named so may be
+// anyone's.
+bool isListOfTipsName(const QString& name)
+{
+    const QRegularExpressionMatch match = matchRecoveryName(name);
+    return match.hasMatch() && match.captured(1) + match.captured(2) == DataFileNames::tips;
+}
+
+// What the name of every list of tips begins with.
+QByteArray listOfTipsPrefix()
+{
+    return QFile::encodeName(QFileInfo(DataFileNames::tips).completeBaseName()) + '-';
+}
+
+// The folder the last place for a list is made in: $TMPDIR where it is an absolute
+// path, /tmp otherwise.
+QByteArray temporaryFolder()
+{
+    const QByteArray folder = qgetenv("TMPDIR");
+    return folder.startsWith('/') ? withoutTrailingSlashes(folder) : QByteArray("/tmp");
+}
+
+const char temporaryPrefix[] = "zevodu-";
+// The characters mkdtemp puts after the prefix.
+constexpr int temporaryRandomPart = 6;
+
+// In folders others may write, only what is the user's own is taken for the user's: a
+// file or folder itself, not a link, and a folder shut to everyone else.
+bool isUsersOwn(const QByteArray& path, bool folder)
+{
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || status.st_uid != ::geteuid())
+        return false;
+    return folder ? S_ISDIR(status.st_mode) && (status.st_mode & 077) == 0
+                  : S_ISREG(status.st_mode);
 }
 
 // A copy of a data file being written in place carries the writing process's number.
@@ -107,15 +152,18 @@ std::optional<InPlaceCopy> inPlaceCopy(const QString& name)
                        WritingProcess::number(match.captured(3).toLatin1())};
 }
 
-// Every name in a folder but those of hidden files, or none where it cannot be read.
-QStringList namesIn(const QByteArray& folder)
+// Every name in a folder but those of hidden files, or only those that begin with the
+// prefix; none where the folder cannot be read. Folders of others' files, a home or
+// /tmp, are looked through at every start: names are told apart as bytes first.
+QStringList namesIn(const QByteArray& folder, const QByteArray& prefix = QByteArray())
 {
     QStringList names;
     DIR* listing = ::opendir(folder.constData());
     if (!listing)
         return names;
     while (const dirent* entry = ::readdir(listing)) {
-        if (entry->d_name[0] != '.')
+        if (entry->d_name[0] != '.' &&
+            std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0)
             names << QFile::decodeName(entry->d_name);
     }
     ::closedir(listing);
@@ -195,7 +243,12 @@ void RecoveryFolder::make() const
     if (m_path.isEmpty())
         throw RuntimeError(RuntimeError::Kind::PathNotFound, DataMessages::noHomeFolder());
     makeFolder(m_path);
-    const QByteArray naming = m_path + '/' + folderNameFile;
+    nameProgramFolderIn(m_path);
+}
+
+void RecoveryFolder::nameProgramFolderIn(const QByteArray& folder) const
+{
+    const QByteArray naming = folder + '/' + folderNameFile;
     if (RegularFile::isRegular(naming))
         return;
     // For the user who looks in: which program folder these files belong to.
@@ -211,17 +264,44 @@ void RecoveryFolder::make() const
 QString RecoveryFolder::keep(const QString& dataFileName,
                              const std::function<void(RecordWriter&)>& writeRecords)
 {
-    return newFile(dataFileName, QString(), [&](const QString& path) {
+    const auto write = [&](const QString& path) {
         RecordWriter writer(path, FileSave::Creation::NewOnly);
         writeRecords(writer);
         writer.close();
-    });
+    };
+    std::optional<RuntimeError> failure;
+    try {
+        make();
+        return newFile(m_path, dataFileName, QString(), write);
+    } catch (const RuntimeError& error) {
+        failure = error;
+    }
+    // A list is lost only where no place at all takes it.
+    for (const QByteArray& folder : {m_programFolder.bytes(), homeFolder()}) {
+        try {
+            if (!folder.isEmpty())
+                return newFile(folder, dataFileName, QString(), write);
+        } catch (const RuntimeError&) {
+        }
+    }
+    try {
+        return newFileInTemporaryFolder(dataFileName, write);
+    } catch (const RuntimeError&) {
+    }
+    throw RuntimeError(failure->kind(), DataMessages::keptNowhere(failure->message()));
 }
 
 QString RecoveryFolder::keepBeforeWritingInPlace(const QString& dataFileName,
                                                  const QByteArray& bytes)
 {
-    return newFile(dataFileName, inPlaceSuffix(), [&](const QString& path) {
+    make();
+    // The copy goes once the write is complete: where nothing can be removed, it would
+    // stay, and tell every later start of a write cut short.
+    if (FolderPath::refusesRemovals(m_path))
+        throw RuntimeError(
+            RuntimeError::Kind::AccessDenied,
+            DataMessages::copyNotKept(displayPath(), FileErrorCause::removalsRefused()));
+    return newFile(m_path, dataFileName, inPlaceSuffix(), [&](const QString& path) {
         FileSave save(path, FileSave::Creation::NewOnly);
         save.write(bytes.constData(), bytes.size());
         save.commit();
@@ -233,12 +313,12 @@ void RecoveryFolder::writtenInPlace(const QString& copyPath)
     SaveCalls::inUse.unlink(QFile::encodeName(copyPath).constData());
 }
 
-QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suffix,
+QString RecoveryFolder::newFile(const QByteArray& folderPath, const QString& dataFileName,
+                                const QString& suffix,
                                 const std::function<void(const QString& path)>& write)
 {
-    make();
     const QDateTime now = QDateTime::currentDateTime();
-    const QString folder = QFile::decodeName(m_path) + u'/';
+    const QString folder = QFile::decodeName(folderPath) + u'/';
     for (int attempt = 1;; ++attempt) {
         const QString path = folder + recoveryName(dataFileName, now, attempt) + suffix;
         try {
@@ -253,6 +333,61 @@ QString RecoveryFolder::newFile(const QString& dataFileName, const QString& suff
     }
 }
 
+QString
+RecoveryFolder::newFileInTemporaryFolder(const QString& dataFileName,
+                                         const std::function<void(const QString& path)>& write)
+{
+    // A folder of a random name, made the user's alone, as anyone may make names there.
+    QByteArray folder =
+        temporaryFolder() + '/' + temporaryPrefix + QByteArray(temporaryRandomPart, 'X');
+    if (!::mkdtemp(folder.data()))
+        throw RuntimeError(
+            RuntimeError::Kind::PathNotFound,
+            DataMessages::folderNotMade(QFile::decodeName(folder), FileErrorCause::of(errno)));
+    nameProgramFolderIn(folder);
+    try {
+        return newFile(folder, dataFileName, QString(), write);
+    } catch (const RuntimeError&) {
+        // Nothing is left of a place that took no list.
+        ::unlink((folder + '/' + folderNameFile).constData());
+        ::rmdir(folder.constData());
+        throw;
+    }
+}
+
+QStringList RecoveryFolder::keptElsewhere() const
+{
+    QList<QByteArray> folders = {m_programFolder.bytes(), homeFolder()};
+    const QByteArray temporary = temporaryFolder();
+    const QByteArray ourFolder = FolderPath::real(m_programFolder.bytes());
+    for (const QString& name : namesIn(temporary, temporaryPrefix)) {
+        const QByteArray folder = temporary + '/' + QFile::encodeName(name);
+        if (name.size() != qsizetype(sizeof temporaryPrefix - 1 + temporaryRandomPart) ||
+            !isUsersOwn(folder, true))
+            continue;
+        QFile naming(QFile::decodeName(folder + '/' + folderNameFile));
+        if (!naming.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray named = naming.readAll();
+        if (named.endsWith('\n'))
+            named.chop(1);
+        if (FolderPath::real(named) == ourFolder)
+            folders << folder;
+    }
+    QStringList paths;
+    for (const QByteArray& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        for (const QString& name : namesIn(folder, listOfTipsPrefix())) {
+            const QByteArray path = folder + '/' + QFile::encodeName(name);
+            if (isListOfTipsName(name) && isUsersOwn(path, false))
+                paths << QFile::decodeName(path);
+        }
+    }
+    paths.removeDuplicates();
+    return paths;
+}
+
 const OldBytesKeeper& RecoveryFolder::oldBytesKeeper()
 {
     // Never destroyed: the save at the program's exit runs after static objects made
@@ -263,32 +398,58 @@ const OldBytesKeeper& RecoveryFolder::oldBytesKeeper()
 
 std::optional<QString> RecoveryFolder::noticeAtStart(QStringList* keptFiles)
 {
-    if (m_path.isEmpty())
-        return std::nullopt;
-    const QStringList names = namesIn(m_path);
     const QStringList toldBefore = told();
     QStringList toldNow;
-    QStringList parts = interruptedWrites(names, toldBefore, toldNow);
-    QStringList untold;
-    for (const QString& name : names) {
-        if (isRecoveryName(name) && !toldBefore.contains(name) &&
-            RegularFile::isRegular(m_path + '/' + QFile::encodeName(name)))
-            untold << name;
+    QStringList parts;
+    // Each untold file by its folder and name; a note of it by its name in the
+    // subfolder, by its full path elsewhere.
+    QList<QPair<QByteArray, QString>> untold;
+    if (!m_path.isEmpty()) {
+        const QStringList names = namesIn(m_path);
+        parts = interruptedWrites(names, toldBefore, toldNow);
+        for (const QString& name : names) {
+            if (isRecoveryName(name) && !toldBefore.contains(name) &&
+                RegularFile::isRegular(m_path + '/' + QFile::encodeName(name))) {
+                untold.append({m_path, name});
+                toldNow << name;
+            }
+        }
     }
-    addTold(toldNow + untold);
+    for (const QString& path : keptElsewhere()) {
+        if (toldBefore.contains(path))
+            continue;
+        const QByteArray bytes = QFile::encodeName(path);
+        const qsizetype slash = bytes.lastIndexOf('/');
+        untold.append({bytes.left(slash), QFile::decodeName(bytes.mid(slash + 1))});
+        toldNow << path;
+    }
+    addTold(toldNow);
     if (keptFiles) {
-        QStringList byTime = untold;
-        std::sort(byTime.begin(), byTime.end(),
-                  [](const QString& a, const QString& b) { return writtenAt(a) < writtenAt(b); });
-        for (const QString& name : byTime)
-            *keptFiles << QFile::decodeName(m_path + '/' + QFile::encodeName(name));
+        QList<QPair<QByteArray, QString>> byTime = untold;
+        std::stable_sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) {
+            return writtenAt(a.second) < writtenAt(b.second);
+        });
+        for (const auto& [folder, name] : byTime)
+            *keptFiles << QFile::decodeName(folder + '/' + QFile::encodeName(name));
     }
-    if (untold.size() == 1)
-        parts << DataMessages::recoveryFileLeft(displayPath(), untold.first(),
-                                                m_programFolder.displayName());
-    else if (untold.size() > 1)
-        parts << DataMessages::recoveryFilesLeft(displayPath(), untold.size(),
-                                                 m_programFolder.displayName());
+    // One sentence for each folder, in the order the files were found.
+    QList<QByteArray> folders;
+    for (const auto& file : untold) {
+        if (!folders.contains(file.first))
+            folders << file.first;
+    }
+    for (const QByteArray& folder : folders) {
+        QStringList names;
+        for (const auto& file : untold) {
+            if (file.first == folder)
+                names << file.second;
+        }
+        const QString shown = FolderPath(folder).displayName();
+        parts << (names.size() == 1 ? DataMessages::recoveryFileLeft(shown, names.first(),
+                                                                     m_programFolder.displayName())
+                                    : DataMessages::recoveryFilesLeft(
+                                          shown, names.size(), m_programFolder.displayName()));
+    }
     return asOneNotice(parts);
 }
 
@@ -339,6 +500,12 @@ void RecoveryFolder::addTold(const QStringList& names) const
 {
     if (names.isEmpty())
         return;
+    // Lists kept elsewhere, as the subfolder could not be made, are noted once it can.
+    try {
+        make();
+    } catch (const RuntimeError&) {
+        return;
+    }
     // A line cut short by a crash only means that one file is told of again.
     QFile file(QFile::decodeName(m_path + '/' + toldFile));
     if (!file.open(QIODevice::Append))

@@ -88,13 +88,29 @@ void TipFilter::setText(const QString& text)
     folded.remove(tipEnd);
     if (!folded.isEmpty())
         prepare();
+    if (folded == m_foldedText) {
+        m_text = text;
+        return;
+    }
     // A longer text finds only among what the shorter one found.
     const bool narrowing = !m_foldedText.isEmpty() && folded.contains(m_foldedText);
     m_text = text;
-    beginResetModel();
+    // Found anew as a change of the rows' layout, not a new model: what a view holds on
+    // to (its current row, what is selected) stays with its tip while that is found.
+    emit layoutAboutToBeChanged();
+    const QModelIndexList held = persistentIndexList();
+    std::vector<int> heldTips;
+    heldTips.reserve(held.size());
+    for (const QModelIndex& shown : held)
+        heldTips.push_back(mapToSource(shown).row());
     m_foldedText = folded;
     refilter(narrowing);
-    endResetModel();
+    QModelIndexList moved;
+    moved.reserve(held.size());
+    for (const int tip : heldTips)
+        moved << (tip < 0 ? QModelIndex() : mapFromSource(sourceModel()->index(tip, 0)));
+    changePersistentIndexList(held, moved);
+    emit layoutChanged();
 }
 
 int TipFilter::total() const
@@ -407,7 +423,8 @@ QModelIndex TipFilter::mapFromSource(const QModelIndex& sourceIndex) const
 
 QModelIndex TipFilter::index(int row, int column, const QModelIndex& parent) const
 {
-    if (parent.isValid() || row < 0 || row >= rowCount() || column != 0)
+    // A view laying out the list asks for every row, twice: kept to a few comparisons.
+    if (row < 0 || row >= shownCount() || column != 0 || parent.isValid())
         return QModelIndex();
     return createIndex(row, column);
 }
@@ -419,9 +436,7 @@ QModelIndex TipFilter::parent(const QModelIndex&) const
 
 int TipFilter::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
-        return 0;
-    return showsAll() ? m_count : int(m_rows.size());
+    return parent.isValid() ? 0 : shownCount();
 }
 
 int TipFilter::columnCount(const QModelIndex& parent) const

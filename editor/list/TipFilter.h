@@ -32,10 +32,13 @@ public:
     void prepare();
     // Shows every tip again and lets go of the folded text.
     void showAll();
-    // Shows only the tips that hold the text; every tip for an empty one.
+    // Shows only the tips that hold the text; every tip for an empty one. The rows a view
+    // holds on to stay on their tips, where those are still shown.
     void setText(const QString& text);
     // How many tips the whole list has.
     int total() const;
+    // The text being found, folded as finding compares it; empty while every tip is shown.
+    const QString& foundText() const { return m_foldedText; }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
@@ -64,6 +67,7 @@ private slots:
 
 private:
     bool showsAll() const { return m_foldedText.isEmpty(); }
+    int shownCount() const { return showsAll() ? m_count : int(m_rows.size()); }
     QString tipText(int row) const;
     // Every tip's folded text, one after another, each ended by a character a typed
     // text cannot hold, so that a text found in it lies in one tip.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TipDelegate.h"
 
+#include "FoundMatch.h"
 #include "RuntimeErrorReport.h"
 #include "ShownText.h"
 #include "TipFilter.h"
@@ -77,23 +78,7 @@ void showMatch(QStyleOptionViewItem& option, TipText::Span& match, const QStyle*
     // only a short start is worth measuring.
     if (end <= width && QFontMetrics(option.font).horizontalAdvance(text.left(end)) <= width)
         return;
-    // A few characters before it say where it stands; from a word's start where one
-    // begins among them.
-    constexpr qsizetype before = 12;
-    qsizetype from = std::max<qsizetype>(0, match.start - before);
-    for (qsizetype at = from; at < match.start; ++at) {
-        if (at > 0 && text.at(at - 1).isSpace()) {
-            from = at;
-            break;
-        }
-    }
-    while (from > 0 &&
-           (text.at(from).isLowSurrogate() || text.at(from).category() == QChar::Mark_NonSpacing))
-        --from;
-    if (from == 0)
-        return;
-    option.text = QStringLiteral("…") + text.mid(from);
-    match.start += 1 - from;
+    option.text = FoundMatch::fromBefore(text, match);
 }
 
 // The row's text with its match in bold, where and in the colour the style draws the
@@ -177,7 +162,7 @@ QStyleOptionViewItem TipDelegate::shownRow(const QStyleOptionViewItem& option,
     const QString found = index.data(TipFilter::FoundTextRole).toString();
     if (found.isEmpty())
         return row;
-    match = TipText::foundIn(row.text, found);
+    row.text = FoundMatch::line(index.data(Qt::DisplayRole).toString(), found, match);
     if (match.start < 0)
         return row;
     // A row may be laid out wider than the list: the match is shown, and the line cut,

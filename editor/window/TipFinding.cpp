@@ -3,11 +3,11 @@
 
 #include "FindBar.h"
 #include "RuntimeErrorReport.h"
-#include "TipList.h"
+#include "ShownTips.h"
 
 #include <QAbstractItemView>
 
-TipFinding::TipFinding(TipList& tips, QAbstractItemView& view, FindBar& bar, QObject* parent)
+TipFinding::TipFinding(ShownTips& tips, QAbstractItemView& view, FindBar& bar, QObject* parent)
     : QObject(parent)
     , m_tips(tips)
     , m_filter(tips.shown())
@@ -28,6 +28,7 @@ TipFinding::TipFinding(TipList& tips, QAbstractItemView& view, FindBar& bar, QOb
         connect(model, &QAbstractItemModel::rowsInserted, this, &TipFinding::showCount);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &TipFinding::showCount);
         connect(model, &QAbstractItemModel::modelReset, this, &TipFinding::showCount);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TipFinding::showCount);
     }
     connect(&m_tips.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TipFinding::rememberSelected);

@@ -38,6 +38,7 @@ void TipListView::layOutInBatchesUntilUsed()
     connect(tips, &QAbstractItemModel::rowsRemoved, this, &TipListView::layOutInOnePass);
     connect(tips, &QAbstractItemModel::rowsMoved, this, &TipListView::layOutInOnePass);
     connect(tips, &QAbstractItemModel::modelReset, this, &TipListView::layOutInOnePass);
+    connect(tips, &QAbstractItemModel::layoutChanged, this, &TipListView::layOutInOnePass);
 }
 
 std::array<QObject*, 3> TipListView::parts()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "AccessControlList.h"
 #include "DataFileNames.h"
 #include "FileErrorCause.h"
 #include "FileFingerprint.h"
@@ -25,6 +26,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -530,6 +532,63 @@ TEST_F(PermissionTest, FailureHalfWayInPlaceWritesTheOldBytesBack)
         ::testing::ExitedWithCode(0), "");
 }
 
+// An attribute the user may not read (of a file the user may write but not read) is not
+// dropped by a replacement without it: the save is refused, and the file kept whole.
+TEST_F(PermissionTest, AnAttributeTheUserCannotReadIsNotDropped)
+{
+    writeOwned("zevodu.dat", "\"old\"\r\n", 0200);
+    if (::setxattr("zevodu.dat", "user.zevodu.notatka", "x", 1, 0) != 0)
+        GTEST_SKIP() << "the file system of the temporary folder keeps no extended attributes";
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            try {
+                RecordWriter writer(DataFileNames::tips, FileSave::Creation::ReplaceOrCreate,
+                                    m_keeper);
+                writer.writeText("new");
+                writer.close();
+                CHILD_CHECK(!"saved");
+            } catch (const RuntimeError& error) {
+                CHILD_CHECK(error.message().endsWith("ani innych atrybutów rozszerzonych."));
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod("zevodu.dat", 0600);
+    EXPECT_EQ(contentOf("zevodu.dat"), "\"old\"\r\n");
+    char value = 0;
+    EXPECT_EQ(::getxattr("zevodu.dat", "user.zevodu.notatka", &value, 1), 1);
+    EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
+}
+
+// The kernel's rule for links in shared folders takes the superuser's links for the
+// user's own: a user without privileges writes through a link the superuser made, as
+// through one of the user's own, and never through another user's.
+TEST_F(PermissionTest, ALinkOfTheSuperuserIsFollowedAsTheUsersOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link owned by the superuser is made by the superuser";
+    writeOwned("tips.real", "\"old\"\r\n", 0644);
+    ASSERT_EQ(::symlink("tips.real", "zevodu.dat"), 0);
+    ASSERT_EQ(::symlink("tips.real", "other.dat"), 0);
+    ASSERT_EQ(::lchown("other.dat", 64004, uid_t(-1)), 0);
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            CHILD_CHECK(::geteuid() != 0);
+            CHILD_CHECK(RegularFile::writeGuard(DataFileNames::tips) ==
+                        RegularFile::WriteGuard::None);
+            CHILD_CHECK(RegularFile::writeGuard("other.dat") ==
+                        RegularFile::WriteGuard::ForeignLink);
+            RecordWriter writer(DataFileNames::tips);
+            writer.writeText("new");
+            writer.close();
+            CHILD_CHECK(contentOf("tips.real") == "\"new\"\r\n");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // Neither a new file nor the old one may be written, or the folder may not even be
 // looked into: the refusal is told, for the save as for the reading.
 TEST_F(PermissionTest, RefusedFilesAreAccessDenied)
@@ -672,6 +731,75 @@ TEST_F(DataFilesTest, WriteGuardReadsTheModeBitsOfTheUsersClass)
     EXPECT_EQ(RegularFile::writeGuard("folder.dat"), Guard::None);
 }
 
+// A member of the file's group is bound by the group's bits, not the owner's nor
+// everyone else's, whoever owns the file: a 0644 file of another user in the user's own
+// group is protected. Where the file has an access control list, its entry for the user
+// binds as the kernel picks it: the user's own named entry, else the file's group and
+// the named groups the user is in, else everyone else's, within the mask.
+TEST_F(DataFilesTest, WriteGuardReadsThePermissionsOfTheUsersClass)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user is made by the superuser";
+    constexpr uid_t otherUser = 64003;
+    constexpr gid_t otherGroup = 64003;
+    const uid_t me = ::geteuid();
+    const gid_t myGroup = ::getegid();
+    using Guard = RegularFile::WriteGuard;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        gid_t group;
+        Guard guard;
+        QByteArray list;
+    };
+    const Case cases[] = {
+        {"own-group-0644.dat", 0644, myGroup, Guard::Protected, {}},
+        {"own-group-0664.dat", 0664, myGroup, Guard::None, {}},
+        {"own-group-0646.dat", 0646, myGroup, Guard::Protected, {}},
+        {"other-group-0646.dat", 0646, otherGroup, Guard::None, {}},
+        {"other-group-0664.dat", 0664, otherGroup, Guard::Protected, {}},
+        {"named-reader.dat", 0666, otherGroup, Guard::Protected,
+         accessControlList(
+             {{aclOwner, 6}, {aclUser, 4, me}, {aclGroup, 6}, {aclMask, 6}, {aclOther, 6}})},
+        {"named-writer.dat", 0644, otherGroup, Guard::None,
+         accessControlList(
+             {{aclOwner, 6}, {aclUser, 6, me}, {aclGroup, 4}, {aclMask, 6}, {aclOther, 4}})},
+        {"named-writer-masked.dat", 0644, otherGroup, Guard::Protected,
+         accessControlList(
+             {{aclOwner, 6}, {aclUser, 6, me}, {aclGroup, 4}, {aclMask, 4}, {aclOther, 6}})},
+        {"named-group-writes.dat", 0644, otherGroup, Guard::None,
+         accessControlList({{aclOwner, 6},
+                            {aclGroup, 4},
+                            {aclNamedGroup, 6, myGroup},
+                            {aclMask, 6},
+                            {aclOther, 4}})},
+        // Any group entry of the user's lets write.
+        {"own-group-writes-named-reads.dat", 0644, myGroup, Guard::None,
+         accessControlList({{aclOwner, 6},
+                            {aclGroup, 6},
+                            {aclNamedGroup, 4, myGroup},
+                            {aclMask, 6},
+                            {aclOther, 4}})},
+        {"named-group-reads.dat", 0666, otherGroup, Guard::Protected,
+         accessControlList({{aclOwner, 6},
+                            {aclGroup, 6},
+                            {aclNamedGroup, 4, myGroup},
+                            {aclMask, 6},
+                            {aclOther, 6}})},
+    };
+    for (const Case& c : cases) {
+        m_folder.write(c.name, "\"a\"\r\n");
+        ASSERT_EQ(::chown(c.name, otherUser, c.group), 0);
+        ASSERT_EQ(::chmod(c.name, c.mode), 0);
+        if (!c.list.isEmpty() && ::setxattr(c.name, "system.posix_acl_access", c.list.constData(),
+                                            size_t(c.list.size()), 0) != 0) {
+            ASSERT_EQ(errno, ENOTSUP) << c.name;
+            continue;
+        }
+        EXPECT_EQ(RegularFile::writeGuard(c.name), c.guard) << c.name;
+    }
+}
+
 TEST_F(DataFilesTest, WriteGuardReadsTheImmutableAndAppendOnlyAttributes)
 {
     for (const int attribute : {FS_IMMUTABLE_FL, FS_APPEND_FL}) {
@@ -718,10 +846,16 @@ TEST_F(DataFilesTest, AnotherUsersLinkIsNotWrittenThrough)
         const char* target;
         Guard guard;
     };
+    // A relative link leads on from its own folder, not from the current one.
+    ASSERT_TRUE(QDir(".").mkdir("sub"));
+    plantLink("sub/own.dat", "theirs.dat", ::geteuid());
+    plantLink("sub/theirs.dat", "../private.txt", otherUser);
     const Case cases[] = {
         {"to a file", otherUser, "private.txt", Guard::ForeignLink},
         {"to nothing yet", otherUser, "new.txt", Guard::ForeignLink},
         {"through a link of the user's own", ::geteuid(), "hop.dat", Guard::ForeignLink},
+        {"through relative links of the user's own in another folder", ::geteuid(), "sub/own.dat",
+         Guard::ForeignLink},
         {"of the superuser", 0, "private.txt", Guard::None},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "FileSave.h"
+#include "AccessControlList.h"
 #include "DataFileNames.h"
+#include "ExtendedAttributes.h"
 #include "ProgramFolder.h"
 #include "ProgramFolderFixture.h"
 #include "RecordWriter.h"
@@ -13,11 +16,16 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <memory>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +43,37 @@ extern "C" mode_t umask(mode_t mask)
 }
 
 namespace {
+
+// The folder is append-only while the object lives, where the file system and the
+// user's capabilities let it be made so.
+class AppendOnlyFolder {
+public:
+    explicit AppendOnlyFolder(const QByteArray& folder)
+        : m_descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        int flags = 0;
+        m_set = m_descriptor >= 0 && ::ioctl(m_descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+                (flags |= FS_APPEND_FL, ::ioctl(m_descriptor, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~AppendOnlyFolder()
+    {
+        int flags = 0;
+        if (m_set && ::ioctl(m_descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_APPEND_FL;
+            ::ioctl(m_descriptor, FS_IOC_SETFLAGS, &flags);
+        }
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    AppendOnlyFolder(const AppendOnlyFolder&) = delete;
+    AppendOnlyFolder& operator=(const AppendOnlyFolder&) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    int m_descriptor;
+    bool m_set = false;
+};
 
 class FileSaveTest : public ::testing::Test {
 protected:
@@ -295,6 +334,219 @@ TEST_F(FileSaveTest, InterruptedWriteInPlaceLeavesOldNewOrAWarningWithTheOldByte
         }
     }
     EXPECT_GT(warnings, 0);
+}
+
+// A replacement keeps the file's access control list and its other extended
+// attributes, and takes no list the file did not have: whom the file shut out stays
+// shut out, and the group bits, which hold a list's mask, open the file to nobody.
+TEST_F(FileSaveTest, AReplacementKeepsTheAccessControlListAndTheOtherAttributes)
+{
+    constexpr std::uint32_t shutOut = 64001;
+    constexpr std::uint32_t sharedWith = 64002;
+    const QByteArray tips = pathOf(DataFileNames::tips);
+    struct Case {
+        const char* what;
+        mode_t mode;
+        QByteArray list;
+        QByteArray note;
+        // The folder's default list, which a new file in it takes.
+        QByteArray folderDefault;
+    };
+    const Case cases[] = {
+        {"a user shut out",
+         0640,
+         accessControlList(
+             {{aclOwner, 6}, {aclUser, 0, shutOut}, {aclGroup, 4}, {aclMask, 4}, {aclOther, 0}}),
+         {},
+         {}},
+        {"a user let write, the group not",
+         0640,
+         accessControlList(
+             {{aclOwner, 6}, {aclUser, 6, sharedWith}, {aclGroup, 4}, {aclMask, 6}, {aclOther, 0}}),
+         {},
+         {}},
+        {"an attribute of the user's", 0644, {}, "notatka", {}},
+        {"no list, in a folder whose default list would give one",
+         0600,
+         {},
+         {},
+         accessControlList({{aclOwner, 7},
+                            {aclUser, 7, sharedWith},
+                            {aclGroup, 7},
+                            {aclMask, 7},
+                            {aclOther, 5}})},
+    };
+    for (const bool unnamedFiles : {true, false}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (unnamedFiles ? "" : ", named files");
+            QFile::remove(QFile::decodeName(tips));
+            m_folder.write(DataFileNames::tips, "\"old\"\r\n");
+            ASSERT_EQ(::chmod(tips.constData(), c.mode), 0);
+            const auto setOrSkip = [](const QByteArray& path, const char* name,
+                                      const QByteArray& value) {
+                if (value.isEmpty() ||
+                    ::setxattr(path.constData(), name, value.constData(), value.size(), 0) == 0)
+                    return true;
+                return errno != ENOTSUP;
+            };
+            if (!setOrSkip(tips, "system.posix_acl_access", c.list) ||
+                !setOrSkip(tips, "user.zevodu.notatka", c.note) ||
+                !setOrSkip(folder(), "system.posix_acl_default", c.folderDefault))
+                GTEST_SKIP() << "the file system of the temporary folder keeps no extended "
+                                "attributes";
+            const ExtendedAttributes before = ExtendedAttributes::ofName(tips);
+            const struct stat old = statusOf(tips);
+            ASSERT_EQ(before.isEmpty(), c.list.isEmpty() && c.note.isEmpty()) << what;
+
+            SaveCallLog log;
+            log.noUnnamedFiles = !unnamedFiles;
+            save(DataFileNames::tips, "new");
+
+            EXPECT_EQ(m_folder.read(DataFileNames::tips), "\"new\"\r\n") << what;
+            EXPECT_NE(statusOf(tips).st_ino, old.st_ino) << what << ": not a replacement";
+            EXPECT_TRUE(ExtendedAttributes::ofName(tips) == before) << what;
+            EXPECT_EQ(statusOf(tips).st_mode, old.st_mode) << what;
+            EXPECT_EQ(m_folder.fileNames(), QStringList{DataFileNames::tips}) << what;
+            ::removexattr(folder().constData(), "system.posix_acl_default");
+        }
+    }
+}
+
+// Where the file system keeps the file's attributes but a new file takes none, the file
+// is written in place, which keeps them all; with nowhere to keep its old bytes
+// meanwhile, it is not written at all. Nothing is left beside it either way.
+TEST_F(FileSaveTest, AttributesANewFileCannotTakeAreKeptByAWriteInPlaceOrTheSaveIsRefused)
+{
+    const QByteArray tips = pathOf(DataFileNames::tips);
+    m_folder.write(DataFileNames::tips, "\"old\"\r\n");
+    if (::setxattr(tips.constData(), "user.zevodu.notatka", "x", 1, 0) != 0)
+        GTEST_SKIP() << "the file system of the temporary folder keeps no extended attributes";
+    const ExtendedAttributes before = ExtendedAttributes::ofName(tips);
+    const ino_t inode = statusOf(tips).st_ino;
+    for (const bool unnamedFiles : {true, false}) {
+        SaveCallLog log;
+        log.noUnnamedFiles = !unnamedFiles;
+        log.refusedAttributes = EOPNOTSUPP;
+        try {
+            FileSave save(QFile::decodeName(tips));
+            ADD_FAILURE() << "a save without a keeper of the old bytes was opened";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.kind(), RuntimeError::Kind::AccessDenied);
+            EXPECT_TRUE(error.message().endsWith(
+                "nowy plik nie może zachować jego listy kontroli dostępu ani innych atrybutów "
+                "rozszerzonych."))
+                << error.message().toStdString();
+        }
+        EXPECT_EQ(m_folder.read(DataFileNames::tips), "\"old\"\r\n");
+        EXPECT_EQ(m_folder.fileNames(), QStringList{DataFileNames::tips});
+
+        save(DataFileNames::tips, unnamedFiles ? "in place" : "in place again");
+        EXPECT_EQ(m_folder.read(DataFileNames::tips),
+                  unnamedFiles ? "\"in place\"\r\n" : "\"in place again\"\r\n");
+        EXPECT_EQ(statusOf(tips).st_ino, inode);
+        EXPECT_TRUE(ExtendedAttributes::ofName(tips) == before);
+        EXPECT_EQ(m_folder.fileNames(), QStringList{DataFileNames::tips});
+        m_folder.write(DataFileNames::tips, "\"old\"\r\n");
+    }
+}
+
+// At no moment is the replacement of a file more open to others than the file: a
+// temporary file with a name, where the file system has no unnamed ones, is the user's
+// alone from its first moment until it takes the file's mode.
+TEST_F(FileSaveTest, TheReplacementIsNeverMoreOpenThanTheFile)
+{
+    const mode_t savedMask = ::umask(022);
+    const QByteArray tips = pathOf(DataFileNames::tips);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0664)}) {
+        m_folder.write(DataFileNames::tips, "\"old\"\r\n");
+        ASSERT_EQ(::chmod(tips.constData(), mode), 0);
+        SaveCallLog log;
+        log.noUnnamedFiles = true;
+        mode_t widest = 0;
+        qsizetype seen = 0;
+        log.afterEach = [&](const SaveCallLog::Call& call) {
+            if (!call.path.startsWith(tips + ".tmp"))
+                return;
+            struct stat status {};
+            if (::lstat(call.path.constData(), &status) == 0) {
+                widest |= status.st_mode & 077;
+                ++seen;
+            }
+        };
+        save(DataFileNames::tips, "new");
+        EXPECT_GT(seen, 0) << std::oct << mode;
+        EXPECT_EQ(widest & ~mode, 0u) << std::oct << mode << ": at one moment " << widest;
+        EXPECT_EQ(statusOf(tips).st_mode & 07777, mode);
+    }
+    ::umask(savedMask);
+}
+
+// In a folder where nothing can be removed, a replacement could neither take the file's
+// name nor go again: the file is written in place, a new one is made from a file
+// without a name, and nothing is ever left beside them, not even where the save is
+// refused. The copy of the old bytes is not kept where it could not go again either.
+TEST_F(FileSaveTest, AnAppendOnlyFolderIsWrittenInPlaceAndKeepsNothingElse)
+{
+    m_folder.write(DataFileNames::tips, "\"old\"\r\n");
+    const ino_t inode = statusOf(pathOf(DataFileNames::tips)).st_ino;
+    const RecoveryFolder recovery{FolderPath(m_folder.path())};
+    const auto recoveryNames = [&] {
+        return QDir(QFile::decodeName(recovery.path()))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    const auto refusal = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const RuntimeError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    {
+        const AppendOnlyFolder appendOnly(folder());
+        if (!appendOnly.isSet())
+            GTEST_SKIP() << "making a folder append-only needs the capability and a file "
+                            "system that keeps the attribute";
+        for (const bool unnamedFiles : {true, false}) {
+            SaveCallLog log;
+            log.noUnnamedFiles = !unnamedFiles;
+            save(DataFileNames::tips, unnamedFiles ? "new" : "newer");
+            EXPECT_EQ(m_folder.read(DataFileNames::tips),
+                      unnamedFiles ? "\"new\"\r\n" : "\"newer\"\r\n");
+            EXPECT_EQ(statusOf(pathOf(DataFileNames::tips)).st_ino, inode);
+            // The copy of the old bytes went with the complete write.
+            EXPECT_EQ(recoveryNames(), QStringList{"folder-programu.txt"});
+            EXPECT_EQ(
+                refusal([&] { FileSave save(QFile::decodeName(pathOf(DataFileNames::tips))); }),
+                "Brak dostępu do pliku „" + QFile::decodeName(pathOf(DataFileNames::tips)) +
+                    "” w folderze „" + QFile::decodeName(folder()) +
+                    "”: w tym folderze nie można usuwać ani zastępować plików.");
+        }
+        {
+            SaveCallLog log;
+            log.noUnnamedFiles = true;
+            EXPECT_TRUE(refusal([&] {
+                            save(DataFileNames::settings, "1");
+                        }).endsWith(": w tym folderze nie można usuwać ani zastępować plików."));
+        }
+        EXPECT_EQ(m_folder.fileNames(), QStringList{DataFileNames::tips});
+        save(DataFileNames::settings, "1");
+        EXPECT_EQ(m_folder.read(DataFileNames::settings), "\"1\"\r\n");
+        EXPECT_EQ(m_folder.fileNames(),
+                  QStringList({DataFileNames::tips, DataFileNames::settings}));
+    }
+    // Nor is the copy kept where nothing can be removed: the write in place is refused.
+    {
+        const AppendOnlyFolder appendOnly(recovery.path());
+        ASSERT_TRUE(appendOnly.isSet());
+        SaveCallLog log;
+        log.refusedFolder = folder();
+        EXPECT_TRUE(refusal([&] {
+                        save(DataFileNames::tips, "not written");
+                    }).contains("w tym folderze nie można usuwać ani zastępować plików"));
+        EXPECT_EQ(recoveryNames(), QStringList{"folder-programu.txt"});
+    }
+    EXPECT_EQ(m_folder.read(DataFileNames::tips), "\"newer\"\r\n");
 }
 
 } // namespace

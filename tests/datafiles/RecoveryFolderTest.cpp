@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "RecoveryFolder.h"
+#include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "RecordWriter.h"
 #include "RuntimeError.h"
@@ -12,9 +13,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <climits>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -283,6 +287,167 @@ TEST_F(RecoveryFolderTest, NoticeCountsInPolish)
         EXPECT_TRUE(notice->contains(QString(" %1 z listami porad").arg(row.words)))
             << notice->toStdString();
     }
+}
+
+// Kept lists come oldest first by the time in their names, then by the number a second
+// list of the same second got: "-115959-2" was written before "-120000", and "-10"
+// after "-2".
+TEST_F(RecoveryFolderTest, KeptListsComeOldestFirstByTheTimeInTheirNames)
+{
+    RecoveryFolder recovery{FolderPath(m_programs.path())};
+    const QString now = QFileInfo(recovery.keep("zevodu.dat", twoTips)).fileName();
+    const QStringList byTime = {"zevodu-2024-03-05-115959.dat", "zevodu-2024-03-05-115959-2.dat",
+                                "zevodu-2024-03-05-115959-10.dat", "zevodu-2024-03-05-120000.dat"};
+    for (const int i : {3, 2, 0, 1}) {
+        QFile file(QFile::decodeName(recovery.path()) + "/" + byTime[i]);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList kept;
+    recovery.noticeAtStart(&kept);
+    for (QString& path : kept)
+        path = QFileInfo(path).fileName();
+    EXPECT_EQ(kept, byTime + QStringList{now});
+}
+
+// Where the recovery folder cannot take a list, the list goes to the next place that
+// can: beside the data file, the home folder, then a folder of the user's alone made
+// under the temporary folder. The file is the user's alone, and the path given names
+// it. Where no place takes it, the failure says so, and nothing is left behind.
+TEST_F(RecoveryFolderTest, AListGoesToTheNextPlaceThatTakesIt)
+{
+    QTemporaryDir home;
+    QTemporaryDir temporary;
+    // A file where a folder should be refuses new files even to the superuser.
+    const QString notAFolder = home.filePath("not-a-folder");
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const EnvironmentValue state("XDG_STATE_HOME", QFile::encodeName(notAFolder));
+    const struct {
+        const char* place;
+        bool programFolder;
+        bool home;
+        bool temporary;
+        QString folder;
+    } rows[] = {
+        {"beside the data file", true, true, true, m_programs.path()},
+        {"the home folder", false, true, true, home.path()},
+        {"the temporary folder", false, false, true, temporary.path() + "/zevodu-"},
+        // The temporary folder takes a folder, but its disk no list.
+        {"nowhere", false, false, true, QString()},
+    };
+    for (const auto& row : rows) {
+        const EnvironmentValue homeValue("HOME",
+                                         QFile::encodeName(row.home ? home.path() : notAFolder));
+        const EnvironmentValue temporaryValue(
+            "TMPDIR", QFile::encodeName(row.temporary ? temporary.path() : notAFolder));
+        const QString programFolder = row.programFolder ? m_programs.path() : notAFolder;
+        RecoveryFolder recovery{FolderPath(programFolder)};
+        if (row.folder.isEmpty()) {
+            const FileSizeLimit full(1);
+            try {
+                recovery.keep("zevodu.dat", twoTips);
+                ADD_FAILURE() << "kept " << row.place;
+            } catch (const RuntimeError& error) {
+                EXPECT_TRUE(error.message().startsWith("Nie można utworzyć folderu „" + notAFolder +
+                                                       "/zevodu"))
+                    << error.message().toStdString();
+                EXPECT_TRUE(error.message().endsWith(
+                    "Listy nie udało się zapisać także w folderze programu, w folderze "
+                    "domowym ani w folderze plików tymczasowych."))
+                    << error.message().toStdString();
+            }
+            continue;
+        }
+        const QString kept = recovery.keep("zevodu.dat", twoTips);
+        const QFileInfo file(kept);
+        EXPECT_TRUE(file.absolutePath().startsWith(row.folder)) << kept.toStdString();
+        EXPECT_TRUE(QRegularExpression(R"(^zevodu-\d{4}-\d\d-\d\d-\d{6}\.dat$)")
+                        .match(file.fileName())
+                        .hasMatch())
+            << kept.toStdString();
+        EXPECT_EQ(modeOf(QFile::encodeName(kept)), 0600u) << row.place;
+        QFile bytes(kept);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly)) << row.place;
+        EXPECT_EQ(bytes.readAll(), "\"Pierwsza porada\"\r\n\"\xaf\xf3\xb3w\"\r\n") << row.place;
+        if (row.temporary && !row.home) {
+            EXPECT_EQ(file.absolutePath().size(), row.folder.size() + 6) << kept.toStdString();
+            EXPECT_EQ(modeOf(QFile::encodeName(file.absolutePath())), 0700u);
+            QFile naming(file.absolutePath() + "/folder-programu.txt");
+            ASSERT_TRUE(naming.open(QIODevice::ReadOnly));
+            EXPECT_EQ(naming.readAll(), QFile::encodeName(programFolder) + "\n");
+        }
+    }
+    // The list that went nowhere left no folder behind it.
+    EXPECT_EQ(entries(QFile::encodeName(temporary.path())).size(), 1);
+}
+
+// The next start tells of the lists kept after the recovery folder, once each, and
+// gives them by time with the others. What is not this program folder's list of tips,
+// or not the user's own, in those places is nobody's business of the start.
+TEST_F(RecoveryFolderTest, TheStartTellsOfListsKeptElsewhereOnce)
+{
+    QTemporaryDir home;
+    QTemporaryDir temporary;
+    const QString notAFolder = home.filePath("not-a-folder");
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const EnvironmentValue homeValue("HOME", QFile::encodeName(home.path()));
+    const EnvironmentValue temporaryValue("TMPDIR", QFile::encodeName(temporary.path()));
+    const FolderPath programs(m_programs.path());
+    QStringList kept;
+    {
+        const EnvironmentValue state("XDG_STATE_HOME", QFile::encodeName(notAFolder));
+        kept << RecoveryFolder(programs).keep("zevodu.dat", twoTips);
+        SaveCallLog log;
+        char real[PATH_MAX];
+        ASSERT_TRUE(::realpath(QFile::encodeName(m_programs.path()).constData(), real));
+        log.refusedFolder = real;
+        kept << RecoveryFolder(programs).keep("zevodu.dat", twoTips);
+        const EnvironmentValue noHome("HOME", QFile::encodeName(notAFolder));
+        kept << RecoveryFolder(programs).keep("zevodu.dat", twoTips);
+    }
+    ASSERT_EQ(QFileInfo(kept[0]).absolutePath(), m_programs.path());
+    ASSERT_EQ(QFileInfo(kept[1]).absolutePath(), home.path());
+    ASSERT_TRUE(kept[2].startsWith(temporary.path() + "/zevodu-")) << kept[2].toStdString();
+
+    const auto makeFile = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("\"obca\"\r\n") > 0;
+    };
+    ASSERT_TRUE(makeFile(home.filePath("notatki-2020-01-02-030405.dat")));
+    ASSERT_TRUE(QFile::link(kept[1], home.filePath("zevodu-2020-01-02-030406.dat")));
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(makeFile(home.filePath("zevodu-2020-01-02-030407.dat")));
+        ASSERT_EQ(
+            ::chown(QFile::encodeName(home.filePath("zevodu-2020-01-02-030407.dat")), 64005, 64005),
+            0);
+    }
+    // Another program folder's, and a folder open to others.
+    for (const char* name : {"zevodu-abcdef", "zevodu-ghijkl"}) {
+        const QString folder = temporary.filePath(name);
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(makeFile(folder + "/zevodu-2020-01-02-030408.dat"));
+        QFile naming(folder + "/folder-programu.txt");
+        ASSERT_TRUE(naming.open(QIODevice::WriteOnly));
+        naming.write(
+            QFile::encodeName(name == QString("zevodu-abcdef") ? home.path() : m_programs.path()) +
+            "\n");
+        ::chmod(QFile::encodeName(folder), name == QString("zevodu-abcdef") ? 0700 : 0755);
+    }
+
+    QStringList told;
+    const std::optional<QString> notice = RecoveryFolder(programs).noticeAtStart(&told);
+    EXPECT_EQ(told, kept);
+    ASSERT_TRUE(notice.has_value());
+    for (const QString& path : kept)
+        EXPECT_TRUE(notice->contains("W folderze „" + QFileInfo(path).absolutePath() +
+                                     "” jest plik „" + QFileInfo(path).fileName() + "”"))
+            << notice->toStdString();
+    EXPECT_EQ(notice->count("Pozostawiono go tam bez zmian."), 3) << notice->toStdString();
+
+    told.clear();
+    EXPECT_EQ(RecoveryFolder(programs).noticeAtStart(&told), std::nullopt);
+    EXPECT_EQ(told, QStringList());
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 } // namespace

@@ -197,6 +197,15 @@ type_text() {
   fail "could not type \"$2\""
 }
 
+# add_tip WINDOW TEXT: adds a tip through the editor's "Dodaj poradę" dialog.
+add_tip() {
+  press "$1" alt+d
+  local dialog
+  dialog=$(wait_window "Dodaj Tomvir")
+  type_text "$dialog" "$2"
+  press "$dialog" Return
+}
+
 # tips_file FILE TIP...: the tips as the editor stores them, one quoted line each in
 # Windows-1250, converted by iconv rather than by the programs' own code.
 tips_file() {

@@ -12,15 +12,6 @@ sample=$WORK/sample.dat
 cp "$SAMPLE_TIPS" "$sample"
 cd "$ELSEWHERE"
 
-# add_tip WINDOW TEXT: adds a tip through the editor's "Dodaj poradę" dialog.
-add_tip() {
-  press "$1" alt+d
-  local dialog
-  dialog=$(wait_window "Dodaj Tomvir")
-  type_text "$dialog" "$2"
-  press "$dialog" Return
-}
-
 echo "two editors on one folder" >&2
 launch "$WORK/stderr-first" "$PROGRAM_FOLDER/zavuvar"
 first=$program_pid

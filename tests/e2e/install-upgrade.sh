@@ -5,7 +5,8 @@
 # of ours behind; the uninstall of ~/.local/opt/zevodu leaves the menu entries, links and
 # login entry that a second install at ~/.local/opt/zevodu-old took over, whichever form
 # its manifest has; and of two installs started together the second waits for the first,
-# so the manifest lists all they wrote and a purge leaves nothing.
+# so the manifest lists all they wrote and a purge leaves nothing; so does a "cmake
+# --install" started while an uninstall runs.
 source "$(dirname "$0")/common.sh"
 BUILD_DIR=${BUILD_DIR:?BUILD_DIR must name the build folder}
 id=${APP_ID_PREFIX:?APP_ID_PREFIX must name the id prefix of the desktop entries}
@@ -90,11 +91,19 @@ run "$pair" "$pair/.local/opt/zevodu-old/install.sh" --uninstall --purge >/dev/n
 [[ -z $(find "$pair" ! -type d) ]] || fail "the purge of both left: $(find "$pair" ! -type d)"
 echo "zevodu uninstalled beside zevodu-old: ok"
 
-# Two installs at once. The first is held at one of its renames, when it has written some
-# of its files, until the second has had time to run through; the second must wait for
-# the first instead. Then both end, and the purge leaves nothing.
+# Every file outside the install folder of HOME and inside it, each listed in its MANIFEST.
+all_listed() { # HOME MANIFEST WHAT
+  local list folder=${2%/share/zevodu/manifest}
+  list=$(listed "$2")
+  while read -r file; do
+    grep -qxF -- "${file#"$folder"/}" <<<"$list" || fail "$3: the manifest does not list $file"
+  done < <(find "$1/.local/share" "$1/.local/bin" "$1/.config" "$folder" ! -type d ! -path "$2")
+}
+
+# A stand-in for a command on PATH that holds the installer at its HOLD_AT-th call until
+# HOLD_RELEASE exists; stand-in/mv for renames, stand-in-rm/rm for removals.
 stand_in=$WORK/stand-in
-mkdir -p "$stand_in"
+mkdir -p "$stand_in" "$WORK/stand-in-rm"
 cat >"$stand_in/mv" <<'END'
 #!/bin/sh
 n=$(($(cat "$HOLD_COUNT") + 1))
@@ -103,21 +112,35 @@ if [ "$n" = "$HOLD_AT" ]; then
   : >"$HOLD_REACHED"
   while [ ! -e "$HOLD_RELEASE" ]; do sleep 0.05; done
 fi
-exec /usr/bin/mv "$@"
+exec "/usr/bin/${0##*/}" "$@"
 END
 chmod +x "$stand_in/mv"
+ln -s "$stand_in/mv" "$WORK/stand-in-rm/rm"
+# held STAND-IN HOME AT ARGUMENT...: the installer run in the background for HOME, held at
+# the AT-th call of STAND-IN's command; sets held_pid once it is held there.
+held() {
+  local commands=$1 held_home=$2 at=$3
+  shift 3
+  rm -f "$WORK/reached" "$WORK/release"
+  echo 0 >"$WORK/count"
+  env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$held_home" PATH="$commands:$PATH" \
+    HOLD_COUNT="$WORK/count" HOLD_AT="$at" HOLD_REACHED="$WORK/reached" HOLD_RELEASE="$WORK/release" \
+    sh "$@" >/dev/null 2>"$WORK/first" &
+  held_pid=$!
+  for _ in $(seq 200); do
+    [[ ! -e $WORK/reached ]] || return 0
+    sleep 0.05
+  done
+  fail "the installer $* did not reach call $at"
+}
+
+# Two installs at once. The first is held at one of its renames, when it has written some
+# of its files, until the second has had time to run through; the second must wait for
+# the first instead. Then both end, and the purge leaves nothing.
 together=$WORK/together
 mkdir -p "$together"
-echo 0 >"$WORK/count"
-env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$together" PATH="$stand_in:$PATH" \
-  HOLD_COUNT="$WORK/count" HOLD_AT=10 HOLD_REACHED="$WORK/reached" HOLD_RELEASE="$WORK/release" \
-  sh "$installer" --autostart >/dev/null 2>"$WORK/first" &
-first=$!
-for _ in $(seq 200); do
-  [[ ! -e $WORK/reached ]] || break
-  sleep 0.05
-done
-[[ -e $WORK/reached ]] || fail "the first install did not reach its tenth rename"
+held "$stand_in" "$together" 10 "$installer" --autostart
+first=$held_pid
 run "$together" "$installer" >/dev/null 2>"$WORK/second" &
 second=$!
 sleep 2
@@ -131,10 +154,35 @@ grep -q "another install or uninstall for $together is running: waiting" "$WORK/
 touch "$WORK/release"
 wait $first || fail "the first install failed: $(cat "$WORK/first")"
 wait $second || fail "the second install failed: $(cat "$WORK/second")"
-manifest=$together/.local/opt/zevodu/share/zevodu/manifest
-while read -r file; do
-  listed "$manifest" | grep -qxF -- "$file" || fail "the manifest does not list $file"
-done < <(find "$together/.local/share" "$together/.local/bin" "$together/.config" ! -type d)
+all_listed "$together" "$together/.local/opt/zevodu/share/zevodu/manifest" "two installs at once"
 run "$together" "$together/.local/opt/zevodu/install.sh" --uninstall --purge >/dev/null 2>&1 || fail "the purge after two installs failed"
 [[ -z $(tree "$together") ]] || fail "the purge after two installs at once left: $(tree "$together")"
 echo "two installs at once: ok"
+
+# "cmake --install" started while a purge runs, held at its first removal: the install
+# puts the package together in the build folder meanwhile, and writes nothing into the
+# install folder until the purge has ended. Then it installs the whole of it, listed in
+# its manifest, and the next purge leaves nothing.
+both=$WORK/both
+mkdir -p "$both"
+run "$both" "$installer" >/dev/null 2>&1 || fail "the install to be purged failed"
+held "$WORK/stand-in-rm" "$both" 1 "$both/.local/opt/zevodu/install.sh" --uninstall --purge
+purge=$held_pid
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$both" cmake --install "$BUILD_DIR" \
+  >/dev/null 2>"$WORK/cmake" &
+install=$!
+for _ in $(seq 600); do
+  ! grep -q "another install or uninstall for $both is running: waiting" "$WORK/cmake" || break
+  kill -0 $install 2>/dev/null || break
+  sleep 0.1
+done
+touch "$WORK/release"
+wait $purge || fail "the purge failed: $(cat "$WORK/first")"
+wait $install || fail "cmake --install started during a purge failed: $(cat "$WORK/cmake")"
+grep -q "waiting for it to end" "$WORK/cmake" || fail "cmake --install did not wait for the purge: $(cat "$WORK/cmake")"
+folder=$both/.local/opt/zevodu
+[[ -x $folder/zevodu && -f $folder/zevodu.dat ]] || fail "cmake --install after the purge did not install: $(ls -A "$folder")"
+all_listed "$both" "$folder/share/zevodu/manifest" "cmake --install during a purge"
+run "$both" "$folder/install.sh" --uninstall --purge >/dev/null 2>&1 || fail "the purge after cmake --install failed"
+[[ -z $(tree "$both") ]] || fail "the purge after cmake --install left: $(tree "$both")"
+echo "cmake --install during a purge: ok"

@@ -39,6 +39,29 @@ as_runner() {
 }
 applications=$home/.local/share/applications
 
+# A stand-in on PATH for the commands that change files kills the installer at the Nth
+# call of STOP_COMMANDS (none at 0); a copy stopped so has written the first bytes of
+# the file, as one cut short by a full disk or a crash has.
+stand_in=$WORK/stand-in
+mkdir -p "$stand_in"
+cat >"$stand_in/step" <<'END'
+#!/bin/sh
+case " $STOP_COMMANDS " in *" ${0##*/} "*)
+  n=$(($(cat "$STOP_COUNT") + 1))
+  echo $n >"$STOP_COUNT"
+  if [ "$n" = "$STOP_AT" ]; then
+    [ "${0##*/}" != cp ] || head -c 100 "$1" >"$2"
+    kill -KILL $PPID
+    exit 1
+  fi
+esac
+exec "/usr/bin/${0##*/}" "$@"
+END
+chmod +x "$stand_in/step"
+for command in cp mv rm rmdir; do
+  ln -s step "$stand_in/$command"
+done
+
 # tree FOLDER [times]: every entry below FOLDER with its kind, mode and link target, and
 # every file's checksum; with "times" every entry's modification time too, which shows
 # even a file written and removed again.
@@ -137,19 +160,30 @@ for made in "$folder" "$runner_home"/.local/{bin,share/applications,share/metain
 done
 echo "install from the source tree: ok"
 
-# An install from the source tree stopped half-way, here by a disk full at the first
-# program, is known as ours by the next one, which finishes it; the purge then leaves
-# nothing.
+# "cmake --install" puts the package together in the build folder first: stopped there by
+# a full disk at the first program, it has written nothing where it installs. Stopped
+# half-way through the install folder (its installer killed at a rename), it is known as
+# ours by the next one, which finishes it; the purge then leaves nothing.
 folder=$runner_home/half-made
 status=0
 (
   ulimit -f 64
   as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null 2>&1
 ) || status=$?
-[[ $status != 0 && -d $folder ]] || fail "the install with a full disk was not stopped half-way (status $status)"
+[[ $status != 0 && ! -e $folder && ! -e $runner_home/.local ]] ||
+  fail "the install with a full disk wrote into the home (status $status): $(ls -A "$runner_home")"
+echo 0 >"$WORK/count"
+status=0
+as_runner env PATH="$stand_in:$PATH" STOP_COMMANDS=mv STOP_AT=10 STOP_COUNT="$WORK/count" \
+  cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null 2>&1 || status=$?
+[[ $status != 0 && -x $folder/zevodu ]] || fail "the install was not stopped half-way (status $status)"
 as_runner cmake --install "$BUILD_DIR" --prefix "$folder" >/dev/null 2>"$WORK/said" ||
   fail "the install after one stopped half-way failed: $(cat "$WORK/said")"
 file "$folder/zevodu" | grep -q ', stripped' || fail "the finished install's zevodu is not the whole stripped program"
+# Nor is any package left in the build folder, the one of the install that the full disk
+# ended included.
+[[ -z $(find "$BUILD_DIR" -maxdepth 1 -name 'install-package.*') ]] ||
+  fail "cmake --install left $(find "$BUILD_DIR" -maxdepth 1 -name 'install-package.*')"
 as_runner sh "$folder/install.sh" --uninstall --purge >/dev/null 2>&1 || fail "the purge of the finished install failed"
 [[ ! -e $folder && ! -e $runner_home/.local/bin ]] || fail "the purge of the finished install left $(ls -A "$folder" "$runner_home/.local" 2>&1)"
 echo "an install from the source tree stopped half-way: ok"
@@ -253,6 +287,21 @@ HOME=$planted sh "$installed/install.sh" --uninstall --purge >/dev/null 2>&1 || 
   fail "the notes or the file outside were changed: $(ls -lA "$planted" "$planted/notes/zevodu")"
 [[ ! -e $installed/zevodu && ! -e $installed/zevodu.dat ]] || fail "the uninstall left the programs or the tips"
 echo "links in the folder and a manifest edited by hand: ok"
+
+# An archive unpacked with a file missing (a copy cut short, a damaged medium): the install
+# stops before it writes a thing, and says why.
+broken=$WORK/broken
+mkdir -p "$broken/home"
+cp -a "$packs/old/$top" "$broken/package"
+rm "$broken/package/share/doc/zevodu/NEWS"
+before=$(tree "$broken/home" times)
+status=0
+HOME=$broken/home sh "$broken/package/install.sh" >/dev/null 2>"$WORK/said" || status=$?
+[[ $status != 0 ]] || fail "the install from a package with a file missing succeeded"
+grep -q 'could not all be read: nothing was written' "$WORK/said" || fail "the install from a package with a file missing said: $(cat "$WORK/said")"
+[[ $(tree "$broken/home" times) == "$before" ]] ||
+  fail "the install from a package with a file missing wrote: $(diff <(echo "$before") <(tree "$broken/home" times) | head -5)"
+echo "a package with a file missing: ok"
 
 # A folder named with a slash at its end is that folder, not the one it is in; one with
 # ".." in the part still to be made is refused before anything is written.
@@ -375,17 +424,20 @@ grep -qF "kept in $state stay there" "$WORK/said" || fail "the purge did not nam
 echo "what the purge says: ok"
 
 # Folder names kept exactly as given, spaces at either end and a leading "-" included,
-# beside the user's own empty folder of the name without them; a line break or a
-# backslash is refused before anything is written.
+# beside the user's own empty folder of the name without them; a doubled slash counts as
+# one, as it does for the file system; a name from an older system in ISO-8859-2 is
+# installed and removed whole in a UTF-8 locale, where it is no UTF-8 text; a line break
+# or a backslash is refused before anything is written.
 # row | the folder's name | installed or refused
 while IFS='|' read -r row name outcome; do
   odd=$WORK/odd/$row
   mkdir -p "$odd/tips"
   name=${name//NEWLINE/$'\n'}
+  name=${name//LODZ/$'\xb3\xf3d\xbc'}
   cd "$odd"
   before=$(tree "$odd" times)
   status=0
-  HOME=$odd sh "$installer" -- "$name" >/dev/null 2>"$WORK/said" || status=$?
+  LC_ALL=C.UTF-8 HOME=$odd sh "$installer" -- "$name" >/dev/null 2>"$WORK/said" || status=$?
   if [[ $outcome == refused ]]; then
     [[ $status != 0 ]] || fail "$row: the install was not refused"
     grep -q 'choose a folder whose name' "$WORK/said" || fail "$row: the refusal does not say why: $(cat "$WORK/said")"
@@ -394,14 +446,17 @@ while IFS='|' read -r row name outcome; do
   fi
   [[ $status == 0 ]] || fail "$row: the install failed: $(cat "$WORK/said")"
   [[ -f $odd/$name/zevodu && -f $odd/$name/zevodu.dat ]] || fail "$row: the install went elsewhere: $(ls -A "$odd")"
-  grep -qxF "Exec=\"$odd/$name/zevodu\"" "$odd/.local/share/applications/$id.zevodu.desktop" ||
+  grep -qxF "Exec=\"$(realpath -m -- "$odd/$name")/zevodu\"" "$odd/.local/share/applications/$id.zevodu.desktop" ||
     fail "$row: the menu entry does not name the folder exactly"
-  HOME=$odd sh "$odd/$name/install.sh" --uninstall --purge >/dev/null 2>"$WORK/said" || fail "$row: the purge failed: $(cat "$WORK/said")"
-  [[ $(ls -A "$odd") == tips && -d $odd/tips ]] || fail "$row: after the purge: $(ls -A "$odd")"
+  LC_ALL=C.UTF-8 HOME=$odd sh "$odd/$name/install.sh" --uninstall --purge >/dev/null 2>"$WORK/said" ||
+    fail "$row: the purge failed: $(cat "$WORK/said")"
+  [[ $(ls -A "$odd") == tips && -d $odd/tips ]] || fail "$row: after the purge: $(ls -A "$odd"; cat "$WORK/said")"
 done <<END
 trailing-space|tips |installed
 leading-space| tips|installed
 leading-dash|-tips|installed
+doubled-slash|new//tips|installed
+iso-8859-2|porady-LODZ|installed
 line-break|tipsNEWLINEx|refused
 backslash|tips\\x|refused
 END
@@ -409,27 +464,9 @@ cd "$ELSEWHERE"
 echo "odd folder names: ok"
 
 # Stopped at any step, an install or uninstall is finished by running the same command
-# again, and an uninstall right after a stopped install removes all it wrote. A stand-in
-# on PATH for the commands that change files kills the installer at their Nth call;
-# every N is tried, up to the first one the run ends before.
-stand_in=$WORK/stand-in
-mkdir -p "$stand_in"
-cat >"$stand_in/step" <<'END'
-#!/bin/sh
-case " $STOP_COMMANDS " in *" ${0##*/} "*)
-  n=$(($(cat "$STOP_COUNT") + 1))
-  echo $n >"$STOP_COUNT"
-  if [ "$n" = "$STOP_AT" ]; then
-    kill -KILL $PPID
-    exit 1
-  fi
-esac
-exec "/usr/bin/${0##*/}" "$@"
-END
-chmod +x "$stand_in/step"
-for command in mv rm rmdir; do
-  ln -s step "$stand_in/$command"
-done
+# again, and an uninstall right after a stopped install removes all it wrote. The
+# stand-in kills the installer at its commands' Nth call; every N is tried, up to the
+# first one the run ends before.
 # stopped COMMANDS N ARGUMENT...: the installer run with the home below, killed at the Nth
 # call of one of COMMANDS (none at 0); true when it was killed.
 run_home=$WORK/stops
@@ -466,19 +503,37 @@ total=$(cat "$WORK/count")
 [[ $total -gt 0 ]] || fail "the stand-in saw no mv"
 installed_tree=$(tree "$run_home")
 cp -a "$run_home" "$WORK/installed"
-for at in $(seq "$total"); do
+# stopped_install COMMAND AT: the install stopped at the AT-th call of COMMAND is finished
+# by running it again, and purged right after the stop it leaves nothing.
+stopped_install() {
+  local command=$1 at=$2
   restore
-  stopped mv "$at" "$installer" || fail "the install was not stopped at mv $at"
+  stopped "$command" "$at" "$installer" || fail "the install was not stopped at $command $at"
+  [[ $command != cp || -n $(find "$run_home" -name '*.installing' -size +0) ]] ||
+    fail "the install stopped at cp $at left no copy cut short"
   cp -a "$run_home" "$WORK/stopped"
   quietly "$installer"
   [[ $(tree "$run_home") == "$installed_tree" ]] ||
-    fail "the install stopped at mv $at and run again: $(diff <(echo "$installed_tree") <(tree "$run_home") | head -5)"
+    fail "the install stopped at $command $at and run again: $(diff <(echo "$installed_tree") <(tree "$run_home") | head -5)"
   restore "$WORK/stopped"
   rm -r "$WORK/stopped"
   quietly "$installer" --uninstall --purge
-  empty_after "the purge after the install stopped at mv $at"
+  empty_after "the purge after the install stopped at $command $at"
+}
+for at in $(seq "$total"); do
+  stopped_install mv "$at"
 done
 echo "install stopped at each of its $total mv calls: ok"
+
+# A copy cut short, below the folder (the first program) and outside it (the last icon):
+# the rerun replaces it, and the purge right after the stop removes it with the rest.
+restore
+! stopped cp 0 "$installer" || fail "the stand-in killed an install it was not asked to"
+total=$(cat "$WORK/count")
+for at in 1 "$total"; do
+  stopped_install cp "$at"
+done
+echo "install stopped in its first and last copy: ok"
 
 # The same for both uninstalls, stopped at each mv, rm and rmdir and run again (with the
 # archive's installer, as the folder's own may be gone); the plain one keeps the data
@@ -509,6 +564,53 @@ done
 [[ -n $late_stops ]] || fail "no purge was stopped after it removed its manifest"
 echo "purge stopped after its manifest was removed, finished by a rerun, at steps:$late_stops"
 
+# A home named otherwise than the file system names it: with a slash at its end, through
+# a link, or with data and config folders named with slashes to spare. The purge leaves
+# nothing and names no line of the manifest, and neither does a purge stopped at its last
+# step and run again, which removes the empty folders up to the home.
+# row | HOME (REAL for the home's own name, LINK for a link to it) | XDG_DATA_HOME and
+# XDG_CONFIG_HOME, or nothing for neither
+while IFS='|' read -r row spelled xdg; do
+  real=$WORK/homes/$row
+  mkdir -p "$real"
+  ln -s "$real" "$WORK/homes/$row-link"
+  spelled=${spelled//REAL/$real}
+  spelled=${spelled//LINK/$WORK/homes/$row-link}
+  settings=(HOME="$spelled")
+  [[ -z $xdg ]] || settings+=(XDG_DATA_HOME="$real/data/" XDG_CONFIG_HOME="$real//config")
+  purge=("$real/.local/opt/zevodu/install.sh" --uninstall --purge)
+  for stop in none last; do
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME "${settings[@]}" sh "$installer" >/dev/null 2>"$WORK/said" ||
+      fail "$row: the install failed: $(cat "$WORK/said")"
+    if [[ $stop == last ]]; then
+      cp -a "$real" "$WORK/homes/installed"
+      echo 0 >"$WORK/count"
+      env -u XDG_DATA_HOME -u XDG_CONFIG_HOME "${settings[@]}" PATH="$stand_in:$PATH" STOP_COMMANDS="mv rm rmdir" \
+        STOP_AT=0 STOP_COUNT="$WORK/count" sh "${purge[@]}" >/dev/null 2>&1 || fail "$row: the purge failed"
+      rm -rf "$real"
+      mv "$WORK/homes/installed" "$real"
+      last=$(cat "$WORK/count")
+      echo 0 >"$WORK/count"
+      status=0
+      (
+        env -u XDG_DATA_HOME -u XDG_CONFIG_HOME "${settings[@]}" PATH="$stand_in:$PATH" STOP_COMMANDS="mv rm rmdir" \
+          STOP_AT="$last" STOP_COUNT="$WORK/count" sh "${purge[@]}" || exit $?
+      ) >/dev/null 2>&1 || status=$?
+      [[ $status == 137 ]] || fail "$row: the purge was not stopped at its last step (status $status)"
+      purge=("$installer" --uninstall --purge "$real/.local/opt/zevodu")
+    fi
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME "${settings[@]}" sh "${purge[@]}" >/dev/null 2>"$WORK/said" ||
+      fail "$row, stopped at $stop: the purge failed: $(cat "$WORK/said")"
+    [[ -z $(ls -A "$real") ]] || fail "$row, stopped at $stop: the purge left $(cd "$real" && find . | head -5)"
+    [[ ! -s $WORK/said ]] || fail "$row, stopped at $stop: the purge said: $(head -3 "$WORK/said")"
+  done
+done <<END
+slash-at-end|REAL/|
+link|LINK|
+data-and-config|REAL|yes
+END
+echo "homes named otherwise than the file system names them: ok"
+
 # Another user's home: run as root with HOME naming it, the installer refuses before it
 # writes a thing, saying as whom to run it. Without root, the nearest existing folder of
 # a new one is root's: refused the same way.
@@ -525,6 +627,20 @@ fi
 grep -q "nothing was written\. Run it as $who\.$" "$WORK/said" || fail "the refusal does not say as whom to run it: $(cat "$WORK/said")"
 [[ $(tree "$home" times) == "$before" ]] || fail "the refused install changed the home of $who"
 echo "another user's home: ok"
+
+# A folder holding a folder the user cannot read may hold anyone's files: refused, with
+# nothing written.
+unreadable=$home/unreadable
+as_user mkdir -p "$unreadable/notes"
+as_user chmod 000 "$unreadable/notes"
+status=0
+as_user sh "$installer" "$unreadable" >/dev/null 2>"$WORK/said" || status=$?
+[[ $status != 0 ]] || fail "an install into a folder with an unreadable folder in it was not refused"
+grep -q 'cannot read: nothing was written' "$WORK/said" || fail "the refusal does not say why: $(cat "$WORK/said")"
+[[ $(ls -A "$unreadable") == notes && ! -e $home/.local ]] || fail "the refused install wrote: $(ls -A "$unreadable" "$home")"
+as_user chmod 700 "$unreadable/notes"
+rm -r "$unreadable"
+echo "a folder holding one the user cannot read: ok"
 
 # Installed by the user into the default folder; the tip is edited with the real editor.
 cd "$home"

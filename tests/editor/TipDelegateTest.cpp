@@ -225,6 +225,9 @@ TEST(TipDelegateFinding, AFoundRowShowsItsMatchFromALittleBeforeIt)
          "czysc", "Czyść", true},
         {"Złamana\r\nlinia, a dalej bardzo długi ciąg, który się nie zmieści, i żółw", "ZOLW",
          "żółw", true},
+        // Past what a row lays out of a tip.
+        {QString("Długi wstęp, ").repeated(183) + "i w ZAPAŁKI na końcu", "zapalki", "ZAPAŁKI",
+         true},
         {"Krótka porada o kotach", "kot", "kot", false},
         {"Żółw na początku długiej porady, która się w wierszu nie zmieści", "zolw", "Żółw", false},
     };

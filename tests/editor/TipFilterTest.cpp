@@ -182,6 +182,103 @@ TEST_F(TipFilterTest, ATipIsListedOnceHoweverOftenItHoldsTheText)
     }
 }
 
+// A key finds anew without starting the views over: a row they hold on to (the current
+// one, the selected one) follows its tip to where it is shown, or is gone while the tip
+// is not found.
+TEST_F(TipFilterTest, AKeyKeepsTheRowsAViewHoldsOnItsTip)
+{
+    struct Step {
+        QString text;
+        // Where "AB3", the third tip, is shown; -1 for nowhere.
+        int shownRow;
+    };
+    const Step steps[] = {{"b", 1}, {"ab", 1}, {"ab3", 0}, {"", 2}, {"x", -1}};
+    startWith(startTips, "");
+    m_filter.prepare();
+    QSignalSpy reset(&m_filter, &QAbstractItemModel::modelReset);
+    for (const Step& step : steps) {
+        // Held anew before each key, where the tip is shown.
+        const QPersistentModelIndex held = m_filter.mapFromSource(m_tips.index(2));
+        const QPersistentModelIndex first = m_filter.index(0, 0);
+        const QString firstTip = first.data().toString();
+        m_filter.setText(step.text);
+        const std::string name = step.text.toStdString();
+        EXPECT_EQ(held.row(), step.shownRow) << name;
+        EXPECT_EQ(held.isValid(), step.shownRow >= 0) << name;
+        if (held.isValid()) {
+            EXPECT_EQ(held.data().toString(), "AB3") << name;
+        }
+        if (first.isValid()) {
+            EXPECT_EQ(first.data().toString(), firstTip) << name;
+        }
+    }
+    EXPECT_EQ(reset.count(), 0);
+}
+
+// A text whose first letter comes again before it starts: the search goes on from the
+// next place of that letter, not from past the whole text. Both ways of finding: anew
+// in every tip, and among the tips a shorter text found.
+TEST_F(TipFilterTest, ATextIsFoundWhereItsFirstLetterStandsTwice)
+{
+    struct Case {
+        QString shorter;
+        QString text;
+        QStringList found;
+    };
+    const QStringList tips = {"aab", "zza", "xb", "Zzza", "aaab", "ba"};
+    const Case cases[] = {
+        {"a", "ab", {"aab", "aaab"}},
+        {"z", "za", {"zza", "Zzza"}},
+        {"a", "aab", {"aab", "aaab"}},
+    };
+    for (const Case& c : cases) {
+        startWith(tips, c.text);
+        EXPECT_EQ(shown(), c.found) << "anew: " << c.text.toStdString();
+        startWith(tips, c.shorter);
+        m_filter.setText(c.text);
+        EXPECT_EQ(shown(), c.found) << "narrowed: " << c.text.toStdString();
+    }
+}
+
+// A corrected tip (or one an undo gives back) is redrawn wherever it is shown: the
+// views are told of it through the filter, whether every tip is shown or only the
+// found ones.
+TEST_F(TipFilterTest, ACorrectedTipIsToldToTheViewsWhereItIsShown)
+{
+    struct Case {
+        const char* name;
+        bool finding;
+        QString text;
+        int row;
+        // Where the views are told the tip is; -1 for nowhere.
+        int shownRow;
+    };
+    const Case cases[] = {
+        {"every tip, not finding", false, "", 3, 3},
+        {"every tip, the find field open", true, "", 3, 3},
+        {"found", true, "ab", 2, 1},
+        {"not found", true, "ab", 3, -1},
+    };
+    for (const Case& c : cases) {
+        startWith(startTips, c.text);
+        if (c.finding)
+            m_filter.prepare();
+        QSignalSpy changed(&m_filter, &QAbstractItemModel::dataChanged);
+        m_tips.setData(m_tips.index(c.row), QString("poprawiona"));
+        if (c.shownRow < 0) {
+            EXPECT_EQ(changed.count(), 0) << c.name;
+            continue;
+        }
+        ASSERT_EQ(changed.count(), 1) << c.name;
+        const auto first = changed.at(0).at(0).value<QModelIndex>();
+        const auto last = changed.at(0).at(1).value<QModelIndex>();
+        EXPECT_EQ(first.row(), c.shownRow) << c.name;
+        EXPECT_EQ(last.row(), c.shownRow) << c.name;
+        EXPECT_EQ(first.model(), &m_filter) << c.name;
+        EXPECT_EQ(first.data().toString(), "poprawiona") << c.name;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -8,14 +8,17 @@
 #include <QList>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // Puts its own calls in place of the system's for saves while it lives: each call is
 // recorded in order, and a test may refuse new files in one folder (as a folder the
-// user may not write does) or unnamed files, fail every call from a given one on, or end
-// the process before or after a given call as a kill would.
+// user may not write does), unnamed files or extended attributes, fail every call from
+// a given one on, look at the files after each call, or end the process before or after
+// a given call as a kill would.
 class SaveCallLog {
 public:
     struct Call {
@@ -30,7 +33,8 @@ public:
     SaveCallLog()
     {
         s_log = this;
-        SaveCalls::inUse = {open, write, pwrite, ftruncate, fsync, linkat, rename, unlink, mkdir};
+        SaveCalls::inUse = {open,   write,  pwrite, ftruncate, fsync,       linkat,
+                            rename, unlink, mkdir,  fsetxattr, fremovexattr};
     }
     ~SaveCallLog()
     {
@@ -66,6 +70,11 @@ public:
     bool noUnnamedFiles = false;
     // Every call from this index on fails with EIO, doing nothing.
     std::optional<qsizetype> failFrom;
+    // Extended attributes are refused, as by a file system that keeps some of them but
+    // takes no new ones, with this error.
+    int refusedAttributes = 0;
+    // Called after each call that succeeded, with the call.
+    std::function<void(const Call&)> afterEach;
     // The process ends at once before, or right after, the call of this index, or
     // before the first call of this name.
     std::optional<qsizetype> endBefore;
@@ -93,6 +102,8 @@ private:
         const int error = errno;
         if (s_log->endAfter == s_log->m_calls.size() - 1)
             ::_exit(s_log->endStatus);
+        if (result >= 0 && s_log->afterEach)
+            s_log->afterEach(s_log->m_calls.last());
         errno = error;
         return result;
     }
@@ -176,6 +187,27 @@ private:
         if (!begin({"mkdir", path}))
             return -1;
         return end(::mkdir(path, mode));
+    }
+    static int fsetxattr(int descriptor, const char* name, const void* value, size_t size,
+                         int flags)
+    {
+        if (!begin(onDescriptor("fsetxattr", descriptor)))
+            return -1;
+        if (s_log->refusedAttributes != 0) {
+            errno = s_log->refusedAttributes;
+            return end(-1);
+        }
+        return end(::fsetxattr(descriptor, name, value, size, flags));
+    }
+    static int fremovexattr(int descriptor, const char* name)
+    {
+        if (!begin(onDescriptor("fremovexattr", descriptor)))
+            return -1;
+        if (s_log->refusedAttributes != 0) {
+            errno = s_log->refusedAttributes;
+            return end(-1);
+        }
+        return end(::fremovexattr(descriptor, name));
     }
 
     inline static SaveCallLog* s_log = nullptr;
