@@ -137,6 +137,37 @@ QString inPlaceSuffix()
     return QStringLiteral(".zapis-") + QString::fromLatin1(WritingProcess::ownNumber());
 }
 
+// The places a file of a program folder's may be in.
+enum class Place { Subfolder, ProgramFolder, Home, Temporary };
+
+// Whether a file so named in that place is the program folder's whose tag is given.
+// The subfolder holds nothing else. Elsewhere other files named so may be anyone's: in
+// the home folder ours carry the tag, in the others none; a list there is a list of
+// tips, and no copy of old bytes is ever made beside the data file.
+bool belongsHere(const ParsedName& name, Place place, const QByteArray& tag)
+{
+    if (place == Place::Subfolder)
+        return true;
+    if (place == Place::Home ? name.tag != QLatin1String(tag) : !name.tag.isEmpty())
+        return false;
+    return name.writer ? place != Place::ProgramFolder : name.dataFileName == DataFileNames::tips;
+}
+
+// What names of the program folder's in that place hold, to pick them out as bytes.
+QByteArray needleFor(Place place, const QByteArray& tag)
+{
+    switch (place) {
+    case Place::Home:
+        return tag;
+    case Place::ProgramFolder:
+        return QFile::encodeName(QFileInfo(DataFileNames::tips).completeBaseName()) + '-';
+    case Place::Subfolder:
+    case Place::Temporary:
+        break;
+    }
+    return QByteArray();
+}
+
 // Every name in a folder but those of hidden files, or only those that hold the needle;
 // none where the folder cannot be read. Folders of others' files, a home or /tmp, are
 // looked through at every start: names are told apart as bytes first.
@@ -397,27 +428,14 @@ QList<RecoveryFolder::KeptFile> RecoveryFolder::lookThrough() const
     const auto look = [&](const QByteArray& folder, Place place) {
         if (folder.isEmpty())
             return;
-        // Outside the subfolder only what is surely this program folder's is told of:
-        // other files named so may be anyone's. A list there is a list of tips; in the
-        // home folder, everything of ours carries the tag.
-        const QByteArray needle =
-            place == Place::Home ? m_tag
-            : place == Place::ProgramFolder
-                ? QFile::encodeName(QFileInfo(DataFileNames::tips).completeBaseName()) + '-'
-                : QByteArray();
-        for (const QString& name : namesIn(folder, needle)) {
+        for (const QString& name : namesIn(folder, needleFor(place, m_tag))) {
             const std::optional<ParsedName> parsed = parseName(name);
-            if (!parsed)
+            if (!parsed || !belongsHere(*parsed, place, m_tag))
                 continue;
-            const bool isCopy = parsed->writer.has_value();
-            const bool ours = place == Place::Subfolder ||
-                              ((place == Place::Home ? parsed->tag == QLatin1String(m_tag)
-                                                     : parsed->tag.isEmpty()) &&
-                               (isCopy ? place != Place::ProgramFolder
-                                       : parsed->dataFileName == DataFileNames::tips));
+            // Only what is the user's own outside the subfolder, none of it a link.
             const QByteArray path = folder + '/' + QFile::encodeName(name);
-            if (!ours || !(place == Place::Subfolder ? RegularFile::isRegular(path)
-                                                     : isUsersOwn(path, false)))
+            if (!(place == Place::Subfolder ? RegularFile::isRegular(path)
+                                            : isUsersOwn(path, false)))
                 continue;
             files.append({folder, name, parsed->dataFileName, parsed->time, parsed->attempt,
                           parsed->writer,

@@ -68,9 +68,6 @@ public:
     static const OldBytesKeeper& oldBytesKeeper();
 
 private:
-    // Where a file of this program folder was found, which decides which files there are
-    // ours.
-    enum class Place { Subfolder, ProgramFolder, Home, Temporary };
     // A file of this program folder that a start may tell of.
     struct KeptFile {
         QByteArray folder;
