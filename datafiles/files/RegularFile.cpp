@@ -212,7 +212,7 @@ bool RegularFile::leadsThroughForeignLink(const QByteArray& name)
         struct stat status {};
         if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
             return false;
-        if (status.st_uid != ::geteuid() && status.st_uid != 0)
+        if (!isOwnLink(status.st_uid, ::geteuid()))
             return true;
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.constData(), target, sizeof target);
