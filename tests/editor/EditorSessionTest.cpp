@@ -411,6 +411,28 @@ TEST_F(EditorSessionTest, AfterAnErrorTheListIsKeptBesideTheFile)
     }
 }
 
+// The program's end leaves a saved list's texts to the process instead of freeing them
+// one by one; a list still to be saved is not touched.
+TEST_F(EditorSessionTest, TheEndLeavesTheListToTheProcessOnlyOnceItIsSaved)
+{
+    m_folder.write("zevodu.dat", "\"pierwsza\"\r\n\"druga\"\r\n");
+    QString first;
+    {
+        EditorSession session(m_folder.path());
+        session.start();
+        first = session.tips().model().stringList().constFirst();
+        session.leaveListToTheExit();
+        EXPECT_EQ(session.tips().model().rowCount(), 2);
+        EXPECT_TRUE(session.saveUnattended().saved);
+        session.leaveListToTheExit();
+        EXPECT_EQ(session.tips().model().rowCount(), 0);
+    }
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"pierwsza\"\r\n\"druga\"\r\n");
+    // The session is gone and the text was not freed with it: the copy still shares it.
+    EXPECT_EQ(first, "pierwsza");
+    EXPECT_FALSE(first.isDetached());
+}
+
 // What the line and the questions say, in Polish as it counts: each number with its
 // form, thousands apart, and no "0 innych".
 TEST(SessionMessagesTest, EachMessageSaysItsNumbersInTheirPolishForms)
