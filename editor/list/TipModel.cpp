@@ -4,6 +4,8 @@
 #include "ViewerLimit.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 bool TipModel::beyondViewer(int row)
 {
@@ -23,9 +25,9 @@ void TipModel::leaveTextsToTheExit()
     // 100,000 tips, and 8 M more for the heap merging the pieces afterwards. Held from
     // a pointer that is never freed, so that they stay reachable and no leak check
     // counts them lost.
-    static auto* const left = new QStringList;
+    static auto* const left = new std::vector<QStringList>;
     beginResetModel();
-    left->swap(m_texts);
+    left->push_back(std::exchange(m_texts, {}));
     endResetModel();
 }
 
