@@ -184,6 +184,9 @@ TEST_F(EditorSessionTest, AnImportNamesTheEncodingItChoseWhereTheBytesLeftAChoic
         {"Windows-1250", "sze\x9C\xE6\n", "sześć", QString()},
         {"UTF-8", "sze\xC5\x9B\xC4\x87\n", "sześć", QString()},
         {"UTF-8 of Latin letters", "caf\xC3\xA9 na\xC3\xAFve\n", "café naïve", QString()},
+        {"UTF-8 of Latin letters and an emoji", QString("Voilà le café 👍\n").toUtf8(),
+         "Voilà le café 👍", QString()},
+        {"UTF-8 of nothing but Cyrillic", QString("Дом\n").toUtf8(), "Đ”ĐľĐĽ", windows1250},
     };
     for (const Case& c : cases) {
         const EditorSession::Import import =
