@@ -147,30 +147,32 @@ bool isUnassignedInWindows1250(unsigned char byte)
     return byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90 || byte == 0x98;
 }
 
-// The punctuation of Polish text in Windows-1250 that may stand right after a letter:
-// „ … ’ ” – — ™ ›, a no-break space, ® and ».
-bool mayFollowALetter(unsigned char byte)
+// What Polish text in Windows-1250 may put right after a capital of the foreign words it
+// quotes: the punctuation that may end a word („ … ’ ” – — ™ ›, a no-break space, ® and
+// ») and the capitals Š, Ť and Ž, which Slovak and Czech put after Ä and Ĺ (PÄŤ, DĹŽKA).
+bool mayFollowAQuotedCapital(unsigned char byte)
 {
-    return QByteArrayView("\x84\x85\x92\x94\x96\x97\x99\x9B\xA0\xAE\xBB").contains(char(byte));
+    return QByteArrayView("\x84\x85\x92\x94\x96\x97\x99\x9B\xA0\xAE\xBB\x8A\x8D\x8E")
+        .contains(char(byte));
 }
 
 // Characters of UTF-8 that Polish text in Windows-1250 does not make. Read in the code
 // page, such a character is a letter (its lead byte) followed by one to three of the
 // punctuation marks, letters and signs from 80 to BF. Polish text puts its capitals Ć,
 // Ę, Ń and Ó (C6, CA, D1, D3) before any of them (DÓŁ, MĘŻCZYZNA, KOŃ…); the Czech,
-// Slovak, French and German words it quotes in capitals end in É, Č, Ě, Í, Ý, Á, Ď and
-// more before its punctuation (CAFÉ…, KLÍČ”, ZEMĚ—, TEĎ»), and hold Ě, Í and others
-// before Š, Ť or Ž (VĚŠTEC); its small letters ć, ę, ń, ó, é, á and the like, at the
-// end of a word, lead characters of three or four bytes ("ężą", "wróż…”", "José…”"). A
-// character tells UTF-8, then, where:
+// Slovak, French and German words it quotes in capitals end in É, Č, Ě, Í, Ý, Á and
+// more before its punctuation (CAFÉ…, KLÍČ”, ZEMĚ—), and hold Ě, Í, Ä, Ĺ and others
+// before Š, Ť or Ž (VĚŠTEC, PÄŤ, DĹŽKA); its small letters ć, ę, ń, ó, é, á and the
+// like, at the end of a word, lead characters of three or four bytes ("ężą", "wróż…”",
+// "José…”"). A character tells UTF-8, then, where:
 // - one of its bytes is one that Windows-1250 leaves unassigned (81, 83, 88, 90, 98):
 //   decomposed accents (U+0301, U+0303, U+0308), the Cyrillic с and у, the Greek ρ and
 //   σ, most kana;
 // - it is a Polish letter (their leads C3, C4 and C5 are no Polish letters);
-// - its lead is a letter that no Polish text puts before a Polish letter, and its next
-//   byte no punctuation that follows a letter: Â, Ă, Ä and Ĺ (C2 to C5) lead the signs
-//   of Latin-1 and the Latin letters up to U+017F, Î (CE) the Greek letters up to
-//   U+03BF;
+// - its lead is a letter that ends no word of those languages and stands in none before
+//   a Polish letter, and its next byte none of what may follow such a capital: Â, Ă, Ä
+//   and Ĺ (C2 to C5) lead the signs of Latin-1 and the Latin letters up to U+017F, Î and
+//   Ď (CE, CF) the Greek letters, Đ (D0) the Cyrillic ones up to U+043F (а to п);
 // - its lead is a small letter that no word ends in, with the next byte as it stands:
 //   á (E1) before ¸, ą or ş (B8 to BA) leads the Latin letters from U+1E00 to U+1EBF,
 //   of Vietnamese among others; â (E2) the signs from U+2000 to U+2BFF: punctuation,
@@ -189,8 +191,8 @@ bool tellsUtf8(char32_t character)
     if (isPolishLetterOrMark(character))
         return true;
     if ((character >= 0x00A0 && character <= 0x017F) ||
-        (character >= 0x0380 && character <= 0x03BF))
-        return !mayFollowALetter(0x80 | (character & 0x3F));
+        (character >= 0x0380 && character <= 0x043F))
+        return !mayFollowAQuotedCapital(0x80 | (character & 0x3F));
     return (character >= 0x1E00 && character <= 0x1EBF) ||
            (character >= 0x2000 && character <= 0x2BFF) ||
            (character >= 0x10000 && character <= 0x3FFFF);

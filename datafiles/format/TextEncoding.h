@@ -15,14 +15,15 @@
 // typographic quote is a character of two bytes, and "ężą" one of three (Cyrillic, the
 // phonetic alphabet, ideographs). So the bytes are read as UTF-8 only when a byte order
 // mark stands before them, or when they are valid and hold a character that Polish text
-// in Windows-1250 does not make: a Polish letter in its UTF-8 form, the Latin letters
-// and common signs of other languages, emoji, or any character one of whose bytes the
-// code page leaves unassigned (TextEncoding.cpp tells which, byte by byte). Everything
-// else is Windows-1250, which turns every byte into a character. Text in Windows-1250 of
-// Polish letters, the code page's punctuation and the capitals of the Czech, Slovak,
-// French and German words it quotes therefore reads back as written: only Â, Ă, Ä, Ĺ,
-// Î, á, â or đ right before one of the code page's upper bytes can start a character
-// that tells UTF-8.
+// in Windows-1250 does not make: a Polish letter in its UTF-8 form, most of the Latin
+// letters and common signs of other languages, Greek, most Cyrillic, emoji, or any
+// character one of whose bytes the code page leaves unassigned (TextEncoding.cpp tells
+// which, byte by byte). Everything else is Windows-1250, which turns every byte into a
+// character. Text in Windows-1250 of Polish letters, the code page's punctuation and the
+// capitals of the Czech, Slovak, French and German words it quotes therefore reads back
+// as written: only Â, Ă, Ä, Ĺ, Î, Ď or Đ before a letter or sign of the code page's
+// bytes 80 to BF (but Š, Ť, Ž and the punctuation that may end a word), or á, â or đ
+// before certain two or three of them, can start a character that tells UTF-8.
 //
 // The verdict is the whole file's: bytes valid as UTF-8 throughout are UTF-8 wherever
 // the character that tells it stands, and Windows-1250 where none does. The bytes are

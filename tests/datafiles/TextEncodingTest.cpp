@@ -58,7 +58,7 @@ TEST(TextEncoding, AWholeFileIsUtf8OnlyWhereAPolishFileExplainsIt)
         {"UTF-8 of a Polish letter and others", QStringLiteral("ż 語 😀").toUtf8(), true, false,
          QStringLiteral("ż 語 😀")},
         {"UTF-8 of no character that Windows-1250 cannot make",
-         "a\xD0\xB4\xD0\xBE",
+         "a\xD7\xA9\xD7\x9C",
          false,
          false,
          {}},
@@ -247,21 +247,23 @@ TEST(TextEncoding, LatinLettersAndSignsAreUtf8AndTheVerdictIsTheWholeFiles)
         {"Romanian and Vietnamese", QStringLiteral("știință, Tiếng Việt"), true, false},
         {"a letter and its combining mark", QStringLiteral("Cafe\u0301"), true, false},
         {"signs", QStringLiteral("Menu → Ustawienia ✓ ≈ ± ½ ∞ € №"), true, false},
-        {"Cyrillic, which the capitals of Windows-1250 make", QStringLiteral("Дом"), false, false},
+        {"Cyrillic and more Greek", QStringLiteral("Дом, улица; λόγος"), true, false},
+        {"Hebrew, which × before the code page's upper bytes makes", QStringLiteral("שלום"), false,
+         false},
         {"an emoji", QStringLiteral("Ok 😀"), true, false},
         {"Greek and signs", QStringLiteral("Pi: π ≈ 3.14159, ρ, α"), true, false},
         {"a sign far before a Polish letter", QStringLiteral("Café") + far + u'→' + far + u'ż',
          true, false},
-        {"Cyrillic far before a Polish letter",
-         QStringLiteral("Café") + far + QStringLiteral("Дом") + far + QStringLiteral("żółw"), true,
+        {"Hebrew far before a Polish letter",
+         QStringLiteral("Café") + far + QStringLiteral("שלום") + far + QStringLiteral("żółw"), true,
          false},
-        {"Cyrillic first, a Polish letter far after", QStringLiteral("Дом") + far + u'ż', true,
+        {"Hebrew first, a Polish letter far after", QStringLiteral("שלום") + far + u'ż', true,
          false},
         {"the same, a byte that is no UTF-8 right after the letter",
-         QStringLiteral("Дом") + far + u'ż', true, true, "\xB9"},
-        {"Cyrillic first, no Polish letter", QStringLiteral("Дом") + far, false, false},
-        {"Cyrillic far after the first letters, no Polish letter",
-         QStringLiteral("Café") + far + QStringLiteral("Дом") + far, true, false},
+         QStringLiteral("שלום") + far + u'ż', true, true, "\xB9"},
+        {"Hebrew first, no Polish letter", QStringLiteral("שלום") + far, false, false},
+        {"Hebrew far after the first letters, no Polish letter",
+         QStringLiteral("Café") + far + QStringLiteral("שלום") + far, true, false},
     };
     for (const Case& c : cases) {
         const QByteArray bytes = "\"" + c.text.toUtf8() + c.after + "\"";
@@ -282,7 +284,7 @@ TEST(TextEncoding, LatinLettersAndSignsAreUtf8AndTheVerdictIsTheWholeFiles)
 
 // Windows-1250 tips in which a capital stands right before one of the code page's upper
 // bytes, as Polish text and the Czech, Slovak, French and German words it quotes put
-// them (KAWIARNIA CAFÉ…, ZEMĚ„, VĚŠTEC, DÓŁ), or a small letter before two or three,
+// them (KAWIARNIA CAFÉ…, ZEMĚ„, VĚŠTEC, PÄŤ, DĹŽKA, DÓŁ), or a small letter before two or three,
 // are valid UTF-8 of other scripts' letters; each, in a file of no other such letter,
 // reads back as written and is saved back byte for byte.
 TEST(TextEncoding, CapitalsBeforeTheCodePagesPunctuationAndLettersStayWindows1250)
@@ -292,8 +294,8 @@ TEST(TextEncoding, CapitalsBeforeTheCodePagesPunctuationAndLettersStayWindows125
         if (!QByteArrayView("\x81\x83\x88\x90\x98").contains(char(byte)))
             upper += char(byte);
     }
-    // „ … ’ ” – — ™ › no-break space ® »
-    const QByteArray punctuation = "\x84\x85\x92\x94\x96\x97\x99\x9B\xA0\xAE\xBB";
+    // „ … ’ ” – — ™ › no-break space ® », and Š, Ť, Ž
+    const QByteArray punctuation = "\x84\x85\x92\x94\x96\x97\x99\x9B\xA0\xAE\xBB\x8A\x8D\x8E";
     const QString polishLetters = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
     QList<QByteArray> pairs = {
         "\xC9\x85",           // CAFÉ…
@@ -302,17 +304,21 @@ TEST(TextEncoding, CapitalsBeforeTheCodePagesPunctuationAndLettersStayWindows125
         "wr\xF3\xBF\x85\x94", // wróż…”
         "\xEA\xBF\xB9",       // ężą
         "est\xE1\xBB\x85",    // está»…
+        "P\xC4\x8D",          // PÄŤ
+        "D\xC5\x8EKA",        // DĹŽKA
+        "TE\xCF\xBB",         // TEĎ»
     };
-    // Every capital that leads two bytes, but Â, Ă, Ä, Ĺ and Î, before every byte; those
-    // five, which stand in words only before a letter in ASCII, before the punctuation
-    // that may end such a word, where that makes no Polish letter ("Ä…" is "ą").
+    // Every capital that leads two bytes, but Â, Ă, Ä, Ĺ, Î, Ď and Đ, before every byte;
+    // those seven, which end no word and stand in words before a letter in ASCII or Š, Ť
+    // and Ž, before those and the punctuation that may end a word, where that makes no
+    // Polish letter ("Ä…" is "ą").
     for (int lead = 0xC6; lead <= 0xDF; ++lead) {
         for (const char next : upper) {
-            if (lead != 0xCE)
+            if (lead != 0xCE && lead != 0xCF && lead != 0xD0)
                 pairs << QByteArray(1, char(lead)) + next;
         }
     }
-    for (const int lead : {0xC2, 0xC3, 0xC4, 0xC5, 0xCE}) {
+    for (const int lead : {0xC2, 0xC3, 0xC4, 0xC5, 0xCE, 0xCF, 0xD0}) {
         for (const char next : punctuation) {
             const QByteArray pair = QByteArray(1, char(lead)) + next;
             if (!polishLetters.contains(QString::fromUtf8(pair)))
@@ -348,7 +354,8 @@ TEST(TextEncoding, CapitalsBeforeTheCodePagesPunctuationAndLettersStayWindows125
 // to each other, far apart, at the end of the settling bytes, or cut between two of the
 // reader's chunks; the whole file, the reader, the reader given a few bytes at a time
 // and the import's decoding in pieces agree. Only a character that tells UTF-8 makes it
-// UTF-8 (é does, π and Cyrillic do not), and nothing after it makes it "not read whole".
+// UTF-8 (é and π do, Hebrew and ideographs do not), and nothing after it makes it "not
+// read whole".
 TEST(TextEncoding, AFileValidAsUtf8HasOneVerdictWhereverItsCharactersStand)
 {
     struct Case {
@@ -362,9 +369,10 @@ TEST(TextEncoding, AFileValidAsUtf8HasOneVerdictWhereverItsCharactersStand)
          true},
         {"Greek, then a Latin letter", QStringLiteral("Greek π here"), QStringLiteral("Café"),
          true},
-        {"Cyrillic, then a Latin letter", QStringLiteral("Дом"), QStringLiteral("Café"), true},
-        {"a Latin letter, then Cyrillic", QStringLiteral("Café"), QStringLiteral("Дом"), true},
-        {"Greek and Cyrillic", QStringLiteral("Greek π here"), QStringLiteral("Дом"), false},
+        {"Hebrew, then a Latin letter", QStringLiteral("שלום"), QStringLiteral("Café"), true},
+        {"a Latin letter, then Hebrew", QStringLiteral("Café"), QStringLiteral("שלום"), true},
+        {"Hebrew, then Cyrillic", QStringLiteral("שלום"), QStringLiteral("Дом"), true},
+        {"Hebrew and an ideograph", QStringLiteral("שלום"), QStringLiteral("語"), false},
     };
     constexpr qsizetype chunk = 64 * 1024;
     for (const Case& c : cases) {
@@ -401,8 +409,9 @@ TEST(TextEncoding, AFileValidAsUtf8HasOneVerdictWhereverItsCharactersStand)
                 return true;
             };
             EXPECT_EQ(TextEncoding::decodeUtf8InPieces(bytes, take), c.utf8) << where;
-            if (c.utf8)
+            if (c.utf8) {
                 EXPECT_TRUE(pieces == whole.text) << where;
+            }
         }
     }
 }
@@ -603,8 +612,8 @@ TEST(TextEncoding, AForeignFileIsReadInTheCodePageItsPolishLettersPointTo)
          "\xB6",
          Encoding::Iso8859_2, false, QStringLiteral("ś")},
         // Valid UTF-8 that tells nothing: whichever code page reads it, that is a guess.
-        {"UTF-8 of Cyrillic, bytes 80 to 9F among it", QStringLiteral("Дом").toUtf8(),
-         Encoding::Windows1250, true, QStringLiteral("Đ”ĐľĐĽ")},
+        {"UTF-8 of Hebrew, bytes 80 to 9F among it", QStringLiteral("שלום").toUtf8(),
+         Encoding::Windows1250, true, QStringLiteral("×©×ś×•×ť")},
         {"valid UTF-8 of letters the same in both", "D\xD3\xA3", Encoding::Windows1250, true,
          QStringLiteral("DÓŁ")},
         {"valid UTF-8 of a letter of ISO-8859-2", "\xD3\xB1", Encoding::Iso8859_2, true,

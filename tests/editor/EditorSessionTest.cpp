@@ -186,7 +186,8 @@ TEST_F(EditorSessionTest, AnImportNamesTheEncodingItChoseWhereTheBytesLeftAChoic
         {"UTF-8 of Latin letters", "caf\xC3\xA9 na\xC3\xAFve\n", "café naïve", QString()},
         {"UTF-8 of Latin letters and an emoji", QString("Voilà le café 👍\n").toUtf8(),
          "Voilà le café 👍", QString()},
-        {"UTF-8 of nothing but Cyrillic", QString("Дом\n").toUtf8(), "Đ”ĐľĐĽ", windows1250},
+        {"UTF-8 of Cyrillic", QString("Дом\n").toUtf8(), "Дом", QString()},
+        {"UTF-8 of nothing but Hebrew", QString("שלום\n").toUtf8(), "×©×ś×•×ť", windows1250},
     };
     for (const Case& c : cases) {
         const EditorSession::Import import =
