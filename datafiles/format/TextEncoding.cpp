@@ -169,10 +169,11 @@ bool mayFollowAQuotedCapital(unsigned char byte)
 //   decomposed accents (U+0301, U+0303, U+0308), the Cyrillic с and у, the Greek ρ and
 //   σ, most kana;
 // - it is a Polish letter (their leads C3, C4 and C5 are no Polish letters);
-// - its lead is a letter that ends no word of those languages and stands in none before
-//   a Polish letter, and its next byte none of what may follow such a capital: Â, Ă, Ä
-//   and Ĺ (C2 to C5) lead the signs of Latin-1 and the Latin letters up to U+017F, Î and
-//   Ď (CE, CF) the Greek letters, Đ (D0) the Cyrillic ones up to U+043F (а to п);
+// - its lead is a capital that those languages put only before a letter in ASCII, Š, Ť
+//   or Ž, or at the end of a word, and never before a Polish letter, and its next byte
+//   none of those nor the punctuation that may end a word: Â, Ă, Ä and Ĺ (C2 to C5)
+//   lead the signs of Latin-1 and the Latin letters up to U+017F, Î and Ď (CE, CF) the
+//   Greek letters, Đ (D0) the Cyrillic ones up to U+043F (а to п);
 // - its lead is a small letter that no word ends in, with the next byte as it stands:
 //   á (E1) before ¸, ą or ş (B8 to BA) leads the Latin letters from U+1E00 to U+1EBF,
 //   of Vietnamese among others; â (E2) the signs from U+2000 to U+2BFF: punctuation,

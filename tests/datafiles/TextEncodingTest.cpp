@@ -309,9 +309,9 @@ TEST(TextEncoding, CapitalsBeforeTheCodePagesPunctuationAndLettersStayWindows125
         "TE\xCF\xBB",         // TEĎ»
     };
     // Every capital that leads two bytes, but Â, Ă, Ä, Ĺ, Î, Ď and Đ, before every byte;
-    // those seven, which end no word and stand in words before a letter in ASCII or Š, Ť
-    // and Ž, before those and the punctuation that may end a word, where that makes no
-    // Polish letter ("Ä…" is "ą").
+    // those seven, which stand in words only before a letter in ASCII, Š, Ť or Ž, or at
+    // their end, before those three and the punctuation that may end a word, where that
+    // makes no Polish letter ("Ä…" is "ą").
     for (int lead = 0xC6; lead <= 0xDF; ++lead) {
         for (const char next : upper) {
             if (lead != 0xCE && lead != 0xCF && lead != 0xD0)
