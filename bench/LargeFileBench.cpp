@@ -8,6 +8,7 @@
 #include "BenchFiles.h"
 #include "DataFileNames.h"
 #include "EditorDialogs.h"
+#include "EditorSession.h"
 #include "ProgramFolder.h"
 #include "RecordWriter.h"
 #include "RepeatedTips.h"
@@ -49,12 +50,13 @@ void editorStartAndQuit(benchmark::State& state, const QString& tipFile)
 {
     const QString folder = programFolderWith(tipFile);
     for (auto _ : state) {
-        Tomvir window(folder);
+        EditorSession session(folder);
+        Tomvir window(session);
         window.Form_Load();
         window.show();
         QApplication::processEvents();
         window.close();
-        benchmark::DoNotOptimize(window.tips().count());
+        benchmark::DoNotOptimize(session.tips().count());
     }
 }
 
@@ -73,13 +75,15 @@ void editorLoad(benchmark::State& state)
 {
     const QString folder = programFolderWith(BenchFiles::tipFile(int(state.range(0))));
     for (auto _ : state) {
-        auto window = std::make_unique<Tomvir>(folder);
+        auto session = std::make_unique<EditorSession>(folder);
+        auto window = std::make_unique<Tomvir>(*session);
         window->Form_Load();
         window->show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(window->tips().count());
+        benchmark::DoNotOptimize(session->tips().count());
         state.PauseTiming();
         window.reset();
+        session.reset();
         state.ResumeTiming();
     }
 }
@@ -109,7 +113,8 @@ void import(benchmark::State& state, const QString& held, const QString& file, b
     int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<Tomvir>(folder, std::make_unique<ImportDialogs>(file));
+        auto session = std::make_unique<EditorSession>(folder);
+        auto window = std::make_unique<Tomvir>(*session, std::make_unique<ImportDialogs>(file));
         window->Form_Load();
         window->show();
         QApplication::processEvents();
@@ -121,25 +126,26 @@ void import(benchmark::State& state, const QString& held, const QString& file, b
         }
         if (!importAction)
             qFatal("The editor's list has no action \"Importuj…\".");
-        const int before = window->tips().count();
+        const int before = session->tips().count();
         if (undoToo) {
             importAction->trigger();
             QApplication::processEvents();
         }
         state.ResumeTiming();
         if (undoToo) {
-            window->edits().stack().undo();
+            session->edits().stack().undo();
             QApplication::processEvents();
             list->viewport()->repaint();
-            window->edits().stack().redo();
+            session->edits().stack().redo();
         } else {
             importAction->trigger();
         }
         QApplication::processEvents();
         list->viewport()->repaint();
         state.PauseTiming();
-        imported = window->tips().count() - before;
+        imported = session->tips().count() - before;
         window.reset();
+        session.reset();
         state.ResumeTiming();
     }
     state.counters["tips"] = imported;
@@ -223,7 +229,8 @@ struct MillionTips {
     {
         QFile::copy(BenchFiles::tipFile(tipsToFindIn),
                     QDir(folder.path()).filePath(DataFileNames::tips));
-        window = std::make_unique<Tomvir>(folder.path());
+        session = std::make_unique<EditorSession>(folder.path());
+        window = std::make_unique<Tomvir>(*session);
         window->Form_Load();
         window->show();
         QApplication::processEvents();
@@ -249,6 +256,7 @@ struct MillionTips {
     }
 
     QTemporaryDir folder;
+    std::unique_ptr<EditorSession> session;
     std::unique_ptr<Tomvir> window;
     QListView* list = nullptr;
 };
@@ -301,7 +309,7 @@ void viewersTipsToEnd(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    state.counters["tips"] = w.window->tips().count();
+    state.counters["tips"] = w.session->tips().count();
 }
 
 Editor& editor()
@@ -333,8 +341,8 @@ void firstKeyAfterAChange(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         e.field->setText(QString());
-        e.window->edits().add(QStringLiteral("nowa porada"));
-        e.window->edits().stack().undo();
+        e.session->edits().add(QStringLiteral("nowa porada"));
+        e.session->edits().stack().undo();
         QApplication::processEvents();
         state.ResumeTiming();
         e.type(u'g');

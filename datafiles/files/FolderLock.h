@@ -26,9 +26,6 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
     FolderLock& operator=(FolderLock&&) = delete;
 
-    // False when nothing is held: no locks where the folder lies.
-    bool isHeld() const { return m_descriptor >= 0; }
-
 private:
     int m_descriptor = -1;
 };

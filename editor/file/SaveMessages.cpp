@@ -16,6 +16,10 @@ QString SaveMessages::cause(SavePolicy::Reason reason)
     case SavePolicy::Reason::ChangedSince:
         return QStringLiteral("plik %1 zmienił się od chwili wczytania")
             .arg(QuotedName::of(DataFileNames::tips));
+    case SavePolicy::Reason::LosesCharacters:
+        return QStringLiteral("plik %1 ma znaki, których nie da się zapisać w kodowaniu "
+                              "Windows-1250")
+            .arg(QuotedName::of(DataFileNames::tips));
     case SavePolicy::Reason::WriteProtected:
         return QStringLiteral("plik %1 jest chroniony przed zapisem")
             .arg(QuotedName::of(DataFileNames::tips));
@@ -76,17 +80,25 @@ std::optional<QString> SaveMessages::atStart(const std::optional<QString>& loadP
 }
 
 QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
-                                      const std::optional<QString>& loadProblem, bool changedSince)
+                                      const std::optional<QString>& loadProblem, bool changedSince,
+                                      const QString& lostCharacters)
 {
     const QString file = QuotedName::of(DataFileNames::tips);
-    // The file's guard is named first; what the start could not read, and what someone
-    // wrote since, are lost all the same.
-    const QString alsoChanged =
-        changedSince && reason != SavePolicy::Reason::ChangedSince
-            ? QStringLiteral("\n\nPonadto plik zmienił się od chwili, gdy edytor go wczytał lub "
-                             "zapisał (może zapisał go inny edytor porad): zastąpienie go usunie "
-                             "te zmiany.")
+    // The file's guard is named first; what the start could not read, what someone
+    // wrote since, and the characters that become "?" are lost all the same.
+    const QString alsoLost =
+        !lostCharacters.isEmpty() && reason != SavePolicy::Reason::LosesCharacters
+            ? QStringLiteral("\n\nPonadto tych znaków wczytanych z pliku nie da się zapisać w "
+                             "kodowaniu Windows-1250, zostaną zapisane jako „?”:\n%1")
+                  .arg(lostCharacters)
             : QString();
+    const QString alsoChanged =
+        (changedSince && reason != SavePolicy::Reason::ChangedSince
+             ? QStringLiteral("\n\nPonadto plik zmienił się od chwili, gdy edytor go wczytał lub "
+                              "zapisał (może zapisał go inny edytor porad): zastąpienie go usunie "
+                              "te zmiany.")
+             : QString()) +
+        alsoLost;
     const QString alsoNotReadWhole =
         (loadProblem ? QStringLiteral("\n\nPonadto plik nie został wczytany w całości przy "
                                       "starcie:\n%1")
@@ -110,10 +122,17 @@ QString SaveMessages::replaceQuestion(SavePolicy::Reason reason,
         return QStringLiteral("Plik %1 nie został wczytany w całości przy starcie:\n%2%3\n\n"
                               "Zastąpić go listą porad z edytora?")
             .arg(file, loadProblem.value_or(QString()), alsoChanged);
+    if (reason == SavePolicy::Reason::LosesCharacters)
+        return QStringLiteral("Plik %1 jest zapisany w kodowaniu UTF-8 i ma znaki, których nie "
+                              "da się zapisać w kodowaniu Windows-1250, w którym edytor zapisuje "
+                              "listę porad:\n%2\n\n"
+                              "Zastąpić go mimo to listą porad z edytora? Te znaki zostaną w nim "
+                              "zapisane jako „?”; bez zapisu plik zachowa je bez zmian.")
+            .arg(file, lostCharacters);
     return QStringLiteral("Plik %1 zmienił się od chwili, gdy edytor go wczytał lub zapisał "
-                          "(może zapisał go inny edytor porad albo ktoś zmienił go ręcznie).\n\n"
+                          "(może zapisał go inny edytor porad albo ktoś zmienił go ręcznie).%2\n\n"
                           "Zastąpić go listą porad z tego edytora?")
-        .arg(file);
+        .arg(file, alsoLost);
 }
 
 QString SaveMessages::saved()

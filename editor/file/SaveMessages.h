@@ -29,11 +29,13 @@ public:
 
     // The question before replacing a file that should not simply be replaced.
     // loadProblem: what kept the start from reading it in full, if anything; a guard
-    // against writing is named before it, and so is a change since the file was read
-    // or written (changedSince) where another reason comes first.
+    // against writing is named before it, and so are a change since the file was read
+    // or written (changedSince) and the characters read from it that would be written
+    // as "?" (lostCharacters) where another reason comes first.
     static QString replaceQuestion(SavePolicy::Reason reason,
                                    const std::optional<QString>& loadProblem,
-                                   bool changedSince = false);
+                                   bool changedSince = false,
+                                   const QString& lostCharacters = QString());
     // After the list replaced the file.
     static QString saved();
     // Why the list met at an error is not saved in the file, as a clause.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SavePolicy.h"
 
-SavePolicy::Verdict SavePolicy::decide(Road road, FileNow file, bool readWhole, Guard guard)
+SavePolicy::Verdict SavePolicy::decide(Road road, FileNow file, bool readWhole, Guard guard,
+                                       bool losesCharacters)
 {
     // Another user's link is asked about even where it leads nowhere: the list would make
     // the file there, wherever that user chose.
@@ -13,6 +14,7 @@ SavePolicy::Verdict SavePolicy::decide(Road road, FileNow file, bool readWhole, 
         reason = guard == Guard::Protected  ? Reason::WriteProtected
                  : !readWhole               ? Reason::NotReadWhole
                  : file == FileNow::Changed ? Reason::ChangedSince
+                 : losesCharacters          ? Reason::LosesCharacters
                                             : Reason::None;
     if (reason == Reason::None)
         return {Answer::Replace, reason};

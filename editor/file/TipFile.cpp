@@ -24,6 +24,7 @@ TipFile::Loaded TipFile::load(TipList& list)
     // whole is a load problem, which every save asks about first.
     m_known = FileFingerprint();
     m_protectionAccepted = false;
+    m_readUnstorable = false;
     m_loadProblem.reset();
     Loaded loaded;
     std::exception_ptr notTheFiles;
@@ -55,9 +56,11 @@ void TipFile::readFile(Loaded& loaded)
     // The bytes the list came from: a second reading of the file could already find
     // another editor's save there.
     m_known = FileFingerprint::of(reader);
-    if (reader.readsUtf8())
-        loaded.encoding =
-            SaveMessages::storedInWindows1250(TipText::unstorable(loaded.tips.join(u'\n')));
+    if (reader.readsUtf8()) {
+        const QString unstorable = TipText::unstorable(loaded.tips);
+        loaded.encoding = SaveMessages::storedInWindows1250(unstorable);
+        m_readUnstorable = !unstorable.isEmpty();
+    }
     // The format cannot hold text after a closing quote: a save would drop it.
     if (reader.foundNonUtf8())
         loaded.problem = SaveMessages::partlyUtf8();
@@ -73,6 +76,11 @@ void TipFile::read(RecordReader& reader, QStringList& tips)
         tips << (field.isQuoted() ? std::move(field).text()
                                   : TipText::withTypographicQuotes(field.text()));
     }
+}
+
+QString TipFile::charactersLost(const QStringList& tips) const
+{
+    return m_readUnstorable ? TipText::unstorable(tips) : QString();
 }
 
 SavePolicy::FileNow TipFile::fileNow() const
@@ -94,7 +102,8 @@ SavePolicy::Verdict TipFile::saveIfAllowed(const QStringList& tips, SavePolicy::
     if (guard == RegularFile::WriteGuard::Protected && m_protectionAccepted &&
         now == SavePolicy::FileNow::AsKnown)
         guard = RegularFile::WriteGuard::None;
-    const SavePolicy::Verdict verdict = SavePolicy::decide(road, now, !m_loadProblem, guard);
+    const SavePolicy::Verdict verdict =
+        SavePolicy::decide(road, now, !m_loadProblem, guard, !charactersLost(tips).isEmpty());
     if (verdict.answer == SavePolicy::Answer::Replace)
         write(tips, guard);
     return verdict;
@@ -153,6 +162,7 @@ void TipFile::write(const QStringList& tips, RegularFile::WriteGuard guard)
     writer.close();
     m_known = FileFingerprint::of(writer);
     m_loadProblem.reset();
+    m_readUnstorable = false;
     // The replacement keeps the file's mode, so its protection: asking at every save
     // after the user said to replace it would only nag.
     if (guard == RegularFile::WriteGuard::Protected)

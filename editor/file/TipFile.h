@@ -50,6 +50,10 @@ public:
 
     // What kept the start from reading the file in full, until the list replaces it.
     const std::optional<QString>& loadProblem() const { return m_loadProblem; }
+    // The characters read from the file that the tips hold and the file's code page
+    // cannot, which a save would write as "?"; empty when there are none, also once the
+    // list replaced the file.
+    QString charactersLost(const QStringList& tips) const;
 
     // Replaces the file with the tips where the policy lets the list do so on this
     // road, and says what it decided: Replace when the file now holds the tips.
@@ -82,5 +86,8 @@ private:
     FileFingerprint m_known;
     // The user said to replace the file although it is write-protected.
     bool m_protectionAccepted = false;
+    // The file was read with characters the list cannot write back, and the list has
+    // not replaced it since.
+    bool m_readUnstorable = false;
     std::optional<QString> m_loadProblem;
 };

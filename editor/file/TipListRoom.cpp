@@ -3,6 +3,8 @@
 
 #include "RegularFile.h"
 
+#include <QString>
+
 #include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
@@ -57,6 +59,16 @@ bool TipListRoom::holds(qsizetype tips)
     if (!room)
         return true;
     return *room >= need(tips);
+}
+
+bool TipListRoom::holdsMore(qsizetype tips, qsizetype more)
+{
+    const std::optional<quint64> room = left();
+    if (!room)
+        return true;
+    // A row array that has no place left grows to as much again.
+    const quint64 rows = quint64(tips) + quint64(more);
+    return *room >= need(qsizetype(rows)) + 2 * rows * sizeof(QString);
 }
 
 void TipListRoom::shareOneHeapUnderALimit()

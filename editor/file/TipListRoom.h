@@ -12,6 +12,10 @@ public:
     // Whether the list box of that many tips, and the window around it, fit in the room
     // left now; true where the room cannot be told (no limit, or no /proc).
     static bool holds(qsizetype tips);
+    // Whether a list of so many tips may take that many more: the list box of them all,
+    // and the longer row array the model copies its rows into, fit in the room left now;
+    // true where the room cannot be told.
+    static bool holdsMore(qsizetype tips, qsizetype more);
     // Under a limit, threads started from then on share the program's heap: each would
     // otherwise reserve a heap of its own out of the room holds() weighs. Called once,
     // before the program starts any thread.

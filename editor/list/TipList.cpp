@@ -69,11 +69,6 @@ void TipList::setText(int row, const QString& text)
     m_model.setData(m_model.index(row), text);
 }
 
-void TipList::setTexts(const QStringList& texts)
-{
-    m_model.setStringList(texts);
-}
-
 void TipList::move(int from, int to)
 {
     // moveRows takes the row to go before: one further when moving down.

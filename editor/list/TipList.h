@@ -50,7 +50,6 @@ public:
     // Removes count tips from that row on; when one of them was selected, none is.
     void remove(int row, int count = 1);
     void setText(int row, const QString& text);
-    void setTexts(const QStringList& texts);
     // Moves the tip in row from so that it ends up in row to; a selected tip stays selected.
     void move(int from, int to);
 

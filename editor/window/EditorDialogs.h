@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "QuitChoice.h"
 #include "TextTips.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ class QWidget;
 // The editor's modal dialogs, apart from the window so that tests can answer them.
 class EditorDialogs {
 public:
-    enum class QuitChoice { Save, QuitWithoutSaving, Stay };
+    using QuitChoice = ::QuitChoice;
     enum class RepeatedChoice { LeaveOut, ImportAll, ImportNothing };
 
     virtual ~EditorDialogs() = default;

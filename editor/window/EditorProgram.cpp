@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EditorProgram.h"
 
+#include "EditorSession.h"
 #include "TerminationSignals.h"
 #include "Tomvir.h"
 #include "UnattendedEnd.h"
@@ -11,14 +12,15 @@ int EditorProgram::run(const FolderPath& programFolder)
 {
     // Caught from here on; each waits in its pipe until an event loop runs.
     TerminationSignals endSignals;
-    Tomvir window(programFolder);
-    UnattendedEnd end(window);
+    EditorSession session(programFolder);
+    Tomvir window(session);
+    UnattendedEnd end(session, window);
     QObject::connect(&endSignals, &TerminationSignals::received, &end, &UnattendedEnd::end);
 
     window.Form_Load();
     // A signal may come while the start's message is up.
-    if (window.ending().hasEnded())
-        return window.ending().exitStatus();
+    if (session.end().hasEnded())
+        return session.end().exitStatus();
     window.show();
     end.watchShownWindow();
     return QApplication::exec();

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ExitSave.h"
 
-#include "EditorEnd.h"
+#include "EditorSession.h"
 #include "RuntimeErrorReport.h"
 #include "SaveMessages.h"
-#include "TipFile.h"
-#include "TipList.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,15 +11,8 @@
 
 namespace {
 
-struct Armed {
-    EditorEnd* end;
-    TipFile* file;
-    const TipList* tips;
-};
-
 // Read by exit() on whichever thread calls it.
-std::atomic<Armed*> armed{nullptr};
-Armed armedSave{};
+std::atomic<EditorSession*> armed{nullptr};
 std::atomic<std::thread::id> armedThread;
 bool registered = false;
 
@@ -32,12 +23,25 @@ void saveAtExit()
 
 } // namespace
 
-void ExitSave::arm(EditorEnd& end, TipFile& file, const TipList& tips)
+bool ExitSave::saveUnattended(EditorSession& session) noexcept
+{
+    try {
+        const EditorSession::Unattended save = session.saveUnattended();
+        if (save.notSaved)
+            RuntimeErrorReport::print(*save.notSaved);
+        return save.saved;
+    } catch (...) {
+        // Nothing may leave an exit hook, nor the other ways out.
+        printWhyNotSaved();
+    }
+    return false;
+}
+
+void ExitSave::arm(EditorSession& session)
 {
     disarm();
-    armedSave = {&end, &file, &tips};
     armedThread = std::this_thread::get_id();
-    armed = &armedSave;
+    armed = &session;
     // Registered once and late: exit() runs its hooks in reverse, so this one runs
     // before the library objects the save relies on, which exist by now, are gone.
     if (!registered)
@@ -57,21 +61,8 @@ bool ExitSave::saveNow()
                 SaveMessages::leftUnsaved(SaveMessages::endedOffTheWindowThread(), std::nullopt));
         return false;
     }
-    const Armed* save = armed.load();
-    if (!save || !save->end->endUnattended())
-        return false;
-    try {
-        const std::optional<QString> problem = save->file->saveUnattended(save->tips->texts());
-        if (!problem) {
-            save->end->unattendedSaveDone();
-            return true;
-        }
-        RuntimeErrorReport::print(*problem);
-    } catch (...) {
-        // Nothing may leave an exit hook.
-        printWhyNotSaved();
-    }
-    return false;
+    EditorSession* session = armed.load();
+    return session && saveUnattended(*session);
 }
 
 void ExitSave::printWhyNotSaved() noexcept

@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "FindBar.h"
 
+#include "PolishCount.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-// The thousands apart by a space that does not break, as Polish text writes a number
-// from 1 000 on (the locale's own rule groups only from 10 000).
-QString grouped(int number)
-{
-    QString digits = QString::number(number);
-    for (qsizetype at = digits.size() - 3; at > (number < 0 ? 1 : 0); at -= 3)
-        digits.insert(at, QChar(0x00A0));
-    return digits;
-}
-
-} // namespace
 
 FindBar::FindBar(QWidget* parent)
     : QWidget(parent)
@@ -61,7 +49,8 @@ void FindBar::open()
 void FindBar::showCount(int found, int total)
 {
     // "14 z 3163" alone reads as the fourteenth of them: said as a count.
-    m_count->setText(QStringLiteral("Znaleziono: %1 z %2").arg(grouped(found), grouped(total)));
+    m_count->setText(QStringLiteral("Znaleziono: %1 z %2")
+                         .arg(PolishCount::written(found), PolishCount::written(total)));
 }
 
 void FindBar::shareFootOf(QWidget* widget, int bottom, int spacing)

@@ -3,11 +3,11 @@
 
 #include "FindBar.h"
 #include "RuntimeErrorReport.h"
-#include "TipList.h"
+#include "ShownTips.h"
 
 #include <QAbstractItemView>
 
-TipFinding::TipFinding(TipList& tips, QAbstractItemView& view, FindBar& bar, QObject* parent)
+TipFinding::TipFinding(ShownTips& tips, QAbstractItemView& view, FindBar& bar, QObject* parent)
     : QObject(parent)
     , m_tips(tips)
     , m_filter(tips.shown())

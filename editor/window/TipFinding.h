@@ -7,7 +7,7 @@
 class FindBar;
 class QAbstractItemView;
 class TipFilter;
-class TipList;
+class ShownTips;
 
 // Finding tips as the user types: while the find bar is open the list shows only the
 // tips that hold its text, through the filter it always shows, and the one selected
@@ -17,7 +17,7 @@ class TipFinding : public QObject {
     Q_OBJECT
 
 public:
-    TipFinding(TipList& tips, QAbstractItemView& view, FindBar& bar, QObject* parent = nullptr);
+    TipFinding(ShownTips& tips, QAbstractItemView& view, FindBar& bar, QObject* parent = nullptr);
 
 public slots:
     void open();
@@ -32,7 +32,7 @@ private:
     void step(int step);
     void select(int shownRow);
 
-    TipList& m_tips;
+    ShownTips& m_tips;
     TipFilter& m_filter;
     QAbstractItemView& m_view;
     FindBar& m_bar;

@@ -14,7 +14,6 @@
 #include "TipFinding.h"
 #include "TipListView.h"
 #include "TipModel.h"
-#include "TipText.h"
 #include "Twips.h"
 #include "ViewerLimit.h"
 
@@ -42,11 +41,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 
 } // namespace
 
-Tomvir::Tomvir(const FolderPath& programFolder, std::unique_ptr<EditorDialogs> dialogs)
+Tomvir::Tomvir(EditorSession& session, std::unique_ptr<EditorDialogs> dialogs)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<EditorDialogs>())
-    , m_session(programFolder)
-    , m_tips(m_session.tips())
-    , m_edits(m_tips)
+    , m_session(session)
+    , m_tips(session.tips())
+    , m_edits(session.edits())
+    , m_end(session.end())
 {
     setObjectName(QStringLiteral("Tomvir"));
     FixedWindow::setUp(this, Qt::Window, QStringLiteral("Zavuvar Tomvir"), editorIcon, 4680, 3435);
@@ -256,7 +256,7 @@ bool Tomvir::Form_Load()
         }
         // A list kept in a hidden folder is one the user would hardly find alone.
         if (m_dialogs->offerKeptList(this, *start.notice))
-            bringIn(EditorSession::readKeptList(*start.keptList));
+            bringIn(m_session.readKeptList(*start.keptList));
     });
 }
 
@@ -271,16 +271,11 @@ void Tomvir::showSelectedTip()
     });
 }
 
-template <class Ask> std::optional<QString> Tomvir::askStorableText(Ask ask)
+std::optional<QString> Tomvir::askStorableText(const EditorSession::AskText& ask)
 {
-    std::optional<QString> text = ask(QString());
-    while (text) {
-        const QString unstorable = TipText::unstorable(*text);
-        if (unstorable.isEmpty() || m_dialogs->acceptUnstorable(this, unstorable))
-            break;
-        text = ask(*text);
-    }
-    return text;
+    return m_session.storableText(ask, [this](const QString& characters) {
+        return m_dialogs->acceptUnstorable(this, characters);
+    });
 }
 
 void Tomvir::addTip()
@@ -291,9 +286,11 @@ void Tomvir::addTip()
         if (!typed)
             return;
         endFinding();
-        m_edits.add(*typed);
+        const EditorSession::Change added = m_session.add(*typed);
+        if (refused(added))
+            return;
         List1->scrollToBottom();
-        const int row = m_tips.count() - 1;
+        const int row = added.row;
         if (!TipModel::beyondViewer(row))
             return;
         // Named by its number, first: the new tip is not the selected one.
@@ -386,6 +383,13 @@ void Tomvir::showConcerned(int row)
     keepSelectedInView();
 }
 
+bool Tomvir::refused(const EditorSession::Change& change)
+{
+    if (change.problem)
+        m_dialogs->showProblem(this, *change.problem);
+    return change.problem.has_value();
+}
+
 void Tomvir::keepSelectedInView()
 {
     List1->scrollTo(List1->currentIndex());
@@ -414,7 +418,7 @@ void Tomvir::importFile(const QString& path)
 {
     RuntimeErrorReport::guard([this, path] {
         m_dialogs->rememberFolderOf(path);
-        bringIn(EditorSession::readImport(path));
+        bringIn(m_session.readImport(path));
     });
 }
 
@@ -429,7 +433,7 @@ void Tomvir::bringIn(const EditorSession::Import& import)
         return;
     case EditorSession::Import::Kind::Ask:
         if (!m_dialogs->acceptUnstorableImport(this, import.message)) {
-            tell({EditorSession::importDeclined(import)});
+            tell({m_session.importDeclined(import)});
             return;
         }
         break;
@@ -442,7 +446,7 @@ void Tomvir::bringIn(const EditorSession::Import& import)
     if (repeated.count > 0) {
         switch (m_dialogs->askAboutRepeated(this, repeated.question)) {
         case EditorDialogs::RepeatedChoice::ImportNothing:
-            tell({EditorSession::importDeclined(import)});
+            tell({m_session.importDeclined(import)});
             return;
         case EditorDialogs::RepeatedChoice::ImportAll:
             break;
@@ -459,14 +463,13 @@ void Tomvir::bringIn(const EditorSession::Import& import)
     // The whole list takes them: the new tips are shown there, the last one selected,
     // so that the next import comes after this one whole.
     endFinding();
-    const int row = m_tips.rowAfterSelected();
-    const int last = row + int(tips.size()) - 1;
-    m_edits.insertStored(row, tips);
-    m_tips.select(last);
-    List1->scrollTo(m_tips.shown().mapFromSource(m_tips.model().index(row)),
+    const EditorSession::Change brought = m_session.bringIn(import, tips, skipped);
+    if (refused(brought))
+        return;
+    List1->scrollTo(m_tips.shown().mapFromSource(m_tips.model().index(brought.row)),
                     QAbstractItemView::PositionAtTop);
     keepSelectedInView();
-    tellChange(m_session.imported(import, row, tips.size(), skipped));
+    tellChange(brought.notices);
 }
 
 void Tomvir::exportTips()
@@ -577,12 +580,20 @@ void Tomvir::clearTips()
 
 void Tomvir::undo()
 {
-    RuntimeErrorReport::guard([this] { showConcerned(m_edits.undo()); });
+    RuntimeErrorReport::guard([this] {
+        const EditorSession::Change undone = m_session.undo();
+        if (!refused(undone))
+            showConcerned(undone.row);
+    });
 }
 
 void Tomvir::redo()
 {
-    RuntimeErrorReport::guard([this] { showConcerned(m_edits.redo()); });
+    RuntimeErrorReport::guard([this] {
+        const EditorSession::Change redone = m_session.redo();
+        if (!refused(redone))
+            showConcerned(redone.row);
+    });
 }
 
 void Tomvir::showAbout()
@@ -590,51 +601,22 @@ void Tomvir::showAbout()
     RuntimeErrorReport::guard([this] { m_dialogs->showAbout(this, AboutText::build()); });
 }
 
-EditorDialogs::QuitChoice Tomvir::saveOrAsk(bool leaving, QString* said)
-{
-    EditorSession::Save save = m_session.save();
-    if (save.verdict == EditorSession::Save::Verdict::Ask) {
-        const EditorDialogs::QuitChoice choice =
-            leaving ? m_dialogs->askBeforeReplacing(this, save.text)
-                    : (m_dialogs->askBeforeReplacingNow(this, save.text)
-                           ? EditorDialogs::QuitChoice::Save
-                           : EditorDialogs::QuitChoice::Stay);
-        if (choice != EditorDialogs::QuitChoice::Save)
-            return choice;
-        save = m_session.replace();
-    }
-    if (save.verdict == EditorSession::Save::Verdict::Saved) {
-        if (said)
-            *said = save.text;
-        return EditorDialogs::QuitChoice::Save;
-    }
-    if (leaving)
-        return m_dialogs->askAfterFailedSave(this, save.text);
-    m_dialogs->showProblem(this, save.text);
-    return EditorDialogs::QuitChoice::Stay;
-}
-
 void Tomvir::saveNow()
 {
     RuntimeErrorReport::guard([this] {
         // Staying, the user goes on from the tip in hand.
-        QString said;
-        if (saveOrAsk(false, &said) == EditorDialogs::QuitChoice::Save)
-            tell({said});
+        const EditorSession::Saved saved = m_session.save(
+            [this](const QString& question) {
+                return m_dialogs->askBeforeReplacingNow(this, question) ? QuitChoice::Save
+                                                                        : QuitChoice::Stay;
+            },
+            [this](const QString& problem) {
+                m_dialogs->showProblem(this, problem);
+                return QuitChoice::Stay;
+            });
+        if (saved.choice == QuitChoice::Save)
+            tell({saved.notice});
     });
-}
-
-bool Tomvir::saveUnattended()
-{
-    if (!m_end.endUnattended())
-        return m_end.exitStatus() == 0;
-    const std::optional<QString> problem = m_session.saveUnattended();
-    if (problem) {
-        RuntimeErrorReport::print(*problem);
-        return false;
-    }
-    m_end.unattendedSaveDone();
-    return true;
 }
 
 void Tomvir::closeEvent(QCloseEvent* event)
@@ -654,9 +636,12 @@ void Tomvir::closeEvent(QCloseEvent* event)
 
 bool Tomvir::SaveAndQuit()
 {
-    const EditorDialogs::QuitChoice choice = saveOrAsk(true);
-    if (choice != EditorDialogs::QuitChoice::Save)
-        return choice == EditorDialogs::QuitChoice::QuitWithoutSaving;
+    // Leaving, the user may also quit without saving, even after a failed save.
+    const EditorSession::Saved saved = m_session.save(
+        [this](const QString& question) { return m_dialogs->askBeforeReplacing(this, question); },
+        [this](const QString& problem) { return m_dialogs->askAfterFailedSave(this, problem); });
+    if (saved.choice != QuitChoice::Save)
+        return saved.choice == QuitChoice::QuitWithoutSaving;
     // The label follows each tip as it is written, and ends on the last, which a find
     // may have hidden.
     endFinding();

@@ -2,10 +2,7 @@
 #pragma once
 
 #include "EditorDialogs.h"
-#include "EditorEnd.h"
 #include "EditorSession.h"
-#include "FolderPath.h"
-#include "TipEdits.h"
 
 #include <QPersistentModelIndex>
 #include <QWidget>
@@ -22,35 +19,21 @@ class TipFinding;
 class TipListView;
 
 // The editor's window: the tip list with the selected tip's full text under it and
-// five buttons down the right. However it is left, the list is saved first.
+// five buttons down the right. It shows the session's list and what each of the
+// session's steps tells, and asks the user what a step asks. However it is left, the
+// list is saved first.
 class Tomvir : public QWidget {
     Q_OBJECT
 
 public:
-    // programFolder is where "zevodu.dat" is: the running program's folder.
-    explicit Tomvir(const FolderPath& programFolder,
-                    std::unique_ptr<EditorDialogs> dialogs = nullptr);
+    // The session must outlive the window.
+    explicit Tomvir(EditorSession& session, std::unique_ptr<EditorDialogs> dialogs = nullptr);
     ~Tomvir() override;
 
     // Loads the tips; a file that exists but could not be read in full is reported,
     // and a list kept in the recovery folder is offered for import.
     // False when an error ended it; it has been reported.
     bool Form_Load();
-
-    EditorSession& session() { return m_session; }
-    TipList& tips() { return m_session.tips(); }
-    TipFile& file() { return m_session.file(); }
-    TipEdits& edits() { return m_edits; }
-    // Where the window stands on its way out, which every way out goes through.
-    EditorEnd& ending() { return m_end; }
-
-    // Leaving with nobody to ask (the session ends, a signal, the display is gone):
-    // saves as closing the window does, but where closing would ask first, or the
-    // save fails, the file is left as it is and the reason goes to standard error.
-    // Saves at most once, however often it is called, and closing saves no more
-    // afterwards. True when the list is saved, now or before, or the user closed the
-    // window before.
-    bool saveUnattended();
 
 protected:
     // Form_Unload: saves the list, unless the user chooses to stay.
@@ -101,17 +84,12 @@ private:
     QAction* makeAction(const QString& text, const QList<QKeySequence>& keys,
                         Qt::ShortcutContext context, void (Tomvir::*slot)());
     void addSeparator();
-    // Asks again while the text holds characters the file cannot hold and the user
-    // goes back to it; nothing when the user cancels.
-    template <class Ask> std::optional<QString> askStorableText(Ask ask);
+    // A tip's text from the dialog that ask opens, asked again while it holds
+    // characters the file cannot hold and the user goes back to it; nothing on Cancel.
+    std::optional<QString> askStorableText(const EditorSession::AskText& ask);
     // The tips read for an import, after the selected tip, as one change, once the user
     // has said yes where there is a question; what came of it is told.
     void bringIn(const EditorSession::Import& import);
-    // Saves the list where the file may simply be replaced, and otherwise asks; leaving
-    // offers to quit without saving too. Save when the list was saved, else the choice;
-    // a failed save is shown, and leaving then asks whether to quit all the same.
-    // What to tell of a save goes to said.
-    EditorDialogs::QuitChoice saveOrAsk(bool leaving, QString* said = nullptr);
     // A step a notice offers as a link: its caption, and what it does.
     struct Step {
         QString caption;
@@ -132,6 +110,8 @@ private:
     // Selects the tip in that row where the list box shows it, as the whole list where
     // finding hides it, and keeps it in view; nothing for -1.
     void showConcerned(int row);
+    // Shows the problem of a step the session refused; false where it was made.
+    bool refused(const EditorSession::Change& change);
     // Moves the selected tip to the row the function gives, and keeps it in view.
     void moveSelectedTip(const std::function<int()>& target);
     // The selected tip stays in the list's view, wherever it went.
@@ -140,11 +120,11 @@ private:
     bool SaveAndQuit();
 
     std::unique_ptr<EditorDialogs> m_dialogs;
-    EditorSession m_session;
-    // The session's list, which the window's own names keep short.
-    TipList& m_tips;
-    TipEdits m_edits;
-    EditorEnd m_end;
+    EditorSession& m_session;
+    // The session's parts, which the window's own names keep short.
+    ShownTips& m_tips;
+    TipEdits& m_edits;
+    EditorEnd& m_end;
     // The tip the notice offers to move, for as long as it is in the list.
     QPersistentModelIndex m_addedTip;
     // The steps the notice offers, and the place of the undo stack it was told at: a

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "UnattendedEnd.h"
 
+#include "EditorSession.h"
 #include "ExitSave.h"
-#include "Tomvir.h"
 #include "WindowDestroyWatch.h"
 
 #include <QApplication>
 #include <QSessionManager>
 
-UnattendedEnd::UnattendedEnd(Tomvir& window)
-    : m_window(window)
+UnattendedEnd::UnattendedEnd(EditorSession& session, QWidget& window)
+    : m_session(session)
+    , m_window(window)
 {
     // Direct: the manager is valid only while the request is being answered.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &UnattendedEnd::endSession,
@@ -28,19 +29,15 @@ void UnattendedEnd::watchShownWindow()
     m_destroyWatch = std::make_unique<WindowDestroyWatch>(m_window);
     connect(m_destroyWatch.get(), &WindowDestroyWatch::windowDestroyed, this, &UnattendedEnd::end,
             Qt::QueuedConnection);
-    ExitSave::arm(m_window.ending(), m_window.file(), m_window.tips());
+    ExitSave::arm(m_session);
 }
 
 void UnattendedEnd::end()
 {
-    try {
-        m_window.saveUnattended();
-    } catch (...) {
-        ExitSave::printWhyNotSaved();
-    }
+    ExitSave::saveUnattended(m_session);
     // Every running event loop ends, a dialog's too: its exec() returns with no answer,
     // which each caller takes as Cancel, and an exec() started after this returns at once.
-    QCoreApplication::exit(m_window.ending().exitStatus());
+    QCoreApplication::exit(m_session.end().exitStatus());
 }
 
 void UnattendedEnd::endSession(QSessionManager&)
@@ -55,7 +52,5 @@ void UnattendedEnd::endSession(QSessionManager&)
 QString UnattendedEnd::keepAfterError()
 {
     // The file is left as it is: a list that met an error is not saved there.
-    if (!m_window.ending().endOnError())
-        return QString();
-    return m_window.session().keepAfterError();
+    return m_session.keepAfterError();
 }

@@ -6,13 +6,14 @@
 #include <QObject>
 #include <memory>
 
+class EditorSession;
 class QSessionManager;
-class Tomvir;
+class QWidget;
 class WindowDestroyWatch;
 
 // The ways out of the editor where nobody can be asked: a signal, the end of the
 // desktop session, the window destroyed from outside, the display gone, a run-time
-// error. Each goes through the window's end (EditorEnd): the list is saved, or kept
+// error. Each goes through the session's end (EditorEnd): the list is saved, or kept
 // beside the file, once, and the program ends.
 class UnattendedEnd : public QObject {
     Q_OBJECT
@@ -21,7 +22,8 @@ public:
     // Takes the session's end from now on. A run-time error reported from now on keeps
     // a list not yet saved in a recovery file, whose path the report's text then names,
     // and ends the program as before, without the exit hook's save.
-    explicit UnattendedEnd(Tomvir& window);
+    // The session and its window must outlive this.
+    UnattendedEnd(EditorSession& session, QWidget& window);
     ~UnattendedEnd() override;
 
     // Once the window is shown: ends the program when the window is destroyed from
@@ -42,7 +44,8 @@ private:
     // why it could not be; nothing when the list was saved or given up before.
     QString keepAfterError();
 
-    Tomvir& m_window;
+    EditorSession& m_session;
+    QWidget& m_window;
     std::unique_ptr<WindowDestroyWatch> m_destroyWatch;
     RuntimeErrorReport::LastWords m_previousLastWords;
 };

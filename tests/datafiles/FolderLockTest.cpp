@@ -21,7 +21,6 @@ TEST(FolderLock, OneHolderAtATime)
     const ProgramFolder programs(folder.path());
     {
         const FolderLock first = programs.lock();
-        ASSERT_TRUE(first.isHeld());
         try {
             FolderLock second(programs.path(), 200ms);
             FAIL() << "taken twice";
@@ -32,7 +31,7 @@ TEST(FolderLock, OneHolderAtATime)
                           "” jest zajęty: inny program zapisuje w nim od ponad 1 s.");
         }
     }
-    EXPECT_TRUE(FolderLock(programs.path(), 0ms).isHeld());
+    EXPECT_NO_THROW(FolderLock(programs.path(), 0ms));
 
     // The other process marks the end of its turn before it lets go: the lock comes
     // here only after that mark.
@@ -46,13 +45,12 @@ TEST(FolderLock, OneHolderAtATime)
             std::_Exit(2);
         ::usleep(300 * 1000);
         QFile(mark).open(QIODevice::WriteOnly);
-        std::_Exit(held.isHeld() ? 0 : 1);
+        std::_Exit(0);
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     EXPECT_THROW(FolderLock(programs.path(), 50ms), RuntimeError);
     const FolderLock after = programs.lock();
-    EXPECT_TRUE(after.isHeld());
     EXPECT_TRUE(QFile::exists(mark));
     int status = 0;
     ASSERT_EQ(::waitpid(other, &status, 0), other);
@@ -61,12 +59,16 @@ TEST(FolderLock, OneHolderAtATime)
     ::close(ready[1]);
 }
 
-// A folder that cannot be opened holds no lock, and the work goes on.
+// A folder that cannot be opened holds no lock, and the work goes on: a second taker
+// does not wait.
 TEST(FolderLock, WithoutAFolderToLockNothingIsHeld)
 {
     ProgramFolderFixture folder;
-    EXPECT_FALSE(FolderLock(FolderPath(folder.filePath("missing"))).isHeld());
-    EXPECT_FALSE(ProgramFolder(FolderPath()).lock().isHeld());
+    const FolderPath missing(folder.filePath("missing"));
+    const FolderLock first(missing);
+    EXPECT_NO_THROW(FolderLock(missing, 0ms));
+    const FolderLock unnamed = ProgramFolder(FolderPath()).lock();
+    EXPECT_NO_THROW(FolderLock(FolderPath(), 0ms));
 }
 
 } // namespace

@@ -99,7 +99,9 @@ words_at "$box" "${box_width}x${box_height}+0+0" >"$WORK/box.words"
 grep -qE ' dalszych' "$WORK/box.words" ||
   fail "the whole notice does not say how many the viewer will not show: $(cut -d' ' -f3 "$WORK/box.words" | tr '\n' ' ')"
 press "$box" Return
+# Leaving asks before "→" would be saved as "?": the file keeps it.
 press "$window" alt+k
+press "$(wait_window "Zavuvar Tomvir" "$window")" alt+b
 wait_exit $editor
 [[ $exit_status == 0 ]] || fail "the editor ended with status $exit_status: $(cat "$WORK/stderr-zavuvar")"
 echo "a 14 pt desktop end-to-end: ok"

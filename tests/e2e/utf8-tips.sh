@@ -3,7 +3,8 @@
 # A zevodu.dat saved as UTF-8 by a text editor, in both real programs: the viewer shows
 # its Polish letters (read off the tip as a screen reader gets it, through AT-SPI on a
 # session bus of the script's own), and the editor tells at start that it stores the
-# file in Windows-1250, naming the character that becomes "?", then saves it so.
+# file in Windows-1250, naming the character that becomes "?", then saves it so once the
+# user says so on leaving.
 source "$(dirname "$0")/accessibility.sh"
 source "$(dirname "$0")/common.sh"
 start_display
@@ -38,7 +39,9 @@ grep -q 'w kodowaniu UTF-8. Edytor zapisze go w kodowaniu Windows-1250' "$WORK/m
 grep -qx '→' "$WORK/message.tree" || fail "the message does not name →: $(cat "$WORK/message.tree")"
 press "$message" Return
 window=$(wait_window "Zavuvar Tomvir" "$message")
+# Saving "→" as "?" is asked about first; "Zastąp plik" says yes.
 press "$window" alt+k
+press "$(wait_window "Zavuvar Tomvir" "$window")" alt+z
 wait_exit $editor
 [[ $exit_status == 0 ]] || fail "the editor ended with status $exit_status: $(cat "$WORK/stderr")"
 expect_tips "saved by the editor" "Widzieliście żółwia?" "Strzałka ? w prawo"

@@ -66,34 +66,32 @@ std::string run(EditorEnd& end, const std::vector<Step>& steps)
 
 TEST(EditorEndTest, EveryWayOutSavesTheListOnceAndEndsWithTheStatusOfThatSave)
 {
-    using S = EditorEnd::State;
     struct Row {
         const char* name;
         std::string saves;
-        S state;
+        bool ended;
         int status;
         std::vector<Step> steps;
     };
     const Row rows[] = {
-        {"closed, then a signal", "close", S::Ended, 0, {Close, Signal}},
-        {"the user stays, then closes", "close close", S::Ended, 0, {Stay, Close}},
-        {"the user stays", "close", S::Running, 0, {Stay}},
-        {"asked", "close", S::Saving, 0, {Ask}},
-        {"a second close while asked", "close", S::Saving, 0, {Ask, Close}},
-        {"a signal while asked", "close signal", S::Ended, 0, {Ask, Signal, NoAnswer}},
-        {"a failing signal while asked", "close signal", S::Ended, 1, {Ask, SignalFails, NoAnswer}},
-        {"a signal, then the close box", "signal", S::Ended, 0, {Signal, Close}},
-        {"a failed signal, then another", "signal", S::Ended, 1, {SignalFails, Signal}},
-        {"an error", "kept", S::Ended, 1, {Error, Close, Signal}},
-        {"an error while asked", "close kept", S::Ended, 1, {Ask, Error, NoAnswer}},
-        {"an error after the close", "close", S::Ended, 1, {Close, Error}},
-        {"an error after a signal", "signal", S::Ended, 1, {Signal, Error, Error}},
+        {"closed, then a signal", "close", true, 0, {Close, Signal}},
+        {"the user stays, then closes", "close close", true, 0, {Stay, Close}},
+        {"the user stays", "close", false, 0, {Stay}},
+        {"asked", "close", false, 0, {Ask}},
+        {"a second close while asked", "close", false, 0, {Ask, Close}},
+        {"a signal while asked", "close signal", true, 0, {Ask, Signal, NoAnswer}},
+        {"a failing signal while asked", "close signal", true, 1, {Ask, SignalFails, NoAnswer}},
+        {"a signal, then the close box", "signal", true, 0, {Signal, Close}},
+        {"a failed signal, then another", "signal", true, 1, {SignalFails, Signal}},
+        {"an error", "kept", true, 1, {Error, Close, Signal}},
+        {"an error while asked", "close kept", true, 1, {Ask, Error, NoAnswer}},
+        {"an error after the close", "close", true, 1, {Close, Error}},
+        {"an error after a signal", "signal", true, 1, {Signal, Error, Error}},
     };
     for (const Row& row : rows) {
         EditorEnd end;
         EXPECT_EQ(run(end, row.steps), row.saves) << row.name;
-        EXPECT_EQ(end.state(), row.state) << row.name;
-        EXPECT_EQ(end.hasEnded(), row.state == S::Ended) << row.name;
+        EXPECT_EQ(end.hasEnded(), row.ended) << row.name;
         EXPECT_EQ(end.exitStatus(), row.status) << row.name;
     }
 }

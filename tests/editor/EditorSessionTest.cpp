@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "EditorSession.h"
+#include "AddressSpaceLimit.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "SessionMessages.h"
+#include "TipFile.h"
+#include "TipList.h"
+#include "TipListRoom.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,13 +34,12 @@ protected:
     static void keepLists(const ProgramFolderFixture& folder, const QStringList& tips)
     {
         folder.write("zevodu.dat", "\"a\"\r\n");
-        EditorSession earlier(folder.path());
-        earlier.start();
+        TipFile earlier(folder.path());
+        TipList list;
+        earlier.load(list);
         folder.write("zevodu.dat", "\"inny edytor\"\r\n");
-        for (const QString& tip : tips) {
-            earlier.tips().start({tip});
-            ASSERT_TRUE(earlier.saveUnattended().has_value());
-        }
+        for (const QString& tip : tips)
+            ASSERT_TRUE(earlier.saveUnattended({tip}).has_value());
     }
 
     ProgramFolderFixture m_folder;
@@ -93,7 +96,7 @@ TEST_F(EditorSessionTest, TheStartWordsOneNoticeAndOffersTheNewestKeptList)
         EXPECT_TRUE(start.notice.value_or(QString()).contains(c.question)) << c.name;
         ASSERT_TRUE(start.keptList.has_value()) << c.name;
         // The newest is the last list kept, which the question names where there are more.
-        const EditorSession::Import kept = EditorSession::readKeptList(*start.keptList);
+        const EditorSession::Import kept = session.readKeptList(*start.keptList);
         EXPECT_EQ(kept.tips, QStringList{c.kept.last()}) << c.name;
         if (c.kept.size() > 1) {
             EXPECT_TRUE(start.notice->contains(QFileInfo(*start.keptList).fileName())) << c.name;
@@ -136,9 +139,11 @@ TEST_F(EditorSessionTest, AnImportSaysWhatItBringsAndAsksBeforeCharactersTheFile
          "Nie udało się zaimportować",
          false},
     };
+    EditorSession session(m_folder.path());
+    session.start();
     for (const Case& c : cases) {
         const EditorSession::Import import =
-            EditorSession::readImport(userFile(QStringLiteral("porady.txt"), c.bytes));
+            session.readImport(userFile(QStringLiteral("porady.txt"), c.bytes));
         EXPECT_EQ(import.kind, c.kind) << c.name;
         EXPECT_EQ(import.tips, c.tips) << c.name;
         EXPECT_EQ(import.stored, c.stored) << c.name;
@@ -146,18 +151,20 @@ TEST_F(EditorSessionTest, AnImportSaysWhatItBringsAndAsksBeforeCharactersTheFile
             << c.name << ": " << import.message.toStdString();
     }
     const EditorSession::Import missing =
-        EditorSession::readImport(m_home.filePath(QStringLiteral("brak.txt")));
+        session.readImport(m_home.filePath(QStringLiteral("brak.txt")));
     EXPECT_EQ(missing.kind, Kind::Failed);
 
-    EditorSession session(m_folder.path());
-    session.start();
+    // The tips come in after the selected tip, the last of them selected.
     const EditorSession::Import two =
-        EditorSession::readImport(userFile(QStringLiteral("50% porad.txt"), "jeden\ndwa\n"));
-    EXPECT_EQ(session.imported(two, 1, 2, 0).join(u' ').trimmed().toStdString(),
-              QStringLiteral("Zaimportowano 2 porady z pliku „50% porad.txt”; są teraz na "
-                             "miejscach nr 2–3.")
-                  .toStdString());
-    EXPECT_EQ(EditorSession::importDeclined(two).toStdString(),
+        session.readImport(userFile(QStringLiteral("50% porad.txt"), "jeden\ndwa\n"));
+    ASSERT_TRUE(two.stored);
+    EXPECT_EQ(session.bringIn(two, two.tips, 0).notices,
+              QStringList{QStringLiteral("Zaimportowano 2 porady z pliku „50% porad.txt”; są "
+                                         "teraz na miejscach nr 2–3.")});
+    EXPECT_EQ(session.tips().model().stringList(),
+              QStringList({"Oto pierwsza zevodu", "jeden", "dwa"}));
+    EXPECT_EQ(session.tips().selected(), 2);
+    EXPECT_EQ(session.importDeclined(two).toStdString(),
               QStringLiteral("Nie zaimportowano porad z pliku „50% porad.txt”.").toStdString());
 }
 
@@ -189,9 +196,10 @@ TEST_F(EditorSessionTest, AnImportNamesTheEncodingItChoseWhereTheBytesLeftAChoic
         {"UTF-8 of Cyrillic", QString("Дом\n").toUtf8(), "Дом", QString()},
         {"UTF-8 of nothing but Hebrew", QString("שלום\n").toUtf8(), "×©×ś×•×ť", windows1250},
     };
+    const EditorSession session(m_folder.path());
     for (const Case& c : cases) {
         const EditorSession::Import import =
-            EditorSession::readImport(userFile(QStringLiteral("porady.txt"), c.bytes));
+            session.readImport(userFile(QStringLiteral("porady.txt"), c.bytes));
         EXPECT_EQ(import.tips.value(0), c.tip) << c.name;
         EXPECT_EQ(import.encodingNotice, c.notice) << c.name;
     }
@@ -226,47 +234,153 @@ TEST_F(EditorSessionTest, AnExportIsRefusedTheProgramsFilesAndReportsAFailedWrit
     EXPECT_TRUE(failed.text.startsWith("Nie udało się wyeksportować porad.\n"));
 }
 
+// The save asks before replacing a file it may not simply replace, and says when it
+// failed; the answers decide, and the file is touched only where the list is saved.
 TEST_F(EditorSessionTest, ASaveSavesAsksOrSaysWhyNot)
 {
-    using Verdict = EditorSession::Save::Verdict;
     struct Case {
         const char* name;
         // Another editor's save after the start.
         QByteArray writtenSince;
         bool diskFull;
-        Verdict verdict;
-        QString text;
+        // The answer to the question before replacing.
+        QuitChoice answer;
+        // The start of what was asked, in order.
+        QStringList asked;
+        QuitChoice choice;
     };
+    const QString changed = "replace: Plik „zevodu.dat” zmienił się od chwili";
+    const QString failed = "failed: Nie zapisano porad.\n";
     const Case cases[] = {
-        {"as read", {}, false, Verdict::Saved, "Zapisano listę porad w pliku „zevodu.dat”."},
-        {"written since", "\"inna\"\r\n", false, Verdict::Ask, "zmienił się od chwili"},
-        {"disk full", {}, true, Verdict::Failed, "Nie zapisano porad.\n"},
-        {"written since, then disk full", "\"inna\"\r\n", true, Verdict::Ask,
-         "zmienił się od chwili"},
+        {"as read", {}, false, QuitChoice::Stay, {}, QuitChoice::Save},
+        {"written since, replaced",
+         "\"inna\"\r\n",
+         false,
+         QuitChoice::Save,
+         {changed},
+         QuitChoice::Save},
+        {"written since, kept",
+         "\"inna\"\r\n",
+         false,
+         QuitChoice::QuitWithoutSaving,
+         {changed},
+         QuitChoice::QuitWithoutSaving},
+        {"written since, stayed",
+         "\"inna\"\r\n",
+         false,
+         QuitChoice::Stay,
+         {changed},
+         QuitChoice::Stay},
+        {"disk full", {}, true, QuitChoice::Save, {failed}, QuitChoice::QuitWithoutSaving},
+        {"written since, then disk full",
+         "\"inna\"\r\n",
+         true,
+         QuitChoice::Save,
+         {changed, failed},
+         QuitChoice::QuitWithoutSaving},
     };
     for (const Case& c : cases) {
         ProgramFolderFixture folder;
         folder.write("zevodu.dat", "\"stara\"\r\n");
         EditorSession session(folder.path());
         session.start();
-        session.tips().start({"nowa"});
+        session.edits().clear();
+        session.add("nowa");
         if (!c.writtenSince.isNull())
             folder.write("zevodu.dat", c.writtenSince);
         const QByteArray before = folder.read("zevodu.dat");
         std::optional<FileSizeLimit> full;
         if (c.diskFull)
             full.emplace(0);
-        EditorSession::Save save = session.save();
-        EXPECT_EQ(save.verdict, c.verdict) << c.name;
-        EXPECT_TRUE(save.text.contains(c.text)) << c.name << ": " << save.text.toStdString();
-        if (save.verdict == Verdict::Ask) {
-            EXPECT_EQ(folder.read("zevodu.dat"), before) << c.name;
-            // The user said yes.
-            save = session.replace();
-        }
-        EXPECT_EQ(save.verdict, c.diskFull ? Verdict::Failed : Verdict::Saved) << c.name;
-        EXPECT_EQ(folder.read("zevodu.dat"), c.diskFull ? before : "\"nowa\"\r\n") << c.name;
+        QStringList asked;
+        const EditorSession::Saved saved = session.save(
+            [&](const QString& question) {
+                asked << "replace: " + question;
+                // Nothing is written before the answer.
+                EXPECT_EQ(folder.read("zevodu.dat"), before) << c.name;
+                return c.answer;
+            },
+            [&](const QString& problem) {
+                asked << "failed: " + problem;
+                return QuitChoice::QuitWithoutSaving;
+            });
+        ASSERT_EQ(asked.size(), c.asked.size()) << c.name;
+        for (int i = 0; i < asked.size(); ++i)
+            EXPECT_TRUE(asked[i].startsWith(c.asked[i]))
+                << c.name << ": " << asked[i].toStdString();
+        EXPECT_EQ(saved.choice, c.choice) << c.name;
+        const bool written = c.choice == QuitChoice::Save;
+        EXPECT_EQ(saved.notice, written
+                                    ? QStringLiteral("Zapisano listę porad w pliku „zevodu.dat”.")
+                                    : QString())
+            << c.name;
+        EXPECT_EQ(folder.read("zevodu.dat"), written ? "\"nowa\"\r\n" : before) << c.name;
     }
+}
+
+// Every growth of the list is weighed before it is made: where the list box has no
+// room for its rows (an import, the redo of an import, the undo of a Clear, even one
+// typed tip), it is refused with "Brak pamięci." and the list as it was, and can be
+// made once there is room. Room for a few rows takes a few rows.
+TEST_F(EditorSessionTest, AGrowthTheListBoxHasNoRoomForIsRefusedAndTheListStays)
+{
+#ifdef ZEVODU_SANITIZED
+    GTEST_SKIP() << "address space limits do not work under the address sanitizer";
+#else
+    m_folder.write("zevodu.dat", "\"a\"\r\n");
+    EditorSession session(m_folder.path());
+    session.start();
+    ASSERT_EQ(session.add("wpisana").problem, std::nullopt);
+    constexpr int many = 1'000'000;
+    QByteArray lines;
+    for (int i = 0; i < many; ++i)
+        lines += "porada " + QByteArray::number(i) + '\n';
+    const EditorSession::Import import = session.readImport(userFile("wiele.txt", lines));
+    ASSERT_EQ(import.tips.size(), many);
+
+    // Room beside what the process maps now: for the window and three quarters of the
+    // many rows, or for less than the window.
+    const auto withRoom = [](rlim_t room, const auto& step) {
+        const AddressSpaceLimitKept kept;
+        limitAddressSpaceToMore(room);
+        return step();
+    };
+    const rlim_t forFewRows =
+        TipListRoom::need(0) + (TipListRoom::need(many) - TipListRoom::need(0)) * 3 / 4;
+    const rlim_t forNoRow = TipListRoom::need(0) / 2;
+    const QString noMemory = QStringLiteral("Brak pamięci.");
+    const auto texts = [&session] { return session.tips().model().stringList(); };
+    const QStringList two = {"a", "wpisana"};
+    QUndoStack& stack = session.edits().stack();
+
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.bringIn(import, import.tips, 0); }).problem,
+              "Nie udało się zaimportować porad.\n" + noMemory);
+    EXPECT_EQ(texts(), two);
+    EXPECT_EQ(stack.count(), 1);
+
+    ASSERT_EQ(session.bringIn(import, import.tips, 0).problem, std::nullopt);
+    ASSERT_EQ(session.undo().problem, std::nullopt);
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.redo(); }).problem, noMemory);
+    EXPECT_EQ(texts(), two);
+    ASSERT_EQ(session.redo().problem, std::nullopt);
+    EXPECT_EQ(texts().size(), many + 2);
+
+    session.edits().clear();
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.undo(); }).problem, noMemory);
+    EXPECT_EQ(texts(), QStringList());
+    EXPECT_TRUE(stack.canUndo());
+
+    EXPECT_EQ(withRoom(forNoRow, [&] { return session.add("mała"); }).problem, noMemory);
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.add("mała"); }).problem, std::nullopt);
+    EXPECT_EQ(texts(), QStringList{"mała"});
+    // Undoing the typed tip and the Clear, then redoing both, as there is room again.
+    ASSERT_EQ(session.undo().problem, std::nullopt);
+    ASSERT_EQ(session.undo().problem, std::nullopt);
+    EXPECT_EQ(texts().size(), many + 2);
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.redo(); }).problem, std::nullopt);
+    EXPECT_EQ(withRoom(forFewRows, [&] { return session.redo(); }).problem, std::nullopt);
+    EXPECT_EQ(texts(), QStringList{"mała"});
+#endif
 }
 
 // After an error the file stays as it is and the list goes to the recovery folder, as
@@ -287,14 +401,17 @@ TEST_F(EditorSessionTest, AfterAnErrorTheListIsKeptBesideTheFile)
         folder.write("zevodu.dat", c.file);
         EditorSession session(folder.path());
         session.start();
-        session.tips().start({"nowa"});
+        session.edits().clear();
+        session.add("nowa");
         const QString line = session.keepAfterError();
         EXPECT_EQ(folder.read("zevodu.dat"), c.file) << c.name;
         EXPECT_TRUE(line.contains(c.cause)) << c.name << ": " << line.toStdString();
+        // Kept once: nothing is left to keep after that.
+        EXPECT_EQ(session.keepAfterError(), QString()) << c.name;
         const std::optional<QString> kept = EditorSession(folder.path()).start().keptList;
         ASSERT_TRUE(kept.has_value()) << c.name;
         EXPECT_TRUE(line.contains(*kept)) << c.name;
-        EXPECT_EQ(EditorSession::readImport(*kept).tips, QStringList{"nowa"}) << c.name;
+        EXPECT_EQ(session.readImport(*kept).tips, QStringList{"nowa"}) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "EditorDialogs.h"
 #include "ErrorReportCapture.h"
+#include "ExitSave.h"
 #include "FileSizeLimit.h"
 #include "FindBar.h"
 #include "NoticeLabel.h"
@@ -137,7 +138,9 @@ public:
             m_folder.write("zevodu.dat", tips);
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
-        m_window = std::make_unique<Tomvir>(m_folder.path(), std::move(dialogs));
+        m_window.reset();
+        m_session = std::make_unique<EditorSession>(m_folder.path());
+        m_window = std::make_unique<Tomvir>(*m_session, std::move(dialogs));
         m_window->Form_Load();
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -150,13 +153,14 @@ public:
     }
     void click(const char* button) { QTest::mouseClick(control(button), Qt::LeftButton); }
     QString label() const { return control<QLabel>("Label1")->text(); }
-    QStringList tips() const { return m_window->tips().model().stringList(); }
+    QStringList tips() const { return m_session->tips().model().stringList(); }
     // A row as the list box shows it, through the finding's filter.
-    QModelIndex shownIndex(int row) const { return m_window->tips().shown().index(row, 0); }
+    QModelIndex shownIndex(int row) const { return m_session->tips().shown().index(row, 0); }
 
     ProgramFolderFixture m_folder;
     ErrorReportCapture m_errors;
     ScriptedDialogs* m_dialogs = nullptr;
+    std::unique_ptr<EditorSession> m_session;
     std::unique_ptr<Tomvir> m_window;
 };
 
@@ -203,7 +207,7 @@ TEST_F(EditorWindowTest, ClickingATipShowsItAndAddingLeavesTheLabel)
     click("Command1");
     EXPECT_EQ(tips(), QStringList({"a", "b", "nowa „porada”", ""}));
     EXPECT_EQ(label(), "b");
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
 }
 
 // A tip file long enough that its list is still being laid out, a part at a time,
@@ -279,11 +283,11 @@ TEST_F(EditorWindowTest, EndAtOnceReachesTheLastTipOfALongList)
     start(longTipFile(100000));
     auto* list = control<QListView>("List1");
     QTest::keyClick(list, Qt::Key_End);
-    EXPECT_EQ(m_window->tips().selected(), 99999);
+    EXPECT_EQ(m_session->tips().selected(), 99999);
     const QRect last = list->visualRect(shownIndex(99999));
     EXPECT_TRUE(list->viewport()->rect().contains(last));
     QTest::keyClick(list, Qt::Key_Home);
-    EXPECT_EQ(m_window->tips().selected(), 0);
+    EXPECT_EQ(m_session->tips().selected(), 0);
 }
 
 TEST_F(EditorWindowTest, DeleteTwiceAfterStartRemovesOnlyTheFirstTip)
@@ -394,7 +398,7 @@ TEST_F(EditorWindowTest, AltArrowsReorderAndTheSaveKeepsTheOrder)
     QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
     QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier); // already last: stays
     EXPECT_EQ(tips(), QStringList({"b", "c", "a"}));
-    EXPECT_EQ(m_window->tips().selected(), 2);
+    EXPECT_EQ(m_session->tips().selected(), 2);
     QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(tips(), QStringList({"b", "a", "c"}));
     EXPECT_EQ(list->dragDropMode(), QAbstractItemView::InternalMove);
@@ -464,7 +468,8 @@ TEST_F(EditorWindowTest, AFileChangedByAnotherEditorIsReplacedOnlyIfTheUserSaysS
         {
             auto dialogs = std::make_unique<ScriptedDialogs>();
             firstDialogs = dialogs.get();
-            Tomvir other(m_folder.path(), std::move(dialogs));
+            EditorSession otherSession(m_folder.path());
+            Tomvir other(otherSession, std::move(dialogs));
             other.Form_Load();
             start();
             firstDialogs->typed = {QString("pierwszy")};
@@ -491,7 +496,7 @@ TEST_F(EditorWindowTest, CtrlSSavesNowAndLaterChecksAgainstWhatItWrote)
     QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
-    EXPECT_EQ(m_window->tips().selected(), 0); // staying, the user goes on from the same tip
+    EXPECT_EQ(m_session->tips().selected(), 0); // staying, the user goes on from the same tip
     // Said without a box.
     auto* notice = control<NoticeLabel>("Notice");
     EXPECT_TRUE(notice->isVisible());
@@ -537,14 +542,14 @@ TEST_F(EditorWindowTest, ADropOnARowMovesTheTipBetweenRows)
 {
     start("\"a\"\r\n\"b\"\r\n\"c\"\r\n");
     auto* list = control<TipListView>("List1");
-    const TipModel& model = m_window->tips().model();
+    const TipModel& model = m_session->tips().model();
     for (int row = 0; row < 3; ++row)
         EXPECT_FALSE(model.flags(model.index(row)) & Qt::ItemIsDropEnabled) << row;
     EXPECT_TRUE(model.flags(QModelIndex()) & Qt::ItemIsDropEnabled);
 
     const auto drop = [&](int from, int onto, int dy) {
         const QRect target = list->visualRect(shownIndex(onto));
-        m_window->edits().move(from, list->rowAfterDrop(from, target.center() + QPoint(0, dy)));
+        m_session->edits().move(from, list->rowAfterDrop(from, target.center() + QPoint(0, dy)));
     };
     drop(0, 1, -2); // the upper half of "b": before it, where "a" is already
     EXPECT_EQ(tips(), QStringList({"a", "b", "c"}));
@@ -585,11 +590,11 @@ TEST_F(EditorWindowTest, ClicksBesideTheTipsOrOnTheSelectedOneKeepItSelected)
     const QRect second = list->visualRect(shownIndex(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center() + QPoint(0, 40));
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
     QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
     click("Command2");
     EXPECT_EQ(tips(), QStringList{"a"});
 }
@@ -602,7 +607,7 @@ TEST_F(EditorWindowTest, EnterOnAFocusedButtonClicksIt)
     EXPECT_EQ(tips(), QStringList());
     control("Command3")->setFocus();
     QTest::keyClick(control("Command3"), Qt::Key_Enter);
-    EXPECT_EQ(m_window->edits().stack().count(), 1); // nothing more to clear
+    EXPECT_EQ(m_session->edits().stack().count(), 1); // nothing more to clear
 }
 
 TEST_F(EditorWindowTest, TheSaveWithNobodyToAskSavesOnce)
@@ -610,10 +615,10 @@ TEST_F(EditorWindowTest, TheSaveWithNobodyToAskSavesOnce)
     start("\"a\"\r\n");
     m_dialogs->typed = {QString("b")};
     click("Command1");
-    EXPECT_TRUE(m_window->saveUnattended());
+    EXPECT_TRUE(ExitSave::saveUnattended(*m_session));
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"a\"\r\n\"b\"\r\n");
     m_folder.write("zevodu.dat", "changed");
-    EXPECT_TRUE(m_window->saveUnattended());
+    EXPECT_FALSE(ExitSave::saveUnattended(*m_session));
     EXPECT_TRUE(m_window->close());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed");
     EXPECT_TRUE(m_dialogs->asked.filter("replace").isEmpty());
@@ -684,7 +689,8 @@ TEST(EditorDialogsTest, AuthorMessageHasItsTitleIconAndFiveLines)
             box->accept();
         });
         ProgramFolderFixture folder;
-        Tomvir window(folder.path(), std::make_unique<EditorDialogs>());
+        EditorSession session(folder.path());
+        Tomvir window(session, std::make_unique<EditorDialogs>());
         QTest::mouseClick(window.findChild<QPushButton*>("Command4"), Qt::LeftButton);
         EXPECT_EQ(shown, "Autorem tego programu jest Bodrik\nhttps://www.example.org/bodrik\n"
                          "bodrik@example.org\n\nŻyczę miłej pracy z moim programem");
@@ -961,7 +967,7 @@ TEST_F(EditorFindTest, ChangesWhileFindingActOnTheFoundTipOfTheWholeList)
     find("zolw");
     // Down in the field moves to the second tip found: the third of the list.
     QTest::keyClick(field(), Qt::Key_Down);
-    EXPECT_EQ(m_window->tips().selected(), 2);
+    EXPECT_EQ(m_session->tips().selected(), 2);
     EXPECT_EQ(label(), "ŻÓŁW pływa");
 
     QTest::keyClick(field(), Qt::Key_Return);
@@ -979,7 +985,7 @@ TEST_F(EditorFindTest, ChangesWhileFindingActOnTheFoundTipOfTheWholeList)
     QTest::keyClick(control<QListView>("List1"), Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(tips(), QStringList({"Żółw idzie powoli", "ŻÓŁW pływa szybko", "Zebra w paski",
                                    "Kot i pies", "zolwie jajo"}));
-    EXPECT_EQ(m_window->tips().selected(), 1);
+    EXPECT_EQ(m_session->tips().selected(), 1);
 
     QTest::keyClick(control<QListView>("List1"), Qt::Key_Delete);
     EXPECT_EQ(tips(),
@@ -996,13 +1002,13 @@ TEST_F(EditorFindTest, EscShowsTheWholeListWithTheTipLastSelected)
 {
     start(tipsToFind);
     find("pies");
-    EXPECT_EQ(m_window->tips().selected(), 3);
+    EXPECT_EQ(m_session->tips().selected(), 3);
     find("nic takiego");
     EXPECT_EQ(shown(), QStringList());
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_FALSE(field()->isVisible());
     EXPECT_EQ(shown().size(), 5);
-    EXPECT_EQ(m_window->tips().selected(), 3);
+    EXPECT_EQ(m_session->tips().selected(), 3);
     EXPECT_EQ(control<QListView>("List1")->currentIndex().row(), 3);
     EXPECT_EQ(QApplication::focusWidget(), control<QListView>("List1"));
     EXPECT_EQ(label(), "Kot i pies");
@@ -1020,7 +1026,7 @@ TEST_F(EditorFindTest, TheSelectedTipsTextStaysInSightWhileFinding)
         auto* list = control<QListView>("List1");
         const QRect listPlace = list->geometry();
         // A tip at the foot of the whole list stays in view in the shorter one.
-        m_window->tips().select(9);
+        m_session->tips().select(9);
         ASSERT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
         find("");
         EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())))
@@ -1058,12 +1064,12 @@ TEST_F(EditorFindTest, TheSelectedTipStaysInViewInALongListStillBeingLaidOut)
     // Nothing done on the list itself, which would lay out all of it: the tip selected
     // as the program selects one, the field opened from a button.
     control("Command1")->setFocus();
-    m_window->tips().select(19990);
+    m_session->tips().select(19990);
     ASSERT_FALSE(list->visualRect(shownIndex(19990)).isValid()) << "laid out already";
     find("porada 1");
     // 1, 10 to 19, 100 to 199, 1000 to 1999 and 10000 to 19999: the selected tip is the
     // 11,102nd found, past the first part laid out.
-    ASSERT_EQ(m_window->tips().selected(), 19990);
+    ASSERT_EQ(m_session->tips().selected(), 19990);
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
 }
 
@@ -1086,7 +1092,7 @@ TEST_F(EditorFindTest, TheTextUnderTheListShowsTheMatchWhereverItStands)
     const auto* text = control<QLabel>("Label1");
     find("zapalki");
     for (int row = 0; row < int(tips.size()); ++row) {
-        m_window->tips().select(row);
+        m_session->tips().select(row);
         const QString shown = label();
         const qsizetype end = TipText::foundIn(shown, TipText::folded(u"zapalki")).start + 7;
         ASSERT_GE(end, 7) << row << ": " << shown.left(40).toStdString();
@@ -1141,7 +1147,7 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     EXPECT_TRUE(list->model()->index(100, 0).data(Qt::ToolTipRole).toString().contains("100"));
     EXPECT_GT(darkestGrey(list, 100), darkestGrey(list, 99) + 40);
     // A muted row's tool tip holds the tip, as written, and why it is muted.
-    m_window->tips().setText(100, "sto <b>pierwsza</b>");
+    list->model()->setData(list->model()->index(100, 0), "sto <b>pierwsza</b>");
     const QRect muted = list->visualRect(list->model()->index(100, 0));
     QHelpEvent ask(QEvent::ToolTip, muted.center(), list->viewport()->mapToGlobal(muted.center()));
     QApplication::sendEvent(list->viewport(), &ask);
@@ -1152,7 +1158,7 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     EXPECT_TRUE(tooltip.toPlainText().contains("pierwsze 100"))
         << tooltip.toPlainText().toStdString();
     QToolTip::hideText();
-    m_window->tips().setText(100, "sto pierwsza");
+    list->model()->setData(list->model()->index(100, 0), "sto pierwsza");
 
     // The notice names the new tip, which is not the selected one, and says how many the
     // viewer never shows.
@@ -1170,7 +1176,7 @@ TEST_F(EditorWindowTest, TipsPastTheViewersHundredAreMutedAndTheFirstAddedThereI
     emit notice->linkActivated(QStringLiteral("step0"));
     EXPECT_EQ(tips().first(), "sto pierwsza");
     EXPECT_EQ(tips().size(), 101);
-    EXPECT_EQ(m_window->tips().selected(), 0);
+    EXPECT_EQ(m_session->tips().selected(), 0);
     EXPECT_EQ(label(), "sto pierwsza");
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
     EXPECT_EQ(QApplication::focusWidget(), list);
@@ -1196,17 +1202,37 @@ namespace {
 
 // A tip file a text editor saved as UTF-8: read with the right letters, said once at
 // start, and saved in Windows-1250 as always, the characters it lacks as "?".
-TEST_F(EditorWindowTest, ATipFileSavedAsUtf8IsToldOfAndSavedInWindows1250)
+// A tip file in UTF-8 is told of at start, and saved in Windows-1250; a character it
+// cannot hold becomes "?" only once the user says so on leaving: otherwise the file
+// keeps its own bytes.
+TEST_F(EditorWindowTest, ATipFileSavedAsUtf8IsToldOfAndSavedInWindows1250OnTheUsersWord)
 {
-    start(QString("\"Żółw idzie\"\r\n\"Znak 語\"\r\n").toUtf8());
-    EXPECT_EQ(tips(), QStringList({"Żółw idzie", "Znak 語"}));
-    ASSERT_EQ(m_dialogs->asked.size(), 1);
-    EXPECT_TRUE(m_dialogs->asked[0].contains("UTF-8")) << m_dialogs->asked[0].toStdString();
-    EXPECT_TRUE(m_dialogs->asked[0].contains("Windows-1250"));
-    EXPECT_TRUE(m_dialogs->asked[0].endsWith("語")) << m_dialogs->asked[0].toStdString();
-    EXPECT_TRUE(m_window->close());
-    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"\xaf\xf3\xb3w idzie\"\r\n\"Znak ?\"\r\n");
-    EXPECT_EQ(m_dialogs->asked.size(), 1);
+    using Choice = EditorDialogs::QuitChoice;
+    const QByteArray utf8 = QString("\"Żółw idzie\"\r\n\"Znak 語\"\r\n").toUtf8();
+    const struct {
+        Choice answer;
+        bool closes;
+        QByteArray file;
+    } cases[] = {
+        {Choice::Stay, false, utf8},
+        {Choice::QuitWithoutSaving, true, utf8},
+        {Choice::Save, true, "\"\xaf\xf3\xb3w idzie\"\r\n\"Znak ?\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        start(utf8);
+        EXPECT_EQ(tips(), QStringList({"Żółw idzie", "Znak 語"}));
+        ASSERT_EQ(m_dialogs->asked.size(), 1);
+        EXPECT_TRUE(m_dialogs->asked[0].contains("UTF-8")) << m_dialogs->asked[0].toStdString();
+        EXPECT_TRUE(m_dialogs->asked[0].contains("Windows-1250"));
+        EXPECT_TRUE(m_dialogs->asked[0].endsWith("語")) << m_dialogs->asked[0].toStdString();
+        m_dialogs->choices = {c.answer};
+        EXPECT_EQ(m_window->close(), c.closes);
+        ASSERT_EQ(m_dialogs->asked.size(), 2);
+        EXPECT_TRUE(m_dialogs->asked[1].startsWith("replace: "))
+            << m_dialogs->asked[1].toStdString();
+        EXPECT_TRUE(m_dialogs->asked[1].contains(":\n語\n")) << m_dialogs->asked[1].toStdString();
+        EXPECT_EQ(m_folder.read("zevodu.dat"), c.file);
+    }
 }
 
 } // namespace
@@ -1238,7 +1264,7 @@ TEST_F(EditorWindowTest, ImportedTipsComeInAfterTheSelectedTipAsOneChange)
     m_dialogs->choices = {EditorDialogs::QuitChoice::Save};
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(tips(), QStringList({"pierwsza", "Żółw idzie", "Znak ?", "druga"}));
-    EXPECT_EQ(m_window->tips().selected(), 2);
+    EXPECT_EQ(m_session->tips().selected(), 2);
     auto* notice = control<QLabel>("Notice");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains("2 porady")) << notice->text().toStdString();
@@ -1264,12 +1290,12 @@ TEST_F(EditorWindowTest, ImportedQuotesAndTabsAreStoredAsTheFileHoldsThem)
 TEST_F(EditorWindowTest, TheStartOffersToImportAListKeptInTheRecoveryFolder)
 {
     const auto keepList = [this](const QString& tip) {
-        TipFile earlier(m_folder.path());
-        TipList list;
-        earlier.load(list);
-        list.start({tip});
+        EditorSession earlier(m_folder.path());
+        earlier.start();
+        earlier.edits().clear();
+        earlier.add(tip);
         m_folder.write("zevodu.dat", "\"inny edytor " + tip.toUtf8() + "\"\r\n");
-        ASSERT_TRUE(earlier.saveUnattended(list.texts()).has_value());
+        ASSERT_TRUE(earlier.saveUnattended().notSaved.has_value());
     };
     struct Case {
         const char* name;
@@ -1284,10 +1310,11 @@ TEST_F(EditorWindowTest, TheStartOffersToImportAListKeptInTheRecoveryFolder)
     for (const Case& c : cases) {
         keepList(c.kept);
         m_window.reset();
+        m_session = std::make_unique<EditorSession>(m_folder.path());
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         m_dialogs->choices = {c.answer};
-        m_window = std::make_unique<Tomvir>(m_folder.path(), std::move(dialogs));
+        m_window = std::make_unique<Tomvir>(*m_session, std::move(dialogs));
         m_window->Form_Load();
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -1580,7 +1607,7 @@ TEST_F(EditorWindowTest, ATipMovesToTheTopOrTheBottomInOneStepAndStaysInSight)
     };
     for (const Case& c : cases) {
         const QString moved = tips().at(c.from);
-        m_window->tips().select(c.from);
+        m_session->tips().select(c.from);
         // The list shows rows far from where the tip goes.
         if (c.to < 1500)
             list->scrollToBottom();
@@ -1588,13 +1615,13 @@ TEST_F(EditorWindowTest, ATipMovesToTheTopOrTheBottomInOneStepAndStaysInSight)
             list->scrollToTop();
         QTest::keyClick(list, c.key, Qt::AltModifier);
         EXPECT_EQ(tips().at(c.to), moved) << c.from << " " << c.key;
-        EXPECT_EQ(m_window->tips().selected(), c.to) << c.from << " " << c.key;
+        EXPECT_EQ(m_session->tips().selected(), c.to) << c.from << " " << c.key;
         EXPECT_TRUE(seen()) << c.from << " " << c.key;
         // Undone, the tip is back where it was, selected and in sight again.
         list->scrollToTop();
         QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(tips().at(c.from), moved) << c.from << " " << c.key;
-        EXPECT_EQ(m_window->tips().selected(), c.from) << c.from << " " << c.key;
+        EXPECT_EQ(m_session->tips().selected(), c.from) << c.from << " " << c.key;
         EXPECT_TRUE(seen()) << c.from << " " << c.key;
         EXPECT_EQ(tips().size(), 3000);
     }
@@ -1610,7 +1637,7 @@ TEST_F(EditorWindowTest, EveryNoticeCanBeReadWholeAtAnyFontSize)
         const QString name = "porady z dawnych lat, zebrane przez babcię i dziadka.txt";
         m_folder.write(name, "pierwsza\ndruga\ntrzecia\n");
         m_dialogs->importFile = m_folder.filePath(name);
-        m_window->tips().select(99);
+        m_session->tips().select(99);
         QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
         ASSERT_EQ(tips().size(), 103) << points;
         auto* notice = control<NoticeLabel>("Notice");
@@ -1668,7 +1695,7 @@ TEST_F(EditorFindTest, TipsBroughtInEndTheFindingAndAreShownSelected)
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_FALSE(field()->isVisible());
     EXPECT_EQ(shown().size(), 6);
-    EXPECT_EQ(m_window->tips().selected(), 4);
+    EXPECT_EQ(m_session->tips().selected(), 4);
     EXPECT_EQ(control<QListView>("List1")->currentIndex().row(), 4);
     EXPECT_TRUE(control<QLabel>("Notice")->isVisible());
 }
@@ -1687,11 +1714,11 @@ TEST_F(EditorFindTest, LeavingWhileFindingEndsOnTheLastTip)
 TEST_F(EditorFindTest, TheSelectedTipStaysWhileItIsFound)
 {
     start(tipsToFind);
-    m_window->tips().select(2);
+    m_session->tips().select(2);
     find("zolw");
-    EXPECT_EQ(m_window->tips().selected(), 2);
+    EXPECT_EQ(m_session->tips().selected(), 2);
     find("zolwie");
-    EXPECT_EQ(m_window->tips().selected(), 4);
+    EXPECT_EQ(m_session->tips().selected(), 4);
 }
 
 // A longer text finds among what the shorter one found; a key taken back finds in the
@@ -1812,7 +1839,7 @@ TEST_F(EditorNoticeTest, EveryChangeLeavingTipsPastTheViewersHundredSaysHowMany)
     };
     for (const Case& c : cases) {
         start(longTipFile(c.tips));
-        m_window->tips().select(c.selected);
+        m_session->tips().select(c.selected);
         c.change(*this);
         ASSERT_TRUE(notice()->isVisible()) << c.name;
         if (c.said.isEmpty()) {
@@ -1833,11 +1860,11 @@ TEST_F(EditorNoticeTest, TheStepTakesTheViewersHundredToTheEndAndBack)
     const QStringList before = numbered(250);
     const QStringList after = before.mid(100) + before.mid(0, 100);
     start(longTipFile(250));
-    m_window->tips().select(180);
+    m_session->tips().select(180);
     list()->scrollToBottom();
     QTest::keyClick(m_window.get(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(tips(), after);
-    EXPECT_EQ(m_window->tips().selected(), 0);
+    EXPECT_EQ(m_session->tips().selected(), 0);
     EXPECT_TRUE(inView(0));
     EXPECT_TRUE(told().startsWith("Pierwsze 100 porad przeniesiono na koniec listy"))
         << told().toStdString();
@@ -1845,13 +1872,13 @@ TEST_F(EditorNoticeTest, TheStepTakesTheViewersHundredToTheEndAndBack)
 
     follow("Cofnij");
     EXPECT_EQ(tips(), before);
-    EXPECT_EQ(m_window->tips().selected(), 0);
+    EXPECT_EQ(m_session->tips().selected(), 0);
     EXPECT_TRUE(inView(0));
     EXPECT_EQ(QApplication::focusWidget(), list());
     EXPECT_FALSE(notice()->isVisible());
 
     // Offered after another change, the step is taken from the line's link.
-    m_window->tips().select(5);
+    m_session->tips().select(5);
     QTest::keyClick(list(), Qt::Key_Down, Qt::AltModifier);
     follow(step);
     EXPECT_EQ(tips().mid(0, 150), before.mid(100));
@@ -1862,7 +1889,7 @@ TEST_F(EditorNoticeTest, TheStepTakesTheViewersHundredToTheEndAndBack)
     EXPECT_EQ(tips(), before);
     list()->scrollToBottom();
     QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(m_window->tips().selected(), 6);
+    EXPECT_EQ(m_session->tips().selected(), 6);
     EXPECT_TRUE(inView(6));
 }
 
@@ -1895,13 +1922,13 @@ TEST_F(EditorNoticeTest, EachChangeSaysWhatHappenedAndItsLinkUndoesIt)
     };
     for (const Case& c : cases) {
         start(longTipFile(150));
-        m_window->tips().select(5);
+        m_session->tips().select(5);
         c.change(*this);
         EXPECT_TRUE(told().startsWith(c.said)) << c.name << ": " << told().toStdString();
         list()->scrollToBottom();
         follow("Cofnij");
         EXPECT_EQ(tips(), numbered(150)) << c.name;
-        EXPECT_EQ(m_window->tips().selected(), c.concerned) << c.name;
+        EXPECT_EQ(m_session->tips().selected(), c.concerned) << c.name;
         EXPECT_TRUE(inView(c.concerned)) << c.name;
         EXPECT_EQ(QApplication::focusWidget(), list()) << c.name;
         EXPECT_FALSE(notice()->isVisible()) << c.name;
@@ -1912,11 +1939,11 @@ TEST_F(EditorNoticeTest, EachChangeSaysWhatHappenedAndItsLinkUndoesIt)
 TEST_F(EditorNoticeTest, TheLineGoesWhenTheListChangesAgain)
 {
     start(longTipFile(5));
-    m_window->tips().select(2);
+    m_session->tips().select(2);
     click("Command2");
     ASSERT_TRUE(notice()->isVisible());
-    m_window->tips().select(-1);
-    m_window->edits().add("nowa"); // as the correction of a tip would
+    m_session->tips().select(-1);
+    m_session->edits().add("nowa"); // as the correction of a tip would
     EXPECT_FALSE(notice()->isVisible());
 }
 
@@ -1927,13 +1954,13 @@ TEST_F(EditorNoticeTest, SuccessiveImportsKeepEachFileWholeAndInOrder)
     start("\"a\"\r\n\"b\"\r\n");
     import("pierwszy.txt", "p1\np2\np3\n");
     EXPECT_EQ(tips(), QStringList({"a", "p1", "p2", "p3", "b"}));
-    EXPECT_EQ(m_window->tips().selected(), 3);
+    EXPECT_EQ(m_session->tips().selected(), 3);
     EXPECT_TRUE(told().contains("na miejscach nr 2–4")) << told().toStdString();
     import("fortunes",
            QString("Jak wymienić żarówkę\n2. Sposób sycylijski\n%\nKrótka\n%\n").toUtf8());
     EXPECT_EQ(tips(), QStringList({"a", "p1", "p2", "p3",
                                    "Jak wymienić żarówkę\r\n2. Sposób sycylijski", "Krótka", "b"}));
-    EXPECT_EQ(m_window->tips().selected(), 5);
+    EXPECT_EQ(m_session->tips().selected(), 5);
     EXPECT_TRUE(inView(4) && inView(5));
     EXPECT_TRUE(told().contains("na miejscach nr 5–6")) << told().toStdString();
     click("Command5");
@@ -2008,14 +2035,14 @@ TEST_F(EditorNoticeTest, NavigationKeysMoveTheSelectionAsInAnyList)
         {Qt::Key_Down, Qt::ControlModifier, 5, [](int row) { return row == 6; }},
     };
     for (const Case& c : cases) {
-        m_window->tips().select(c.from);
+        m_session->tips().select(c.from);
         list()->scrollTo(shownIndex(c.from));
         QTest::keyClick(list(), c.key, c.modifiers);
-        const int row = m_window->tips().selected();
+        const int row = m_session->tips().selected();
         EXPECT_TRUE(c.reached(row)) << c.key << " from " << c.from << ": " << row;
         EXPECT_TRUE(inView(row)) << c.key << " from " << c.from;
     }
-    EXPECT_EQ(m_window->edits().stack().count(), 0);
+    EXPECT_EQ(m_session->edits().stack().count(), 0);
     EXPECT_TRUE(tips() == all);
 }
 

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ExitSave.h"
-#include "EditorEnd.h"
+#include "EditorSession.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
-#include "TipEdits.h"
-#include "TipFile.h"
-#include "TipList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,15 +21,13 @@ protected:
     void SetUp() override
     {
         m_folder.write("zevodu.dat", twoTips);
-        ASSERT_EQ(m_file.load(m_tips).problem, std::nullopt);
-        TipEdits(m_tips).add(QStringLiteral("dopisana: żółw"));
+        ASSERT_EQ(m_session.start().notice, std::nullopt);
+        m_session.add(QStringLiteral("dopisana: żółw"));
     }
     void TearDown() override { ExitSave::disarm(); }
 
     ProgramFolderFixture m_folder;
-    TipFile m_file{m_folder.path()};
-    TipList m_tips;
-    EditorEnd m_end;
+    EditorSession m_session{m_folder.path()};
 };
 
 TEST_F(ExitSaveTest, ExitWritesTheArmedListAsTheWindowWould)
@@ -41,7 +36,7 @@ TEST_F(ExitSaveTest, ExitWritesTheArmedListAsTheWindowWould)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            ExitSave::arm(m_end, m_file, m_tips);
+            ExitSave::arm(m_session);
             std::exit(1);
         },
         ::testing::ExitedWithCode(1), "");
@@ -51,15 +46,15 @@ TEST_F(ExitSaveTest, ExitWritesTheArmedListAsTheWindowWould)
 
 TEST_F(ExitSaveTest, WritesOnceAndNotAfterDisarming)
 {
-    ExitSave::arm(m_end, m_file, m_tips);
-    EXPECT_EQ(m_end.state(), EditorEnd::State::Running);
+    ExitSave::arm(m_session);
+    EXPECT_FALSE(m_session.end().hasEnded());
     EXPECT_TRUE(ExitSave::saveNow());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
 
     m_folder.write("zevodu.dat", "changed since");
-    EXPECT_EQ(m_end.state(), EditorEnd::State::Ended);
+    EXPECT_TRUE(m_session.end().hasEnded());
     EXPECT_FALSE(ExitSave::saveNow());
-    ExitSave::arm(m_end, m_file, m_tips);
+    ExitSave::arm(m_session);
     ExitSave::disarm();
     EXPECT_FALSE(ExitSave::saveNow());
     EXPECT_EQ(m_folder.read("zevodu.dat"), "changed since");
@@ -67,7 +62,7 @@ TEST_F(ExitSaveTest, WritesOnceAndNotAfterDisarming)
 
 TEST_F(ExitSaveTest, ExitOnAnotherThreadLeavesTheFile)
 {
-    ExitSave::arm(m_end, m_file, m_tips);
+    ExitSave::arm(m_session);
     testing::internal::CaptureStderr();
     bool saved = true;
     std::thread([&saved] { saved = ExitSave::saveNow(); }).join();
@@ -94,14 +89,12 @@ TEST_F(ExitSaveTest, AFileItShouldNotReplaceOrCannotWriteIsLeftAndTheReasonSaid)
     };
     for (const Case& c : cases) {
         m_folder.write("zevodu.dat", twoTips);
-        TipFile file(m_folder.path());
-        TipList tips;
-        file.load(tips);
-        TipEdits(tips).add(QStringLiteral("dopisana"));
+        EditorSession session(m_folder.path());
+        session.start();
+        session.add(QStringLiteral("dopisana"));
         c.before();
         const QByteArray before = m_folder.read("zevodu.dat");
-        EditorEnd end;
-        ExitSave::arm(end, file, tips);
+        ExitSave::arm(session);
         testing::internal::CaptureStderr();
         bool saved = true;
         {

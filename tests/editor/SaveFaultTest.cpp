@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EditorDialogs.h"
+#include "EditorSession.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "Tomvir.h"
@@ -48,11 +49,12 @@ TEST(SaveFaultTest, AFailureAtAnyByteLeavesTheOldFileAndTheList)
     int failuresSeen = 0;
     for (qsizetype limit = 0; limit <= newSize; ++limit) {
         QStringList failures;
-        Tomvir window(folder.path(), std::make_unique<StayingDialogs>(failures));
+        EditorSession session(folder.path());
+        Tomvir window(session, std::make_unique<StayingDialogs>(failures));
         window.Form_Load();
         window.show();
         QTest::mouseClick(window.findChild<QWidget*>("Command1"), Qt::LeftButton);
-        const QStringList expectedTips = window.tips().model().stringList();
+        const QStringList expectedTips = session.tips().model().stringList();
 
         bool closed = false;
         {
@@ -65,7 +67,7 @@ TEST(SaveFaultTest, AFailureAtAnyByteLeavesTheOldFileAndTheList)
             ASSERT_EQ(failures.size(), 1) << "limit " << limit;
             ASSERT_TRUE(failures.first().contains("„zevodu.dat”"))
                 << failures.first().toStdString();
-            ASSERT_EQ(window.tips().model().stringList(), expectedTips);
+            ASSERT_EQ(session.tips().model().stringList(), expectedTips);
             ASSERT_EQ(folder.fileNames(), QStringList{"zevodu.dat"}) << "limit " << limit;
             ++failuresSeen;
         } else {

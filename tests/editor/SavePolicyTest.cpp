@@ -44,8 +44,10 @@ TEST(SavePolicyTest, ReplacesAKnownOrMissingFileAndOtherwiseAsksOrKeepsBoth)
 
 // The user's protection and another user's link are asked about on every road a
 // change would be, and named before the other reasons; a link leading nowhere too,
-// since the list would make the file where it leads.
-TEST(SavePolicyTest, AGuardAgainstWritingAsksOrKeepsBothAndIsNamed)
+// since the list would make the file where it leads. Characters read from the file that
+// the list would write as "?" are a reason too, named after the others (which say more)
+// and none where the file is gone (nothing is left to lose).
+TEST(SavePolicyTest, GuardsAndLostCharactersAskOrKeepBothAndAreNamedInTheirOrder)
 {
     using Road = SavePolicy::Road;
     using Now = SavePolicy::FileNow;
@@ -59,6 +61,7 @@ TEST(SavePolicyTest, AGuardAgainstWritingAsksOrKeepsBothAndIsNamed)
         Guard guard;
         Answer answer;
         Reason reason;
+        bool losesCharacters = false;
     };
     const Case cases[] = {
         {Road::Attended, Now::AsKnown, true, Guard::Protected, Answer::Ask, Reason::WriteProtected},
@@ -72,14 +75,42 @@ TEST(SavePolicyTest, AGuardAgainstWritingAsksOrKeepsBothAndIsNamed)
         {Road::Attended, Now::Missing, true, Guard::ForeignLink, Answer::Ask, Reason::ForeignLink},
         {Road::Unattended, Now::Missing, true, Guard::ForeignLink, Answer::KeepBoth,
          Reason::ForeignLink},
+        {Road::Attended, Now::AsKnown, true, Guard::None, Answer::Ask, Reason::LosesCharacters,
+         true},
+        {Road::Unattended, Now::AsKnown, true, Guard::None, Answer::KeepBoth,
+         Reason::LosesCharacters, true},
+        {Road::Attended, Now::Changed, true, Guard::None, Answer::Ask, Reason::ChangedSince, true},
+        {Road::Attended, Now::AsKnown, false, Guard::None, Answer::Ask, Reason::NotReadWhole, true},
+        {Road::Unattended, Now::AsKnown, true, Guard::Protected, Answer::KeepBoth,
+         Reason::WriteProtected, true},
+        {Road::Unattended, Now::Missing, true, Guard::None, Answer::Replace, Reason::None, true},
     };
     for (const Case& c : cases) {
         const SavePolicy::Verdict verdict =
-            SavePolicy::decide(c.road, c.file, c.readWhole, c.guard);
+            SavePolicy::decide(c.road, c.file, c.readWhole, c.guard, c.losesCharacters);
         const int row = static_cast<int>(&c - cases);
         EXPECT_EQ(verdict.answer, c.answer) << "row " << row;
         EXPECT_EQ(verdict.reason, c.reason) << "row " << row;
     }
+}
+
+// The characters that would become "?" are named in the question, also where another
+// reason comes first, and in the line where nobody could be asked.
+TEST(SavePolicyTest, TheLostCharactersAreNamed)
+{
+    using Reason = SavePolicy::Reason;
+    for (const Reason reason : {Reason::LosesCharacters, Reason::ChangedSince, Reason::NotReadWhole,
+                                Reason::WriteProtected}) {
+        const QString question =
+            SaveMessages::replaceQuestion(reason, QStringLiteral("Wiersz 3."), false, "→✓");
+        EXPECT_TRUE(question.contains("Windows-1250, ")) << question.toStdString();
+        EXPECT_TRUE(question.contains(":\n→✓")) << question.toStdString();
+        EXPECT_TRUE(question.contains("„?”")) << question.toStdString();
+    }
+    EXPECT_FALSE(
+        SaveMessages::replaceQuestion(Reason::ChangedSince, std::nullopt).contains("Windows-1250"));
+    EXPECT_EQ(SaveMessages::cause(Reason::LosesCharacters),
+              "plik „zevodu.dat” ma znaki, których nie da się zapisać w kodowaniu Windows-1250");
 }
 
 // The question before replacing names why; a guard against writing is named first, and

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <array>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,6 +13,23 @@ namespace {
 
 class TerminationSignalsTest : public ::testing::Test {
 protected:
+    // Each test starts from the signals' default actions, whatever the suite was started
+    // with (nohup ignores SIGHUP), and puts back what it found.
+    void SetUp() override
+    {
+        struct sigaction defaultAction {};
+        defaultAction.sa_handler = SIG_DFL;
+        sigemptyset(&defaultAction.sa_mask);
+        for (std::size_t i = 0; i < TerminationSignals::handled.size(); ++i)
+            ASSERT_EQ(sigaction(TerminationSignals::handled[i], &defaultAction, &m_found[i]), 0);
+    }
+    void TearDown() override
+    {
+        for (std::size_t i = 0; i < TerminationSignals::handled.size(); ++i)
+            sigaction(TerminationSignals::handled[i], &m_found[i], nullptr);
+    }
+
+    std::array<struct sigaction, 3> m_found{};
     int m_argc = 1;
     char m_name[16] = "session_test";
     char* m_argv[2] = {m_name, nullptr};

@@ -47,7 +47,7 @@ TEST_F(TipEditsTest, EveryChangeIsUndoneToTheExactTextsAndRedoneAgain)
         {"drag to the start", [](TipEdits& e) { e.move(3, 0); }, {"d", "a", "b", "c"}},
     };
     for (const Case& c : cases) {
-        m_tips.setTexts(before);
+        m_tips.start(before);
         m_tips.select(1);
         m_edits.stack().clear();
         c.change(m_edits);
@@ -155,7 +155,7 @@ TEST_F(TipEditsTest, AnUndoOrARedoSelectsTheTipItConcerns)
         {"drag", [](TipEdits& e) { e.move(0, 2); }, 0, 2},
     };
     for (const Case& c : cases) {
-        m_tips.setTexts({"a", "b", "c", "d"});
+        m_tips.start({"a", "b", "c", "d"});
         m_tips.select(1);
         m_edits.stack().clear();
         c.change(m_edits);
@@ -184,7 +184,7 @@ TEST_F(TipEditsTest, TheViewersTipsGoToTheEndInOneStepAndComeBack)
     QStringList many;
     for (int i = 0; i < 250; ++i)
         many << QString::number(i);
-    m_tips.setTexts(many);
+    m_tips.start(many);
     m_tips.select(5);
     QSignalSpy moved(&m_tips.model(), &QAbstractItemModel::rowsMoved);
     QSignalSpy reset(&m_tips.model(), &QAbstractItemModel::modelReset);
@@ -203,7 +203,7 @@ TEST_F(TipEditsTest, TheViewersTipsGoToTheEndInOneStepAndComeBack)
     EXPECT_EQ(moved.count(), 3);
 
     // Where the viewer shows every tip, there is nothing to take round.
-    m_tips.setTexts(many.mid(0, 100));
+    m_tips.start(many.mid(0, 100));
     const int steps = m_edits.stack().count();
     m_edits.moveViewersTipsToEnd();
     EXPECT_EQ(texts(), many.mid(0, 100));
@@ -213,7 +213,7 @@ TEST_F(TipEditsTest, TheViewersTipsGoToTheEndInOneStepAndComeBack)
 TEST_F(TipEditsTest, ACorrectionChangesOnlyWhatTheUserChanged)
 {
     const QString longTip = QString("linia\r\ndruga\tlinia ").repeated(3000);
-    m_tips.setTexts({longTip});
+    m_tips.start({longTip});
     m_edits.correct(0, longTip);
     EXPECT_EQ(m_edits.stack().count(), 0);
     EXPECT_EQ(texts(), QStringList{longTip});

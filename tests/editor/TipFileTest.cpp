@@ -106,7 +106,7 @@ TEST_F(TipFileTest, ClearedListSavesAnEmptyFile)
 {
     m_folder.write("zevodu.dat", "\"a\"\r\n");
     m_editor.start();
-    m_editor.list.setTexts({});
+    m_editor.list.remove(0, m_editor.list.count());
     m_editor.save();
     EXPECT_EQ(m_folder.read("zevodu.dat"), "");
 }
@@ -345,6 +345,44 @@ TEST_F(TipFileTest, TheCheckAndTheReplacementWaitForAnotherWritersTurn)
     writer.join();
     EXPECT_EQ(verdict.answer, SavePolicy::Answer::Ask);
     EXPECT_EQ(m_folder.read("zevodu.dat"), "\"inny edytor\"\r\n");
+}
+
+// A file read as UTF-8 with characters the tip file's code page cannot hold: a save
+// would write them as "?", so it is asked about where someone can answer, and both are
+// kept where nobody can. Once the user says to replace it, or the list no longer holds
+// them, the list is saved as ever.
+TEST_F(TipFileTest, CharactersReadFromTheFileBecomeQuestionMarksOnlyOnTheUsersWord)
+{
+    const QByteArray utf8 = "\"Menu \xe2\x86\x92 Ustawienia \xe2\x9c\x93\"\r\n"
+                            "\"Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\"\r\n";
+    m_folder.write("zevodu.dat", utf8);
+    m_editor.start();
+    EXPECT_EQ(m_editor.file.charactersLost(m_editor.tips()), QStringLiteral("→✓"));
+    const SavePolicy::Verdict asked =
+        m_editor.file.saveIfAllowed(m_editor.tips(), SavePolicy::Road::Attended);
+    EXPECT_EQ(asked.answer, SavePolicy::Answer::Ask);
+    EXPECT_EQ(asked.reason, SavePolicy::Reason::LosesCharacters);
+    const std::optional<QString> unattended = m_editor.saveWithoutAsking();
+    ASSERT_TRUE(unattended.has_value());
+    EXPECT_TRUE(unattended->contains("nie da się zapisać w kodowaniu Windows-1250"))
+        << unattended->toStdString();
+    EXPECT_EQ(keptFiles(m_folder).size(), 1);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), utf8);
+
+    const QByteArray written = "\"Menu ? Ustawienia ?\"\r\n\"Za\xbf\xf3\xb3\xe6\"\r\n";
+    m_editor.save();
+    EXPECT_EQ(m_folder.read("zevodu.dat"), written);
+    EXPECT_EQ(m_editor.file.charactersLost(m_editor.tips()), QString());
+    EXPECT_EQ(m_editor.file.saveIfAllowed(m_editor.tips(), SavePolicy::Road::Unattended).answer,
+              SavePolicy::Answer::Replace);
+
+    m_folder.write("zevodu.dat", utf8);
+    Editor other(m_folder.path());
+    other.start();
+    other.list.remove(0);
+    EXPECT_EQ(other.file.saveIfAllowed(other.tips(), SavePolicy::Road::Unattended).answer,
+              SavePolicy::Answer::Replace);
+    EXPECT_EQ(m_folder.read("zevodu.dat"), "\"Za\xbf\xf3\xb3\xe6\"\r\n");
 }
 
 mode_t modeOf(const QString& path)

@@ -205,10 +205,12 @@ TEST_F(TipFilterTest, AKeyKeepsTheRowsAViewHoldsOnItsTip)
         const std::string name = step.text.toStdString();
         EXPECT_EQ(held.row(), step.shownRow) << name;
         EXPECT_EQ(held.isValid(), step.shownRow >= 0) << name;
-        if (held.isValid())
+        if (held.isValid()) {
             EXPECT_EQ(held.data().toString(), "AB3") << name;
-        if (first.isValid())
+        }
+        if (first.isValid()) {
             EXPECT_EQ(first.data().toString(), firstTip) << name;
+        }
     }
     EXPECT_EQ(reset.count(), 0);
 }

@@ -99,25 +99,35 @@ TEST(TipListRoomDeathTest, WeighsTheListAgainstTheAddressSpaceLeft)
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY) {
         EXPECT_TRUE(TipListRoom::holds(100'000'000)) << "without a limit nothing is refused";
     }
+    // A list that grows needs room for the longer row array of the model too, which
+    // may be copied into one twice as long.
     struct Case {
         rlim_t room;
         qsizetype tips;
+        // Tips more, for a growth; -1 for a list of that many tips at start.
+        qsizetype more;
         bool holds;
     };
     const Case cases[] = {
-        {64 * mebibyte, 1000, true},
-        {16 * mebibyte, 1, false},
-        {64 * mebibyte, 2'000'000, false},
-        {96 * mebibyte, 2'000'000, true},
+        {64 * mebibyte, 1000, -1, true},
+        {16 * mebibyte, 1, -1, false},
+        {64 * mebibyte, 2'000'000, -1, false},
+        {96 * mebibyte, 2'000'000, -1, true},
+        {64 * mebibyte, 999, 1, true},
+        {16 * mebibyte, 0, 1, false},
+        {96 * mebibyte, 1'000'000, 1'000'000, false},
+        {192 * mebibyte, 1'000'000, 1'000'000, true},
     };
     for (const Case& c : cases) {
         EXPECT_EXIT(
             {
                 limitAddressSpaceToMore(c.room);
-                std::_Exit(TipListRoom::holds(c.tips) ? 3 : 4);
+                const bool holds = c.more < 0 ? TipListRoom::holds(c.tips)
+                                              : TipListRoom::holdsMore(c.tips, c.more);
+                std::_Exit(holds ? 3 : 4);
             },
             ::testing::ExitedWithCode(c.holds ? 3 : 4), "")
-            << c.tips << " tips in " << c.room / mebibyte << " MiB";
+            << c.tips << " tips and " << c.more << " more in " << c.room / mebibyte << " MiB";
     }
 #endif
 }

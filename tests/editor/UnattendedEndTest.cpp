@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UnattendedEnd.h"
 #include "EditorProgram.h"
+#include "EditorSession.h"
 #include "ErrorReportCapture.h"
 #include "ExitSave.h"
 #include "ProgramFolderFixture.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
@@ -40,9 +42,11 @@ protected:
     void start(std::unique_ptr<EditorDialogs> dialogs = nullptr,
                const ProgramFolderFixture* folder = nullptr)
     {
-        m_window =
-            std::make_unique<Tomvir>((folder ? folder : &m_folder)->path(), std::move(dialogs));
-        m_end = std::make_unique<UnattendedEnd>(*m_window);
+        m_end.reset();
+        m_window.reset();
+        m_session = std::make_unique<EditorSession>((folder ? folder : &m_folder)->path());
+        m_window = std::make_unique<Tomvir>(*m_session, std::move(dialogs));
+        m_end = std::make_unique<UnattendedEnd>(*m_session, *m_window);
         QObject::connect(&m_signals, &TerminationSignals::received, m_end.get(),
                          &UnattendedEnd::end);
         m_window->Form_Load();
@@ -67,7 +71,7 @@ protected:
         QApplication::exec();
     }
 
-    EditorEnd& ending() { return m_window->ending(); }
+    EditorEnd& ending() { return m_session->end(); }
     QList<QWidget*> visibleDialogs() const
     {
         QList<QWidget*> shown;
@@ -97,6 +101,7 @@ protected:
     ProgramFolderFixture m_folder;
     ErrorReportCapture m_errors;
     TerminationSignals m_signals;
+    std::unique_ptr<EditorSession> m_session;
     std::unique_ptr<Tomvir> m_window;
     std::unique_ptr<UnattendedEnd> m_end;
 };
@@ -105,8 +110,8 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->edits().add(QStringLiteral("dopisana: żółw"));
-    EXPECT_EQ(ending().state(), EditorEnd::State::Running);
+    m_session->edits().add(QStringLiteral("dopisana: żółw"));
+    EXPECT_FALSE(ending().hasEnded());
     whenShown<QInputDialog>([](QInputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("nie dodana"));
         std::raise(SIGTERM);
@@ -118,8 +123,7 @@ TEST_F(UnattendedEndTest, ASignalWithTheInputDialogOpenSavesOnceAndCancelsTheDia
     EXPECT_EQ(ending().exitStatus(), 0);
     EXPECT_TRUE(visibleDialogs().isEmpty());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
-    EXPECT_EQ(m_window->tips().count(), 3);
-    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
+    EXPECT_EQ(m_session->tips().count(), 3);
 
     // Saved once: neither a second signal nor the close box writes again.
     m_folder.write("zevodu.dat", "changed since");
@@ -134,7 +138,7 @@ TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->edits().add(QStringLiteral("dopisana: żółw"));
+    m_session->edits().add(QStringLiteral("dopisana: żółw"));
     // The application's own manager, the one its platform hands to the request.
     auto* manager = qApp->findChild<QSessionManager*>();
     ASSERT_NE(manager, nullptr);
@@ -143,7 +147,6 @@ TEST_F(UnattendedEndTest, TheSessionManagersRequestSavesAndEnds)
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(ending().hasEnded());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
-    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
 }
 
 TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails)
@@ -156,7 +159,6 @@ TEST_F(UnattendedEndTest, ASignalDuringTheStartMessageLeavesAnUnreadFileAndFails
     start();
     const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
     EXPECT_LT(clock.elapsed(), 2000) << "the message stayed up until the test's guard";
-    EXPECT_TRUE(m_window->file().loadProblem().has_value());
     EXPECT_TRUE(ending().hasEnded());
     EXPECT_EQ(ending().exitStatus(), 1);
     EXPECT_TRUE(visibleDialogs().isEmpty());
@@ -170,9 +172,8 @@ TEST_F(UnattendedEndTest, ASignalAtTheReplaceQuestionRefusesTheSaveAndEnds)
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("zevodu.dat"));
     whenShown<QMessageBox>([](QMessageBox* box) { box->accept(); });
     start();
+    // Running all the same: at exit a file not read in full is left as it is.
     ASSERT_FALSE(ending().hasEnded());
-    // Armed all the same: at exit a file not read in full is left as it is.
-    EXPECT_EQ(ending().state(), EditorEnd::State::Running);
 
     testing::internal::CaptureStderr();
     whenShown<QMessageBox>([](QMessageBox*) { std::raise(SIGINT); });
@@ -191,10 +192,10 @@ TEST_F(UnattendedEndTest, AfterTheWindowClosedASignalHasNothingToDo)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->edits().add(QStringLiteral("dopisana: żółw"));
+    m_session->edits().add(QStringLiteral("dopisana: żółw"));
     EXPECT_TRUE(m_window->close());
     EXPECT_EQ(m_folder.read("zevodu.dat"), threeTips);
-    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
+    EXPECT_TRUE(ending().hasEnded());
 
     m_folder.write("zevodu.dat", "changed since");
     std::raise(SIGTERM);
@@ -207,12 +208,12 @@ TEST_F(UnattendedEndTest, ARunTimeErrorIsReportedAsBeforeAndDisarmsTheExitSave)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    ASSERT_EQ(ending().state(), EditorEnd::State::Running);
+    ASSERT_FALSE(ending().hasEnded());
     RuntimeErrorReport::report(QStringLiteral("Brak pamięci."));
     ASSERT_EQ(m_errors.messages.size(), 1);
     EXPECT_TRUE(m_errors.messages[0].startsWith("Brak pamięci.\n"))
         << m_errors.messages[0].toStdString();
-    EXPECT_EQ(ending().state(), EditorEnd::State::Ended);
+    EXPECT_TRUE(ending().hasEnded());
 }
 
 // As a message box fails when memory is out.
@@ -280,7 +281,7 @@ TEST_F(UnattendedEndTest, OnlyTheWindowsOwnDestructionEndsTheProgram)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->edits().add(QStringLiteral("dopisana: żółw"));
+    m_session->edits().add(QStringLiteral("dopisana: żółw"));
     const auto deliver = [](std::uint8_t type, WId window) {
         xcb_destroy_notify_event_t event{};
         event.response_type = type;
@@ -309,7 +310,7 @@ TEST_F(UnattendedEndTest, AnyFailureOfTheUnattendedSaveIsSaidAndTheProgramEnds)
 {
     m_folder.write("zevodu.dat", twoTips);
     start();
-    m_window->edits().add(QStringLiteral("dopisana: żółw"));
+    m_session->edits().add(QStringLiteral("dopisana: żółw"));
     struct SystemCallsBack {
         ~SystemCallsBack() { SaveCalls::inUse = SaveCalls::system; }
     } back;
@@ -337,13 +338,29 @@ TEST(EditorProgramTest, SigtermWithAnAddedTipSavesItAndEnds)
     folder.write("zevodu.dat", twoTips);
     QObject steps;
     QTimer::singleShot(5000, &steps, [] { QCoreApplication::exit(99); });
+    // The tip is typed into the real dialog; the signal comes once it is in the list.
     QTimer::singleShot(0, &steps, [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<Tomvir*>(widget))
-                window->edits().add(QStringLiteral("dopisana: żółw"));
+            if (auto* add = widget->findChild<QPushButton*>("Command1"))
+                add->click();
         }
-        std::raise(SIGTERM);
     });
+    auto* typing = new QTimer(&steps);
+    QObject::connect(typing, &QTimer::timeout, [typing] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QInputDialog*>(widget);
+            if (dialog && dialog->isVisible()) {
+                dialog->setTextValue(QStringLiteral("dopisana: żółw"));
+                dialog->accept();
+            }
+            auto* list = widget->findChild<QListView*>("List1");
+            if (list && list->model()->rowCount() == 3) {
+                typing->stop();
+                std::raise(SIGTERM);
+            }
+        }
+    });
+    typing->start(10);
     EXPECT_EQ(EditorProgram::run(folder.path()), 0);
     EXPECT_EQ(folder.read("zevodu.dat"), threeTips);
 }

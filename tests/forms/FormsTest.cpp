@@ -4,6 +4,7 @@
 #include "ApplicationLook.h"
 #include "EmbeddedPicture.h"
 #include "FixedWindow.h"
+#include "KeyNames.h"
 #include "PlainMessageBox.h"
 #include "PngPicture.h"
 #include "PolishTranslation.h"
@@ -138,6 +139,28 @@ TEST(PolishTranslationTest, QtsOwnTextsInPolishAndEnglishWithoutTheCatalogue)
     EXPECT_EQ(cancel(), "Anuluj");
     polish.reset();
     EXPECT_EQ(cancel(), "Cancel");
+}
+
+// Alone, without Qt's catalogue: every name is the programs' own, not one the catalogue
+// happens to give as well.
+TEST(KeyNamesTest, NamesEachKeyAsTheManualPagesDoWithoutQtsCatalogue)
+{
+    KeyNames names;
+    QCoreApplication::installTranslator(&names);
+    const std::pair<QKeySequence, QString> keys[] = {
+        {QKeySequence(Qt::Key_Return), "Enter"},
+        {QKeySequence(Qt::Key_Delete), "Delete"},
+        {QKeySequence(Qt::Key_Home), "Home"},
+        {QKeySequence(Qt::Key_End), "End"},
+        {QKeySequence(Qt::ALT | Qt::Key_Up), "Alt+Góra"},
+        {QKeySequence(Qt::ALT | Qt::Key_Down), "Alt+Dół"},
+        {QKeySequence(Qt::Key_PageUp), "PgUp"},
+        {QKeySequence(Qt::Key_PageDown), "PgDown"},
+    };
+    for (const auto& [key, name] : keys)
+        EXPECT_EQ(key.toString(QKeySequence::NativeText), name) << name.toStdString();
+    QCoreApplication::removeTranslator(&names);
+    EXPECT_EQ(QKeySequence(Qt::Key_Up).toString(QKeySequence::NativeText), "Up");
 }
 
 TEST(ApplicationTest, SetUpNamesTheProgramAndPutsQtsTextsInPolish)

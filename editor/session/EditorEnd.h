@@ -7,16 +7,7 @@
 // caller is the one to save the list now; the saving itself is the caller's.
 class EditorEnd {
 public:
-    enum class State {
-        // The list is the user's to edit; nothing has saved it on the way out.
-        Running,
-        // The user is leaving: the list is being saved, or the user is asked about it.
-        Saving,
-        // The list was saved, kept or given up; nothing saves it again.
-        Ended,
-    };
-
-    State state() const { return m_state; }
+    // True once the list was saved, kept or given up: nothing saves it again.
     bool hasEnded() const { return m_state == State::Ended; }
     // 0 unless the save where nobody could be asked did not save the list, or a
     // run-time error ended the editor.
@@ -41,6 +32,15 @@ public:
     bool endOnError();
 
 private:
+    enum class State {
+        // The list is the user's to edit; nothing has saved it on the way out.
+        Running,
+        // The user is leaving: the list is being saved, or the user is asked about it.
+        Saving,
+        // The list was saved, kept or given up; nothing saves it again.
+        Ended,
+    };
+
     State m_state = State::Running;
     bool m_listSafe = true;
 };
