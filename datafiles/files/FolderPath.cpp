@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "FolderPath.h"
 
+#include "InodeFlags.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -52,9 +52,7 @@ bool FolderPath::refusesRemovals(const QByteArray& folder)
     const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    int flags = 0;
-    const bool refuses = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
-                         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+    const bool refuses = InodeFlags::immutableOrAppendOnly(descriptor);
     ::close(descriptor);
     return refuses;
 }

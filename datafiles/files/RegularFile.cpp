@@ -3,6 +3,7 @@
 
 #include "ExtendedAttributes.h"
 #include "FileErrorCause.h"
+#include "InodeFlags.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <optional>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -114,11 +113,8 @@ bool immutableOrAppendOnly(const QByteArray& name)
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    int flags = 0;
-    // Not every file system keeps these attributes; where it does not, none is set.
-    const bool guarded = RegularFile::isRegular(descriptor) &&
-                         ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
-                         (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    const bool guarded =
+        RegularFile::isRegular(descriptor) && InodeFlags::immutableOrAppendOnly(descriptor);
     ::close(descriptor);
     return guarded;
 }
@@ -216,7 +212,7 @@ bool RegularFile::leadsThroughForeignLink(const QByteArray& name)
         struct stat status {};
         if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
             return false;
-        if (status.st_uid != ::geteuid() && status.st_uid != 0)
+        if (!isOwnLink(status.st_uid, ::geteuid()))
             return true;
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.constData(), target, sizeof target);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 
 // A regular file open for reading. Only regular files are data files: a pipe would
 // block the program for ever, a device such as /dev/zero would never end. Both are
@@ -45,6 +46,9 @@ public:
     // Whether the name leads through a link of another user (see ForeignLink), even one
     // that leads nowhere yet.
     static bool leadsThroughForeignLink(const QByteArray& name);
+    // Whether a link that owner made is the user's own to write through: the user's and
+    // the superuser's are, as the kernel's rule for links in shared folders has it.
+    static bool isOwnLink(uid_t owner, uid_t user) { return owner == user || owner == 0; }
     // Why a guarded file is not written, in Polish words to end a message with.
     static QString guardCause(WriteGuard guard);
 

@@ -78,6 +78,24 @@ QString DataMessages::keptNowhere(const QString& failure)
                                     "w folderze domowym ani w folderze plików tymczasowych.");
 }
 
+QString DataMessages::copyKeptNowhere(const QString& failure)
+{
+    return failure + QStringLiteral(" Kopii nie udało się zapisać także w folderze domowym ani "
+                                    "w folderze plików tymczasowych.");
+}
+
+namespace {
+
+// "są 2 pliki z listami porad, których", "jest 5 plików …": the verb goes with the number.
+QString filesWithLists(qsizetype count)
+{
+    return PolishCount::isFew(count)
+               ? QStringLiteral("są %1 pliki z listami porad, których").arg(count)
+               : QStringLiteral("jest %1 plików z listami porad, których").arg(count);
+}
+
+} // namespace
+
 QString DataMessages::recoveryFileLeft(const QString& recoveryFolder, const QString& fileName,
                                        const QString& programFolder)
 {
@@ -90,14 +108,25 @@ QString DataMessages::recoveryFileLeft(const QString& recoveryFolder, const QStr
 QString DataMessages::recoveryFilesLeft(const QString& recoveryFolder, qsizetype count,
                                         const QString& programFolder)
 {
-    // "2 pliki", "5 plików", with the verb that goes with the number.
-    const QString files =
-        PolishCount::isFew(count)
-            ? QStringLiteral("są %1 pliki z listami porad, których").arg(count)
-            : QStringLiteral("jest %1 plików z listami porad, których").arg(count);
     return QStringLiteral("W folderze %1 %2 nie udało się zapisać w folderze programu %3. "
                           "Pozostawiono je tam bez zmian.")
-        .arg(QuotedName::of(recoveryFolder), files, QuotedName::of(programFolder));
+        .arg(QuotedName::of(recoveryFolder), filesWithLists(count), QuotedName::of(programFolder));
+}
+
+QString DataMessages::recoveryFileBeside(const QString& programFolder, const QString& fileName,
+                                         const QString& dataFileName)
+{
+    return QStringLiteral("W folderze programu %1 jest plik %2 z listą porad, której nie udało "
+                          "się zapisać w pliku %3. Pozostawiono go tam bez zmian.")
+        .arg(QuotedName::of(programFolder), QuotedName::of(fileName), QuotedName::of(dataFileName));
+}
+
+QString DataMessages::recoveryFilesBeside(const QString& programFolder, qsizetype count,
+                                          const QString& dataFileName)
+{
+    return QStringLiteral("W folderze programu %1 %2 nie udało się zapisać w pliku %3. "
+                          "Pozostawiono je tam bez zmian.")
+        .arg(QuotedName::of(programFolder), filesWithLists(count), QuotedName::of(dataFileName));
 }
 
 QString DataMessages::writeInPlaceCut(const QString& dataFileName, const QString& programFolder,

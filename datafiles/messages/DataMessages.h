@@ -39,12 +39,20 @@ public:
     // A list went to no place at all: the recovery folder's failure, and that the
     // places after it failed too.
     static QString keptNowhere(const QString& failure);
+    // The old bytes of a file to be written in place went to no place at all: the
+    // recovery folder's failure, and that the places after it failed too.
+    static QString copyKeptNowhere(const QString& failure);
     // Files with lists of tips that could not be saved in the program folder, left in
     // the recovery folder: one by its name, more by their number.
     static QString recoveryFileLeft(const QString& recoveryFolder, const QString& fileName,
                                     const QString& programFolder);
     static QString recoveryFilesLeft(const QString& recoveryFolder, qsizetype count,
                                      const QString& programFolder);
+    // The same, left beside the data file they could not replace in the program folder.
+    static QString recoveryFileBeside(const QString& programFolder, const QString& fileName,
+                                      const QString& dataFileName);
+    static QString recoveryFilesBeside(const QString& programFolder, qsizetype count,
+                                       const QString& dataFileName);
     // A write in place of a data file that was cut short, and where its old bytes are.
     static QString writeInPlaceCut(const QString& dataFileName, const QString& programFolder,
                                    const QString& copyPath);

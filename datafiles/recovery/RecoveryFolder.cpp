@@ -26,8 +26,8 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -52,12 +52,15 @@ QByteArray homeFolder()
 }
 
 // The date and time in the name sort as text; a second file in the same second gets
-// a number after them.
-QString recoveryName(const QString& dataFileName, const QDateTime& at, int attempt)
+// a number after them. A tag names the program folder where others' files meet.
+QString recoveryName(const QString& dataFileName, const QByteArray& tag, const QDateTime& at,
+                     int attempt)
 {
     const QFileInfo data(dataFileName);
-    QString name =
-        data.completeBaseName() + u'-' + at.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString name = data.completeBaseName() + u'-';
+    if (!tag.isEmpty())
+        name += QString::fromLatin1(tag) + u'-';
+    name += at.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     if (attempt > 1)
         name += u'-' + QString::number(attempt);
     if (!data.suffix().isEmpty())
@@ -65,47 +68,44 @@ QString recoveryName(const QString& dataFileName, const QDateTime& at, int attem
     return name;
 }
 
-// What orders recovery files by the time they were written: the name up to its time,
-// and the number a second file of the same second got.
-std::pair<QString, int> writtenAt(const QString& name)
-{
-    const QString base = QFileInfo(name).completeBaseName();
-    const qsizetype dash = base.lastIndexOf(u'-');
-    // The time ends in six digits, and an attempt's number is shorter.
-    bool isNumber = false;
-    const int attempt = base.mid(dash + 1).toInt(&isNumber);
-    if (dash < 0 || !isNumber || base.size() - dash - 1 >= 6)
-        return {base, 1};
-    return {base.left(dash), attempt};
-}
+constexpr int tagLength = 16;
 
-// A recovery file's name: the data file's base name, the time, a number where a file
-// had the name already, and the data file's suffix.
-const QString recoveryPattern = QStringLiteral(R"((.+)-\d{4}-\d\d-\d\d-\d{6}(?:-\d+)?(\.[^.]+)?)");
+// What a name of ours says: the data file it holds, the program folder's tag, the time
+// and the number of a second file of that second; for the copy of a file written in
+// place, the writing process's number after ".zapis-".
+struct ParsedName {
+    QString dataFileName;
+    QString tag;
+    QString time;
+    int attempt = 1;
+    std::optional<pid_t> writer;
+};
 
-QRegularExpressionMatch matchRecoveryName(const QString& name)
+std::optional<ParsedName> parseName(const QString& name)
 {
-    static const QRegularExpression pattern(u'^' + recoveryPattern + u'$');
-    return pattern.match(name);
-}
-
-bool isRecoveryName(const QString& name)
-{
-    return matchRecoveryName(name).hasMatch();
-}
-
-// Outside the subfolder only the lists of tips are told of: other files named so may be
-// anyone's.
-bool isListOfTipsName(const QString& name)
-{
-    const QRegularExpressionMatch match = matchRecoveryName(name);
-    return match.hasMatch() && match.captured(1) + match.captured(2) == DataFileNames::tips;
-}
-
-// What the name of every list of tips begins with.
-QByteArray listOfTipsPrefix()
-{
-    return QFile::encodeName(QFileInfo(DataFileNames::tips).completeBaseName()) + '-';
+    // The base is the shortest that leaves the rest a name of ours, so that a tag after
+    // it is read as one.
+    static const QString core =
+        QStringLiteral(R"(^(?<base>.+?)(?:-(?<tag>[0-9a-f]{%1}))?-(?<time>\d{4}-\d\d-\d\d-\d{6}))"
+                       R"((?:-(?<attempt>\d+))?(?<suffix>\.[^.]+)?)")
+            .arg(tagLength);
+    // A copy's suffix comes first: a data file without one would otherwise be read as a
+    // list of one named ".zapis-…".
+    static const QRegularExpression copy(core + QStringLiteral(R"(\.zapis-(?<writer>\d{1,9})$)"));
+    static const QRegularExpression list(core + u'$');
+    QRegularExpressionMatch match = copy.match(name);
+    const bool isCopy = match.hasMatch();
+    if (!isCopy)
+        match = list.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    ParsedName parsed{match.captured(u"base") + match.captured(u"suffix"), match.captured(u"tag"),
+                      match.captured(u"time"), 1, std::nullopt};
+    if (match.hasCaptured(u"attempt"))
+        parsed.attempt = match.captured(u"attempt").toInt();
+    if (isCopy)
+        parsed.writer = WritingProcess::number(match.captured(u"writer").toLatin1());
+    return parsed;
 }
 
 // The folder the last place for a list is made in: $TMPDIR where it is an absolute
@@ -137,33 +137,48 @@ QString inPlaceSuffix()
     return QStringLiteral(".zapis-") + QString::fromLatin1(WritingProcess::ownNumber());
 }
 
-struct InPlaceCopy {
-    QString dataFileName;
-    pid_t writer = 0;
-};
+// The places a file of a program folder's may be in.
+enum class Place { Subfolder, ProgramFolder, Home, Temporary };
 
-std::optional<InPlaceCopy> inPlaceCopy(const QString& name)
+// Whether a file so named in that place is the program folder's whose tag is given.
+// The subfolder holds nothing else. Elsewhere other files named so may be anyone's: in
+// the home folder ours carry the tag, in the others none; a list there is a list of
+// tips, and no copy of old bytes is ever made beside the data file.
+bool belongsHere(const ParsedName& name, Place place, const QByteArray& tag)
 {
-    static const QRegularExpression pattern(u'^' + recoveryPattern + R"(\.zapis-(\d{1,9})$)");
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return InPlaceCopy{match.captured(1) + match.captured(2),
-                       WritingProcess::number(match.captured(3).toLatin1())};
+    if (place == Place::Subfolder)
+        return true;
+    if (place == Place::Home ? name.tag != QLatin1String(tag) : !name.tag.isEmpty())
+        return false;
+    return name.writer ? place != Place::ProgramFolder : name.dataFileName == DataFileNames::tips;
 }
 
-// Every name in a folder but those of hidden files, or only those that begin with the
-// prefix; none where the folder cannot be read. Folders of others' files, a home or
-// /tmp, are looked through at every start: names are told apart as bytes first.
-QStringList namesIn(const QByteArray& folder, const QByteArray& prefix = QByteArray())
+// What names of the program folder's in that place hold, to pick them out as bytes.
+QByteArray needleFor(Place place, const QByteArray& tag)
+{
+    switch (place) {
+    case Place::Home:
+        return tag;
+    case Place::ProgramFolder:
+        return QFile::encodeName(QFileInfo(DataFileNames::tips).completeBaseName()) + '-';
+    case Place::Subfolder:
+    case Place::Temporary:
+        break;
+    }
+    return QByteArray();
+}
+
+// Every name in a folder but those of hidden files, or only those that hold the needle;
+// none where the folder cannot be read. Folders of others' files, a home or /tmp, are
+// looked through at every start: names are told apart as bytes first.
+QStringList namesIn(const QByteArray& folder, const QByteArray& needle = QByteArray())
 {
     QStringList names;
     DIR* listing = ::opendir(folder.constData());
     if (!listing)
         return names;
     while (const dirent* entry = ::readdir(listing)) {
-        if (entry->d_name[0] != '.' &&
-            std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0)
+        if (entry->d_name[0] != '.' && std::strstr(entry->d_name, needle.constData()))
             names << QFile::decodeName(entry->d_name);
     }
     ::closedir(listing);
@@ -217,13 +232,12 @@ public:
 RecoveryFolder::RecoveryFolder(const FolderPath& programFolder)
     : m_programFolder(programFolder)
 {
-    const QByteArray state = stateFolder();
-    if (state.isEmpty())
-        return;
     // The same folder reached by another path keeps its files in the same place.
     const QByteArray folder = FolderPath::real(programFolder.bytes());
-    m_path =
-        state + '/' + QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
+    m_tag = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(tagLength);
+    const QByteArray state = stateFolder();
+    if (!state.isEmpty())
+        m_path = state + '/' + m_tag;
 }
 
 QByteArray RecoveryFolder::stateFolder()
@@ -272,20 +286,25 @@ QString RecoveryFolder::keep(const QString& dataFileName,
     std::optional<RuntimeError> failure;
     try {
         make();
-        return newFile(m_path, dataFileName, QString(), write);
+        return newFile(m_path, dataFileName, QByteArray(), QString(), write);
     } catch (const RuntimeError& error) {
         failure = error;
     }
     // A list is lost only where no place at all takes it.
-    for (const QByteArray& folder : {m_programFolder.bytes(), homeFolder()}) {
-        try {
-            if (!folder.isEmpty())
-                return newFile(folder, dataFileName, QString(), write);
-        } catch (const RuntimeError&) {
-        }
+    try {
+        return newFile(m_programFolder.bytes(), dataFileName, QByteArray(), QString(), write);
+    } catch (const RuntimeError&) {
+    }
+    const QByteArray home = homeFolder();
+    try {
+        if (!home.isEmpty())
+            return newFile(home, dataFileName, m_tag, QString(), write);
+    } catch (const RuntimeError&) {
     }
     try {
-        return newFileInTemporaryFolder(dataFileName, write);
+        return inTemporaryFolder([&](const QByteArray& folder) {
+            return newFile(folder, dataFileName, QByteArray(), QString(), write);
+        });
     } catch (const RuntimeError&) {
     }
     throw RuntimeError(failure->kind(), DataMessages::keptNowhere(failure->message()));
@@ -294,18 +313,38 @@ QString RecoveryFolder::keep(const QString& dataFileName,
 QString RecoveryFolder::keepBeforeWritingInPlace(const QString& dataFileName,
                                                  const QByteArray& bytes)
 {
-    make();
-    // The copy goes once the write is complete: where nothing can be removed, it would
-    // stay, and tell every later start of a write cut short.
-    if (FolderPath::refusesRemovals(m_path))
-        throw RuntimeError(
-            RuntimeError::Kind::AccessDenied,
-            DataMessages::copyNotKept(displayPath(), FileErrorCause::removalsRefused()));
-    return newFile(m_path, dataFileName, inPlaceSuffix(), [&](const QString& path) {
-        FileSave save(path, FileSave::Creation::NewOnly);
-        save.write(bytes.constData(), bytes.size());
-        save.commit();
-    });
+    const auto keepIn = [&](const QByteArray& folder, const QByteArray& tag) {
+        // The copy goes once the write is complete: where nothing can be removed, it
+        // would stay, and tell every later start of a write cut short.
+        if (FolderPath::refusesRemovals(folder))
+            throw RuntimeError(RuntimeError::Kind::AccessDenied,
+                               DataMessages::copyNotKept(FolderPath(folder).displayName(),
+                                                         FileErrorCause::removalsRefused()));
+        return newFile(folder, dataFileName, tag, inPlaceSuffix(), [&](const QString& path) {
+            FileSave save(path, FileSave::Creation::NewOnly);
+            save.write(bytes.constData(), bytes.size());
+            save.commit();
+        });
+    };
+    std::optional<RuntimeError> failure;
+    try {
+        make();
+        return keepIn(m_path, QByteArray());
+    } catch (const RuntimeError& error) {
+        failure = error;
+    }
+    const QByteArray home = homeFolder();
+    try {
+        if (!home.isEmpty())
+            return keepIn(home, m_tag);
+    } catch (const RuntimeError&) {
+    }
+    try {
+        return inTemporaryFolder(
+            [&](const QByteArray& folder) { return keepIn(folder, QByteArray()); });
+    } catch (const RuntimeError&) {
+    }
+    throw RuntimeError(failure->kind(), DataMessages::copyKeptNowhere(failure->message()));
 }
 
 void RecoveryFolder::writtenInPlace(const QString& copyPath)
@@ -314,13 +353,13 @@ void RecoveryFolder::writtenInPlace(const QString& copyPath)
 }
 
 QString RecoveryFolder::newFile(const QByteArray& folderPath, const QString& dataFileName,
-                                const QString& suffix,
+                                const QByteArray& tag, const QString& suffix,
                                 const std::function<void(const QString& path)>& write)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString folder = QFile::decodeName(folderPath) + u'/';
     for (int attempt = 1;; ++attempt) {
-        const QString path = folder + recoveryName(dataFileName, now, attempt) + suffix;
+        const QString path = folder + recoveryName(dataFileName, tag, now, attempt) + suffix;
         try {
             write(path);
             return path;
@@ -334,9 +373,14 @@ QString RecoveryFolder::newFile(const QByteArray& folderPath, const QString& dat
 }
 
 QString
-RecoveryFolder::newFileInTemporaryFolder(const QString& dataFileName,
-                                         const std::function<void(const QString& path)>& write)
+RecoveryFolder::inTemporaryFolder(const std::function<QString(const QByteArray& folder)>& keepIn)
 {
+    for (const QByteArray& folder : ownTemporaryFolders()) {
+        try {
+            return keepIn(folder);
+        } catch (const RuntimeError&) {
+        }
+    }
     // A folder of a random name, made the user's alone, as anyone may make names there.
     QByteArray folder =
         temporaryFolder() + '/' + temporaryPrefix + QByteArray(temporaryRandomPart, 'X');
@@ -346,23 +390,24 @@ RecoveryFolder::newFileInTemporaryFolder(const QString& dataFileName,
             DataMessages::folderNotMade(QFile::decodeName(folder), FileErrorCause::of(errno)));
     nameProgramFolderIn(folder);
     try {
-        return newFile(folder, dataFileName, QString(), write);
+        return keepIn(folder);
     } catch (const RuntimeError&) {
-        // Nothing is left of a place that took no list.
+        // Nothing is left of a place that took nothing.
         ::unlink((folder + '/' + folderNameFile).constData());
         ::rmdir(folder.constData());
         throw;
     }
 }
 
-QStringList RecoveryFolder::keptElsewhere() const
+QList<QByteArray> RecoveryFolder::ownTemporaryFolders() const
 {
-    QList<QByteArray> folders = {m_programFolder.bytes(), homeFolder()};
+    QList<QByteArray> folders;
     const QByteArray temporary = temporaryFolder();
     const QByteArray ourFolder = FolderPath::real(m_programFolder.bytes());
     for (const QString& name : namesIn(temporary, temporaryPrefix)) {
         const QByteArray folder = temporary + '/' + QFile::encodeName(name);
-        if (name.size() != qsizetype(sizeof temporaryPrefix - 1 + temporaryRandomPart) ||
+        if (!name.startsWith(QLatin1String(temporaryPrefix)) ||
+            name.size() != qsizetype(sizeof temporaryPrefix - 1 + temporaryRandomPart) ||
             !isUsersOwn(folder, true))
             continue;
         QFile naming(QFile::decodeName(folder + '/' + folderNameFile));
@@ -374,18 +419,35 @@ QStringList RecoveryFolder::keptElsewhere() const
         if (FolderPath::real(named) == ourFolder)
             folders << folder;
     }
-    QStringList paths;
-    for (const QByteArray& folder : folders) {
+    return folders;
+}
+
+QList<RecoveryFolder::KeptFile> RecoveryFolder::lookThrough() const
+{
+    QList<KeptFile> files;
+    const auto look = [&](const QByteArray& folder, Place place) {
         if (folder.isEmpty())
-            continue;
-        for (const QString& name : namesIn(folder, listOfTipsPrefix())) {
+            return;
+        for (const QString& name : namesIn(folder, needleFor(place, m_tag))) {
+            const std::optional<ParsedName> parsed = parseName(name);
+            if (!parsed || !belongsHere(*parsed, place, m_tag))
+                continue;
+            // Only what is the user's own outside the subfolder, none of it a link.
             const QByteArray path = folder + '/' + QFile::encodeName(name);
-            if (isListOfTipsName(name) && isUsersOwn(path, false))
-                paths << QFile::decodeName(path);
+            if (!(place == Place::Subfolder ? RegularFile::isRegular(path)
+                                            : isUsersOwn(path, false)))
+                continue;
+            files.append({folder, name, parsed->dataFileName, parsed->time, parsed->attempt,
+                          parsed->writer,
+                          place == Place::Subfolder ? name : QFile::decodeName(path)});
         }
-    }
-    paths.removeDuplicates();
-    return paths;
+    };
+    look(m_path, Place::Subfolder);
+    look(m_programFolder.bytes(), Place::ProgramFolder);
+    look(homeFolder(), Place::Home);
+    for (const QByteArray& folder : ownTemporaryFolders())
+        look(folder, Place::Temporary);
+    return files;
 }
 
 const OldBytesKeeper& RecoveryFolder::oldBytesKeeper()
@@ -400,84 +462,74 @@ std::optional<QString> RecoveryFolder::noticeAtStart(QStringList* keptFiles)
 {
     const QStringList toldBefore = told();
     QStringList toldNow;
-    QStringList parts;
-    // Each untold file by its folder and name; a note of it by its name in the
-    // subfolder, by its full path elsewhere.
-    QList<QPair<QByteArray, QString>> untold;
-    if (!m_path.isEmpty()) {
-        const QStringList names = namesIn(m_path);
-        parts = interruptedWrites(names, toldBefore, toldNow);
-        for (const QString& name : names) {
-            if (isRecoveryName(name) && !toldBefore.contains(name) &&
-                RegularFile::isRegular(m_path + '/' + QFile::encodeName(name))) {
-                untold.append({m_path, name});
-                toldNow << name;
-            }
+    const QList<KeptFile> found = lookThrough();
+    QStringList parts = interruptedWrites(found, toldBefore, toldNow);
+    QList<KeptFile> untold;
+    for (const KeptFile& file : found) {
+        if (!file.writer && !toldBefore.contains(file.note)) {
+            untold << file;
+            toldNow << file.note;
         }
-    }
-    for (const QString& path : keptElsewhere()) {
-        if (toldBefore.contains(path))
-            continue;
-        const QByteArray bytes = QFile::encodeName(path);
-        const qsizetype slash = bytes.lastIndexOf('/');
-        untold.append({bytes.left(slash), QFile::decodeName(bytes.mid(slash + 1))});
-        toldNow << path;
     }
     addTold(toldNow);
     if (keptFiles) {
-        QList<QPair<QByteArray, QString>> byTime = untold;
-        std::stable_sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) {
-            return writtenAt(a.second) < writtenAt(b.second);
+        QList<KeptFile> byTime = untold;
+        std::stable_sort(byTime.begin(), byTime.end(), [](const KeptFile& a, const KeptFile& b) {
+            return std::tie(a.time, a.attempt) < std::tie(b.time, b.attempt);
         });
-        for (const auto& [folder, name] : byTime)
-            *keptFiles << QFile::decodeName(folder + '/' + QFile::encodeName(name));
+        for (const KeptFile& file : byTime)
+            *keptFiles << QFile::decodeName(file.folder + '/' + QFile::encodeName(file.name));
     }
     // One sentence for each folder, in the order the files were found.
     QList<QByteArray> folders;
-    for (const auto& file : untold) {
-        if (!folders.contains(file.first))
-            folders << file.first;
+    for (const KeptFile& file : untold) {
+        if (!folders.contains(file.folder))
+            folders << file.folder;
     }
+    const QString programFolder = m_programFolder.displayName();
     for (const QByteArray& folder : folders) {
         QStringList names;
-        for (const auto& file : untold) {
-            if (file.first == folder)
-                names << file.second;
+        for (const KeptFile& file : untold) {
+            if (file.folder == folder)
+                names << file.name;
         }
-        const QString shown = FolderPath(folder).displayName();
-        parts << (names.size() == 1 ? DataMessages::recoveryFileLeft(shown, names.first(),
-                                                                     m_programFolder.displayName())
-                                    : DataMessages::recoveryFilesLeft(
-                                          shown, names.size(), m_programFolder.displayName()));
+        // Beside the data file, the folder is the program folder itself: named once.
+        if (folder == m_programFolder.bytes())
+            parts << (names.size() == 1 ? DataMessages::recoveryFileBeside(
+                                              programFolder, names.first(), DataFileNames::tips)
+                                        : DataMessages::recoveryFilesBeside(
+                                              programFolder, names.size(), DataFileNames::tips));
+        else {
+            const QString shown = FolderPath(folder).displayName();
+            parts << (names.size() == 1
+                          ? DataMessages::recoveryFileLeft(shown, names.first(), programFolder)
+                          : DataMessages::recoveryFilesLeft(shown, names.size(), programFolder));
+        }
     }
     return asOneNotice(parts);
 }
 
 std::optional<QString> RecoveryFolder::interruptedWritesNotice()
 {
-    if (m_path.isEmpty())
-        return std::nullopt;
     QStringList toldNow;
-    const QStringList parts = interruptedWrites(namesIn(m_path), told(), toldNow);
+    const QStringList parts = interruptedWrites(lookThrough(), told(), toldNow);
     addTold(toldNow);
     return asOneNotice(parts);
 }
 
-QStringList RecoveryFolder::interruptedWrites(const QStringList& names,
+QStringList RecoveryFolder::interruptedWrites(const QList<KeptFile>& files,
                                               const QStringList& toldBefore,
-                                              QStringList& copies) const
+                                              QStringList& toldNow) const
 {
     QStringList parts;
-    for (const QString& name : names) {
-        const std::optional<InPlaceCopy> copy = inPlaceCopy(name);
+    for (const KeptFile& file : files) {
         // A copy whose writer still runs belongs to a write that has not ended yet.
-        if (!copy || toldBefore.contains(name) || !WritingProcess::hasEnded(copy->writer))
+        if (!file.writer || toldBefore.contains(file.note) ||
+            !WritingProcess::hasEnded(*file.writer))
             continue;
-        const QByteArray path = m_path + '/' + QFile::encodeName(name);
-        if (!RegularFile::isRegular(path))
-            continue;
-        copies << name;
-        parts << DataMessages::writeInPlaceCut(copy->dataFileName, m_programFolder.displayName(),
+        toldNow << file.note;
+        const QByteArray path = file.folder + '/' + QFile::encodeName(file.name);
+        parts << DataMessages::writeInPlaceCut(file.dataFileName, m_programFolder.displayName(),
                                                FolderPath(path).displayName());
     }
     return parts;
@@ -486,7 +538,7 @@ QStringList RecoveryFolder::interruptedWrites(const QStringList& names,
 QStringList RecoveryFolder::told() const
 {
     QFile file(QFile::decodeName(m_path + '/' + toldFile));
-    if (!file.open(QIODevice::ReadOnly))
+    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     QStringList names;
     for (const QByteArray& line : file.readAll().split('\n')) {
@@ -500,7 +552,7 @@ void RecoveryFolder::addTold(const QStringList& names) const
 {
     if (names.isEmpty())
         return;
-    // Lists kept elsewhere, as the subfolder could not be made, are noted once it can.
+    // Files kept elsewhere, as the subfolder could not be made, are noted once it can.
     try {
         make();
     } catch (const RuntimeError&) {
@@ -514,9 +566,4 @@ void RecoveryFolder::addTold(const QStringList& names) const
     for (const QString& name : names)
         lines += QFile::encodeName(name) + '\n';
     file.write(lines);
-}
-
-QString RecoveryFolder::displayPath() const
-{
-    return FolderPath(m_path).displayName();
 }

@@ -4,10 +4,12 @@
 #include "FolderPath.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 class OldBytesKeeper;
 class RecordWriter;
@@ -18,11 +20,13 @@ class RecordWriter;
 // "folder-programu.txt" in it that names the program folder. A recovery file is a data
 // file in its own format, named with the date and time it was written; it is complete
 // before it has a name, it is the user's alone, and it never takes the name of an
-// earlier one. Where the subfolder cannot take a list, the list goes to the next place
-// that can: beside the data file in the program folder, the user's home folder, then a
-// folder of the user's alone made for it under the temporary folder ($TMPDIR, by
-// default /tmp), named "zevodu-" and six characters, which names the program folder as
-// the subfolder does.
+// earlier one. Where the subfolder cannot take a file, it goes to the next place that
+// can: beside the data file in the program folder (lists of tips only), the user's home
+// folder, where its name carries the hash after the data file's base name, as every
+// program folder's files meet there, then a folder of the user's alone under the
+// temporary folder ($TMPDIR, by default /tmp), named "zevodu-" and six characters,
+// which names the program folder as the subfolder does; a program folder keeps to one
+// such folder while it stays the user's alone.
 class RecoveryFolder {
 public:
     explicit RecoveryFolder(const FolderPath& programFolder);
@@ -41,19 +45,22 @@ public:
 
     // What a program's start tells the user, if anything: the writes in place that were
     // cut short (interruptedWritesNotice()), and the recovery files of this program
-    // folder that no start has told of yet, how many and where, those with lists of
-    // tips that went to the places after the subfolder too. Each is told once, as far
-    // as the subfolder can keep a note of it; the files stay where they are. The full
-    // paths of the recovery files told of, oldest first, go to keptFiles where it is
-    // given.
+    // folder that no start has told of yet, how many and where, in every place they may
+    // have gone. Each is told once, as far as the subfolder can keep a note of it; the
+    // files stay where they are. The full paths of the recovery files told of, oldest
+    // first, go to keptFiles where it is given.
     std::optional<QString> noticeAtStart(QStringList* keptFiles = nullptr);
     // The writes in place of this program folder's data files that were cut short, and
-    // where each file's old bytes are kept. Each is told once.
+    // where each file's old bytes are kept, in whichever place took them. Each is told
+    // once.
     std::optional<QString> interruptedWritesNotice();
 
     // Before a data file is written in place: keeps its bytes in a copy whose name says
-    // that the write has begun, and gives the copy's full path. Throws RuntimeError when
-    // it cannot.
+    // that the write has begun, in the subfolder or, where it cannot be, the home folder
+    // or the temporary folder's place, and gives the copy's full path. Never beside the
+    // file: a file is written in place where its folder takes no new file; nor where
+    // nothing can be removed, as the copy would outlive the write. Throws RuntimeError
+    // when no place takes it, with the subfolder's failure.
     QString keepBeforeWritingInPlace(const QString& dataFileName, const QByteArray& bytes);
     // Once the write in place is complete, or undone: the copy goes.
     static void writtenInPlace(const QString& copyPath);
@@ -61,30 +68,47 @@ public:
     static const OldBytesKeeper& oldBytesKeeper();
 
 private:
+    // A file of this program folder that a start may tell of.
+    struct KeptFile {
+        QByteArray folder;
+        QString name;
+        QString dataFileName;
+        // The time in its name, and the number a second file of that second got.
+        QString time;
+        int attempt = 1;
+        // The process that wrote it, for the copy of a file written in place.
+        std::optional<pid_t> writer;
+        // How the note of the files told of names it.
+        QString note;
+    };
+
     // Makes the subfolder where it is missing. Throws RuntimeError when it cannot.
     void make() const;
-    // Makes a new file in the folder, named for the data file and the time with the
-    // suffix after that name, by write (given the file's path); gives the path.
+    // Makes a new file in the folder, named for the data file, the tag (empty: none) and
+    // the time with the suffix after that name, by write (given the file's path); gives
+    // the path.
     static QString newFile(const QByteArray& folder, const QString& dataFileName,
-                           const QString& suffix,
+                           const QByteArray& tag, const QString& suffix,
                            const std::function<void(const QString& path)>& write);
-    // The same in a new folder of the user's alone under the temporary folder, which
-    // names the program folder.
-    QString newFileInTemporaryFolder(const QString& dataFileName,
-                                     const std::function<void(const QString& path)>& write);
+    // The same as keepIn does it, in this program folder's folder under the temporary
+    // folder, or where there is none of the user's alone, in a new one.
+    QString inTemporaryFolder(const std::function<QString(const QByteArray& folder)>& keepIn);
+    // This program folder's folders under the temporary folder that are the user's alone.
+    QList<QByteArray> ownTemporaryFolders() const;
     // Writes the file that names the program folder into the folder, where it is missing.
     void nameProgramFolderIn(const QByteArray& folder) const;
-    // The lists of tips of this program folder kept in the places after the subfolder,
-    // by their full paths, for a start to tell of.
-    QStringList keptElsewhere() const;
-    // The notices of the writes in place among names that were cut short and are not
-    // in toldBefore; the copies they tell of are added to copies.
-    QStringList interruptedWrites(const QStringList& names, const QStringList& toldBefore,
-                                  QStringList& copies) const;
+    // Every recovery file and copy of a file written in place of this program folder, in
+    // every place, the subfolder first.
+    QList<KeptFile> lookThrough() const;
+    // The notices of the writes in place among the files that were cut short and are
+    // not in toldBefore; their notes are added to toldNow.
+    QStringList interruptedWrites(const QList<KeptFile>& files, const QStringList& toldBefore,
+                                  QStringList& toldNow) const;
     QStringList told() const;
     void addTold(const QStringList& names) const;
-    QString displayPath() const;
 
     FolderPath m_programFolder;
+    // The hash of the program folder's path, which names its subfolder.
+    QByteArray m_tag;
     QByteArray m_path;
 };

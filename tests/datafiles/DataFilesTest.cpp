@@ -561,6 +561,22 @@ TEST_F(PermissionTest, AnAttributeTheUserCannotReadIsNotDropped)
     EXPECT_EQ(m_folder.fileNames(), QStringList{"zevodu.dat"});
 }
 
+// Whoever runs the tests: the superuser's link is a normal user's own, another user's
+// is not, and for the superuser only its own are.
+TEST(LinkOwnerTest, TheUsersAndTheSuperusersLinksAreTheUsersOwn)
+{
+    struct Case {
+        uid_t owner;
+        uid_t user;
+        bool own;
+    };
+    const Case cases[] = {
+        {1000, 1000, true}, {0, 1000, true}, {64004, 1000, false}, {0, 0, true}, {1000, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RegularFile::isOwnLink(c.owner, c.user), c.own) << c.owner << " for " << c.user;
+}
+
 // The kernel's rule for links in shared folders takes the superuser's links for the
 // user's own: a user without privileges writes through a link the superuser made, as
 // through one of the user's own, and never through another user's.

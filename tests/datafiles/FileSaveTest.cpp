@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "FileSave.h"
 #include "AccessControlList.h"
+#include "AppendOnlyFolder.h"
 #include "DataFileNames.h"
+#include "EnvironmentValue.h"
 #include "ExtendedAttributes.h"
 #include "ProgramFolder.h"
 #include "ProgramFolderFixture.h"
@@ -13,16 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <memory>
 #include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -43,37 +43,6 @@ extern "C" mode_t umask(mode_t mask)
 }
 
 namespace {
-
-// The folder is append-only while the object lives, where the file system and the
-// user's capabilities let it be made so.
-class AppendOnlyFolder {
-public:
-    explicit AppendOnlyFolder(const QByteArray& folder)
-        : m_descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        int flags = 0;
-        m_set = m_descriptor >= 0 && ::ioctl(m_descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
-                (flags |= FS_APPEND_FL, ::ioctl(m_descriptor, FS_IOC_SETFLAGS, &flags) == 0);
-    }
-    ~AppendOnlyFolder()
-    {
-        int flags = 0;
-        if (m_set && ::ioctl(m_descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_APPEND_FL;
-            ::ioctl(m_descriptor, FS_IOC_SETFLAGS, &flags);
-        }
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    AppendOnlyFolder(const AppendOnlyFolder&) = delete;
-    AppendOnlyFolder& operator=(const AppendOnlyFolder&) = delete;
-
-    bool isSet() const { return m_set; }
-
-private:
-    int m_descriptor;
-    bool m_set = false;
-};
 
 class FileSaveTest : public ::testing::Test {
 protected:
@@ -535,16 +504,27 @@ TEST_F(FileSaveTest, AnAppendOnlyFolderIsWrittenInPlaceAndKeepsNothingElse)
         EXPECT_EQ(m_folder.fileNames(),
                   QStringList({DataFileNames::tips, DataFileNames::settings}));
     }
-    // Nor is the copy kept where nothing can be removed: the write in place is refused.
+    // Nor is the copy kept where nothing can be removed, in the recovery folder or the
+    // home folder; with no other place either, the write in place is refused.
     {
+        QTemporaryDir home;
+        const EnvironmentValue homeValue("HOME", QFile::encodeName(home.path()));
+        const EnvironmentValue temporary("TMPDIR", pathOf(DataFileNames::tips));
         const AppendOnlyFolder appendOnly(recovery.path());
-        ASSERT_TRUE(appendOnly.isSet());
+        const AppendOnlyFolder appendOnlyHome(QFile::encodeName(home.path()));
+        ASSERT_TRUE(appendOnly.isSet() && appendOnlyHome.isSet());
         SaveCallLog log;
         log.refusedFolder = folder();
-        EXPECT_TRUE(refusal([&] {
-                        save(DataFileNames::tips, "not written");
-                    }).contains("w tym folderze nie można usuwać ani zastępować plików"));
+        const QString message = refusal([&] { save(DataFileNames::tips, "not written"); });
+        EXPECT_TRUE(message.contains("w tym folderze nie można usuwać ani zastępować plików"))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith("Kopii nie udało się zapisać także w folderze domowym ani "
+                                     "w folderze plików tymczasowych."))
+            << message.toStdString();
         EXPECT_EQ(recoveryNames(), QStringList{"folder-programu.txt"});
+        EXPECT_EQ(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
     }
     EXPECT_EQ(m_folder.read(DataFileNames::tips), "\"newer\"\r\n");
 }

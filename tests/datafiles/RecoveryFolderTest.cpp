@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "RecoveryFolder.h"
+#include "AppendOnlyFolder.h"
+#include "EnvironmentValue.h"
 #include "FileSizeLimit.h"
 #include "ProgramFolderFixture.h"
 #include "RecordWriter.h"
@@ -16,35 +18,13 @@
 #include <climits>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable, or removes it, for the life of the object.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, std::optional<QByteArray> value)
-        : m_name(name)
-        , m_saved(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        set(value);
-    }
-    ~EnvironmentValue() { set(m_saved); }
-
-private:
-    void set(const std::optional<QByteArray>& value)
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-
-    const char* m_name;
-    std::optional<QByteArray> m_saved;
-};
 
 mode_t modeOf(const QByteArray& path)
 {
@@ -360,7 +340,12 @@ TEST_F(RecoveryFolderTest, AListGoesToTheNextPlaceThatTakesIt)
         const QString kept = recovery.keep("zevodu.dat", twoTips);
         const QFileInfo file(kept);
         EXPECT_TRUE(file.absolutePath().startsWith(row.folder)) << kept.toStdString();
-        EXPECT_TRUE(QRegularExpression(R"(^zevodu-\d{4}-\d\d-\d\d-\d{6}\.dat$)")
+        // In the home folder, where every program folder's lists meet, the name says
+        // whose it is with the hash that names the program folder's subfolder.
+        const QString tag = row.home && !row.programFolder
+                                ? QFileInfo(QFile::decodeName(recovery.path())).fileName() + "-"
+                                : QString();
+        EXPECT_TRUE(QRegularExpression("^zevodu-" + tag + R"(\d{4}-\d\d-\d\d-\d{6}\.dat$)")
                         .match(file.fileName())
                         .hasMatch())
             << kept.toStdString();
@@ -381,44 +366,62 @@ TEST_F(RecoveryFolderTest, AListGoesToTheNextPlaceThatTakesIt)
 }
 
 // The next start tells of the lists kept after the recovery folder, once each, and
-// gives them by time with the others. What is not this program folder's list of tips,
-// or not the user's own, in those places is nobody's business of the start.
+// gives them by time with the others; those beside the data file in one sentence that
+// names the program folder once. What is not this program folder's list of tips, or not
+// the user's own, in those places is nobody's business of the start: in the home folder
+// a list is another program folder's unless its name carries this one's hash, and the
+// start of that other program folder tells of its own lists alone.
 TEST_F(RecoveryFolderTest, TheStartTellsOfListsKeptElsewhereOnce)
 {
     QTemporaryDir home;
     QTemporaryDir temporary;
+    QTemporaryDir otherPrograms;
     const QString notAFolder = home.filePath("not-a-folder");
     QFile(notAFolder).open(QIODevice::WriteOnly);
     const EnvironmentValue homeValue("HOME", QFile::encodeName(home.path()));
     const EnvironmentValue temporaryValue("TMPDIR", QFile::encodeName(temporary.path()));
     const FolderPath programs(m_programs.path());
+    const FolderPath other(otherPrograms.path());
+    // Keeps the program folder's list where the recovery folder and the program folder
+    // itself refuse it.
+    const auto keepRefusedBeside = [](const FolderPath& folder) {
+        SaveCallLog log;
+        log.refusedFolder = FolderPath::real(folder.bytes());
+        return RecoveryFolder(folder).keep("zevodu.dat", twoTips);
+    };
     QStringList kept;
+    QString othersList;
     {
         const EnvironmentValue state("XDG_STATE_HOME", QFile::encodeName(notAFolder));
         kept << RecoveryFolder(programs).keep("zevodu.dat", twoTips);
-        SaveCallLog log;
-        char real[PATH_MAX];
-        ASSERT_TRUE(::realpath(QFile::encodeName(m_programs.path()).constData(), real));
-        log.refusedFolder = real;
-        kept << RecoveryFolder(programs).keep("zevodu.dat", twoTips);
+        kept << keepRefusedBeside(programs);
+        othersList = keepRefusedBeside(other);
         const EnvironmentValue noHome("HOME", QFile::encodeName(notAFolder));
-        kept << RecoveryFolder(programs).keep("zevodu.dat", twoTips);
+        kept << keepRefusedBeside(programs);
     }
     ASSERT_EQ(QFileInfo(kept[0]).absolutePath(), m_programs.path());
     ASSERT_EQ(QFileInfo(kept[1]).absolutePath(), home.path());
+    ASSERT_EQ(QFileInfo(othersList).absolutePath(), home.path());
     ASSERT_TRUE(kept[2].startsWith(temporary.path() + "/zevodu-")) << kept[2].toStdString();
 
     const auto makeFile = [](const QString& path) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write("\"obca\"\r\n") > 0;
     };
-    ASSERT_TRUE(makeFile(home.filePath("notatki-2020-01-02-030405.dat")));
-    ASSERT_TRUE(QFile::link(kept[1], home.filePath("zevodu-2020-01-02-030406.dat")));
+    // An earlier list beside the data file, of the user's own.
+    const QString earlier = m_programs.filePath("zevodu-2020-01-02-030401.dat");
+    ASSERT_TRUE(makeFile(earlier));
+    kept.prepend(earlier);
+    const QString tag = QFileInfo(QFile::decodeName(RecoveryFolder(programs).path())).fileName();
+    ASSERT_TRUE(makeFile(home.filePath("notatki-" + tag + "-2020-01-02-030405.dat")));
+    // A name of no program folder's: whose it is nobody can tell.
+    ASSERT_TRUE(makeFile(home.filePath("zevodu-2020-01-02-030405.dat")));
+    ASSERT_TRUE(QFile::link(kept[2], home.filePath("zevodu-" + tag + "-2020-01-02-030406.dat")));
     if (::geteuid() == 0) {
-        ASSERT_TRUE(makeFile(home.filePath("zevodu-2020-01-02-030407.dat")));
-        ASSERT_EQ(
-            ::chown(QFile::encodeName(home.filePath("zevodu-2020-01-02-030407.dat")), 64005, 64005),
-            0);
+        const QByteArray foreign =
+            QFile::encodeName(home.filePath("zevodu-" + tag + "-2020-01-02-030407.dat"));
+        ASSERT_TRUE(makeFile(QFile::decodeName(foreign)));
+        ASSERT_EQ(::chown(foreign, 64005, 64005), 0);
     }
     // Another program folder's, and a folder open to others.
     for (const char* name : {"zevodu-abcdef", "zevodu-ghijkl"}) {
@@ -433,21 +436,196 @@ TEST_F(RecoveryFolderTest, TheStartTellsOfListsKeptElsewhereOnce)
         ::chmod(QFile::encodeName(folder), name == QString("zevodu-abcdef") ? 0700 : 0755);
     }
 
+    QStringList toldOther;
+    EXPECT_TRUE(RecoveryFolder(other).noticeAtStart(&toldOther).has_value());
+    EXPECT_EQ(toldOther, QStringList{othersList});
+
     QStringList told;
     const std::optional<QString> notice = RecoveryFolder(programs).noticeAtStart(&told);
     EXPECT_EQ(told, kept);
     ASSERT_TRUE(notice.has_value());
-    for (const QString& path : kept)
+    const QStringList sentences = notice->split("\n\n");
+    ASSERT_EQ(sentences.size(), 3) << notice->toStdString();
+    EXPECT_EQ(sentences[0], "W folderze programu „" + m_programs.path() +
+                                "” są 2 pliki z listami porad, których nie udało się zapisać w "
+                                "pliku „zevodu.dat”. Pozostawiono je tam bez zmian.");
+    for (const QString& path : {kept[2], kept[3]})
         EXPECT_TRUE(notice->contains("W folderze „" + QFileInfo(path).absolutePath() +
-                                     "” jest plik „" + QFileInfo(path).fileName() + "”"))
+                                     "” jest plik „" + QFileInfo(path).fileName() +
+                                     "” z listą porad, której nie udało się zapisać w folderze "
+                                     "programu „" +
+                                     m_programs.path() + "”. Pozostawiono go tam bez zmian."))
             << notice->toStdString();
-    EXPECT_EQ(notice->count("Pozostawiono go tam bez zmian."), 3) << notice->toStdString();
 
     told.clear();
     EXPECT_EQ(RecoveryFolder(programs).noticeAtStart(&told), std::nullopt);
     EXPECT_EQ(told, QStringList());
     for (const QString& path : kept)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+// The old bytes of a file about to be written in place go where a list goes, but never
+// beside the file, whose folder takes no new file then, nor where nothing can be removed:
+// the recovery folder, the home folder, a folder of the user's alone under the temporary
+// folder. Wherever a copy went, a start tells of the write cut short, once each as far as
+// the recovery folder can note it, and another program folder's start does not.
+TEST_F(RecoveryFolderTest, TheOldBytesGoToTheNextPlaceThatTakesThem)
+{
+    QTemporaryDir home;
+    QTemporaryDir temporary;
+    QTemporaryDir otherPrograms;
+    const QString notAFolder = home.filePath("not-a-folder");
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const QByteArray state = statePath();
+    const FolderPath programs(m_programs.path());
+    const QString tag = QFileInfo(QFile::decodeName(RecoveryFolder(programs).path())).fileName();
+    const struct {
+        const char* place;
+        bool stateOpen;
+        bool appendOnly;
+        bool homeOpen;
+        QString expected;
+    } rows[] = {
+        {"the recovery folder", true, false, true,
+         QFile::decodeName(state) + "/zevodu/" + tag + "/"},
+        {"past an append-only recovery folder", true, true, true, home.path() + "/zevodu-" + tag},
+        {"the home folder", false, false, true, home.path() + "/zevodu-" + tag},
+        {"past an append-only home", false, true, true, temporary.path() + "/zevodu-"},
+        {"the temporary folder", false, false, false, temporary.path() + "/zevodu-"},
+        // The temporary folder takes a folder, but its disk no copy.
+        {"nowhere", false, false, false, QString()},
+    };
+    // The copies of writes cut short, and whether the recovery folder was there to note
+    // that they were told of.
+    QList<QPair<QString, bool>> copies;
+    for (const auto& row : rows) {
+        const EnvironmentValue stateValue("XDG_STATE_HOME",
+                                          row.stateOpen ? state : QFile::encodeName(notAFolder));
+        const EnvironmentValue homeValue(
+            "HOME", QFile::encodeName(row.homeOpen ? home.path() : notAFolder));
+        const EnvironmentValue temporaryValue("TMPDIR", QFile::encodeName(temporary.path()));
+        RecoveryFolder recovery{programs};
+        // The folder the bytes would go to first refuses removals.
+        const AppendOnlyFolder appendOnly(!row.appendOnly ? QByteArray()
+                                          : row.stateOpen ? recovery.path()
+                                                          : QFile::encodeName(home.path()));
+        if (row.appendOnly && !appendOnly.isSet()) {
+            std::cerr << row.place << ": skipped, the folder cannot be made append-only\n";
+            continue;
+        }
+        if (row.expected.isEmpty()) {
+            const FileSizeLimit full(1);
+            try {
+                recovery.keepBeforeWritingInPlace("zevodu.ini", "1\r\n");
+                ADD_FAILURE() << "kept " << row.place;
+            } catch (const RuntimeError& error) {
+                EXPECT_TRUE(error.message().startsWith("Nie można utworzyć folderu „" + notAFolder))
+                    << error.message().toStdString();
+                EXPECT_TRUE(error.message().endsWith(
+                    "Kopii nie udało się zapisać także w folderze domowym ani w folderze plików "
+                    "tymczasowych."))
+                    << error.message().toStdString();
+            }
+            continue;
+        }
+        // A copy of this process's, whose write is complete, goes again.
+        const QString completed = recovery.keepBeforeWritingInPlace("zevodu.ini", "1\r\n");
+        EXPECT_TRUE(completed.startsWith(row.expected))
+            << row.place << ": " << completed.toStdString();
+        EXPECT_EQ(modeOf(QFile::encodeName(completed)), 0600u) << row.place;
+        RecoveryFolder::writtenInPlace(completed);
+        EXPECT_FALSE(QFileInfo::exists(completed)) << row.place;
+
+        // A writer that ended in the middle of its write leaves its copy.
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            const QByteArray path = QFile::encodeName(
+                RecoveryFolder(programs).keepBeforeWritingInPlace("zevodu.ini", "1\r\n"));
+            std::_Exit(::write(pipe[1], path.constData(), size_t(path.size())) == path.size() ? 0
+                                                                                              : 1);
+        }
+        ::close(pipe[1]);
+        char path[PATH_MAX] = {};
+        const ssize_t length = ::read(pipe[0], path, sizeof path - 1);
+        ::close(pipe[0]);
+        ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+        ASSERT_GT(length, 0) << row.place;
+        const QString copy = QFile::decodeName(QByteArray(path, length));
+        copies.append({copy, row.stateOpen});
+        EXPECT_TRUE(copy.startsWith(row.expected)) << copy.toStdString();
+        const std::optional<QString> notice = RecoveryFolder(programs).interruptedWritesNotice();
+        EXPECT_TRUE(notice.value_or(QString()).contains(
+            "Zapis pliku „zevodu.ini” w folderze programu „" + m_programs.path() +
+            "” został przerwany: plik może zawierać część nowej i część "
+            "poprzedniej treści. Poprzednia treść jest zachowana w pliku „" +
+            copy + "”."))
+            << row.place << ": " << notice.value_or("none").toStdString();
+        EXPECT_EQ(RecoveryFolder(FolderPath(otherPrograms.path())).interruptedWritesNotice(),
+                  std::nullopt)
+            << row.place;
+    }
+    // Those the recovery folder could not note are told again, once it can note them; no
+    // copy is offered as a list.
+    const EnvironmentValue homeValue("HOME", QFile::encodeName(home.path()));
+    const EnvironmentValue temporaryValue("TMPDIR", QFile::encodeName(temporary.path()));
+    QStringList lists;
+    const QString notice = RecoveryFolder(programs).noticeAtStart(&lists).value_or(QString());
+    for (const auto& [copy, noted] : copies) {
+        EXPECT_EQ(notice.contains("„" + copy + "”"), !noted) << copy.toStdString();
+        QFile bytes(copy);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly)) << copy.toStdString();
+        EXPECT_EQ(bytes.readAll(), "1\r\n");
+    }
+    EXPECT_EQ(lists, QStringList());
+    EXPECT_EQ(RecoveryFolder(programs).interruptedWritesNotice(), std::nullopt);
+}
+
+// Lists kept one after another in the temporary folder share the program folder's
+// folder there while it is the user's alone; one open to others, a link, or another
+// program folder's is never taken for it.
+TEST_F(RecoveryFolderTest, TheTemporaryFolderKeepsToOneFolderOfTheUsersAlone)
+{
+    QTemporaryDir home;
+    QTemporaryDir temporary;
+    const QString notAFolder = home.filePath("not-a-folder");
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const EnvironmentValue state("XDG_STATE_HOME", QFile::encodeName(notAFolder));
+    const EnvironmentValue homeValue("HOME", QFile::encodeName(notAFolder));
+    const EnvironmentValue temporaryValue("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto makeFolder = [](const QString& folder, const QString& names, mode_t mode) {
+        QFile naming(folder + "/folder-programu.txt");
+        return QDir().mkdir(folder) && naming.open(QIODevice::WriteOnly) &&
+               naming.write(QFile::encodeName(names) + "\n") > 0 &&
+               ::chmod(QFile::encodeName(folder), mode) == 0;
+    };
+    ASSERT_TRUE(makeFolder(temporary.filePath("zevodu-open00"), m_programs.path(), 0755));
+    ASSERT_TRUE(makeFolder(temporary.filePath("zevodu-other0"), home.path(), 0700));
+    ASSERT_TRUE(makeFolder(home.filePath("private"), m_programs.path(), 0700));
+    ASSERT_TRUE(QFile::link(home.filePath("private"), temporary.filePath("zevodu-link00")));
+    const QStringList decoys =
+        QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const FolderPath programs(m_programs.path());
+    SaveCallLog log;
+    log.refusedFolder = FolderPath::real(programs.bytes());
+    QStringList kept;
+    for (int i = 0; i < 3; ++i)
+        kept << RecoveryFolder(programs).keep("zevodu.dat", twoTips);
+    kept << RecoveryFolder(programs).keepBeforeWritingInPlace("zevodu.ini", "1\r\n");
+    const QString folder = QFileInfo(kept[0]).absolutePath();
+    EXPECT_FALSE(decoys.contains(QFileInfo(folder).fileName())) << folder.toStdString();
+    for (const QString& path : kept)
+        EXPECT_EQ(QFileInfo(path).absolutePath(), folder) << path.toStdString();
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+              decoys.size() + 1);
+
+    // Opened to others, it is no longer taken.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder), 0755), 0);
+    const QString next = RecoveryFolder(programs).keep("zevodu.dat", twoTips);
+    EXPECT_NE(QFileInfo(next).absolutePath(), folder);
+    EXPECT_TRUE(next.startsWith(temporary.path() + "/zevodu-")) << next.toStdString();
 }
 
 } // namespace

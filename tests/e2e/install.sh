@@ -406,21 +406,52 @@ HOME=$linked sh "$installed/install.sh" --uninstall --purge >/dev/null 2>&1 || f
 [[ -z $(ls -A "$installed") ]] || fail "the purge left $(ls -A "$installed")"
 echo "data files that are links: ok"
 
-# The purge says what it removed when asked to, and that the lists the editor kept in
-# the state folder stay there, naming it; the folder and its lists are left as they are.
+# The purge says what it removed when asked to, what it left in the folder, and where
+# the lists the editor kept of this folder's tips stay: the state folder, the home
+# folder's lists that carry the hash of the folder's path, the user's own folders under
+# the temporary folder that name it. Another folder's and another user's are not named,
+# and all of them are left as they are.
 said_home=$WORK/purge-said
 state=$said_home/.local/state/zevodu
-mkdir -p "$state"
+said_tmp=$WORK/purge-tmp
+mkdir -p "$state" "$said_tmp"
 printf '"porada, której nie dało się zapisać"\r\n' >"$state/zevodu-kept.dat"
-before=$(tree "$state" times)
 env -u XDG_STATE_HOME HOME="$said_home" sh "$installer" >/dev/null 2>&1 || fail "the install beside a state folder failed"
-env -u XDG_STATE_HOME LC_ALL=C HOME="$said_home" sh "$said_home/.local/opt/zevodu/install.sh" --uninstall --purge --verbose >"$WORK/said" 2>&1 ||
+installed=$said_home/.local/opt/zevodu
+tag=$(printf '%s' "$installed" | sha256sum | cut -c1-16)
+printf '"porada obok"\r\n' >"$installed/zevodu-2026-12-14-090000.dat"
+printf '"porada w domu"\r\n' >"$said_home/zevodu-$tag-2026-12-14-090001.dat"
+printf '"cudza porada"\r\n' >"$said_home/zevodu-0123456789abcdef-2026-12-14-090002.dat"
+# temporary_folder NAME OWNER NAMED: a folder under the temporary one, naming the folder
+# NAMED, with a list in it.
+temporary_folder() {
+  mkdir -m 700 "$said_tmp/$1"
+  printf '"porada w /tmp"\r\n' >"$said_tmp/$1/zevodu-2026-12-14-090003.dat"
+  printf '%s\n' "$3" >"$said_tmp/$1/folder-programu.txt"
+  chown -R "$2" "$said_tmp/$1"
+}
+temporary_folder zevodu-Ab3dE9 "$(id -u)" "$installed"
+temporary_folder zevodu-other0 "$(id -u)" "$said_home/elsewhere"
+[[ $(id -u) != 0 ]] || temporary_folder zevodu-nobody 65534 "$installed"
+# What stays: the lists of all of them, and the folder that holds the one beside zevodu.dat.
+kept_things() {
+  tree "$state" times
+  tree "$said_tmp" times
+  (cd "$said_home" && find . -maxdepth 1 -type f -printf '%p %T@\n' -exec md5sum {} + | LC_ALL=C sort)
+  echo "$(md5sum <"$installed/zevodu-2026-12-14-090000.dat") $(stat -c %Y "$installed/zevodu-2026-12-14-090000.dat")"
+}
+before=$(kept_things)
+env -u XDG_STATE_HOME LC_ALL=C HOME="$said_home" TMPDIR="$said_tmp/" sh "$installed/install.sh" --uninstall --purge --verbose >"$WORK/said" 2>&1 ||
   fail "the purge beside a state folder failed: $(cat "$WORK/said")"
 for file in zevodu.dat zevodu.ini zevodu; do
-  grep -qxF "removed: $said_home/.local/opt/zevodu/$file" "$WORK/said" || fail "the purge did not say it removed $file: $(cat "$WORK/said")"
+  grep -qxF "removed: $installed/$file" "$WORK/said" || fail "the purge did not say it removed $file: $(cat "$WORK/said")"
 done
-grep -qF "kept in $state stay there" "$WORK/said" || fail "the purge did not name the state folder: $(cat "$WORK/said")"
-[[ $(tree "$state" times) == "$before" ]] || fail "the purge changed the state folder"
+grep -qxF "zevodu and zavuvar are removed from $installed, with the tips of zevodu.dat; left in it: zevodu-2026-12-14-090000.dat." "$WORK/said" ||
+  fail "the purge did not name what it left in the folder: $(cat "$WORK/said")"
+grep -qxF "The lists of tips the editor kept when it could not save them in zevodu.dat stay where they are: $state, $said_home/zevodu-$tag-2026-12-14-090001.dat, $said_tmp/zevodu-Ab3dE9. Look through them, then remove them yourself." "$WORK/said" ||
+  fail "the purge did not name the places of the kept lists: $(cat "$WORK/said")"
+[[ $(ls -A "$installed") == zevodu-2026-12-14-090000.dat ]] || fail "the purge left in the folder: $(ls -A "$installed")"
+[[ $(kept_things) == "$before" ]] || fail "the purge changed the kept lists: $(diff <(echo "$before") <(kept_things) | head -5)"
 echo "what the purge says: ok"
 
 # Folder names kept exactly as given, spaces at either end and a leading "-" included,

@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: MIT
 # What the user's files hold and who may read them survive the real editor's saves.
 # A list the recovery folder cannot take goes beside zevodu.dat, then to the home
-# folder, then to a folder of the user's alone under the temporary folder, standard
-# error names it, and the next start offers the newest; only where no place takes it is
-# it lost, and standard error says so. A save keeps the file's access control list: a
+# folder under a name that says whose it is, then to a folder of the user's alone under
+# the temporary folder, the same one each time, standard error names it, and the next
+# start offers the newest, while another program folder's start offers none of them;
+# only where no place takes it is it lost, and standard error says so. With the
+# recovery folder closed, a file the editor must write in place is still saved, its old
+# bytes kept meanwhile in the home folder. A save keeps the file's access control list: a
 # user it shuts out stays shut out, a group it does not let write stays read-only. In
 # an append-only program folder a save leaves nothing beside the file. Needs the
 # superuser: other users, their ACL entries and the append-only attribute are made here
@@ -34,8 +37,10 @@ chmod 700 "$XDG_STATE_HOME/zevodu"
 
 # kept_in FOLDER: the lists kept directly in that folder.
 kept_in() {
-  find "$1" -maxdepth 1 -name 'zevodu-????-??-??-??????*.dat' -type f
+  find "$1" -maxdepth 1 -name 'zevodu-*.dat' -type f
 }
+# In the home folder a list's name carries the hash of the program folder's real path.
+tag=$(printf '%s' "$(realpath "$PROGRAM_FOLDER")" | sha256sum | cut -c1-16)
 
 # round N: the editor, as the user, on the two tips adds "runda N"; another writer
 # then replaces zevodu.dat, and SIGTERM ends the editor, which may not replace that
@@ -81,6 +86,8 @@ expect_kept_in 1 "$PROGRAM_FOLDER"
 chown root:root "$PROGRAM_FOLDER"
 round 2
 expect_kept_in 2 "$WORK/home"
+[[ ${kept_at[2]##*/} == zevodu-$tag-????-??-??-??????.dat ]] ||
+  fail "round 2: the name does not say whose the list is: ${kept_at[2]}"
 
 # The home folder refuses them too: a new private folder under the temporary one.
 chown root:root "$WORK/home"
@@ -90,20 +97,44 @@ private=$(find "$WORK/tmp" -mindepth 1 -maxdepth 1 -name 'zevodu-??????' -type d
   fail "round 3: no private folder under the temporary one: $(ls -la "$WORK/tmp")"
 expect_kept_in 3 "$private"
 
-# Nowhere at all: the list is lost, and standard error says why.
-chown root:root "$WORK/tmp"
+# Again: the same private folder takes it.
 round 4
+expect_kept_in 4 "$private"
+[[ $(find "$WORK/tmp" -mindepth 1 -maxdepth 1 -name "zevodu-*" | wc -l) == 1 ]] ||
+  fail "round 4: another folder under the temporary one: $(ls -la "$WORK/tmp")"
+
+# Nowhere at all: the list is lost, and standard error says why.
+chown root:root "$WORK/tmp" "$private"
+round 5
 [[ -z "$(kept_in "$PROGRAM_FOLDER"; kept_in "$WORK/home"; find "$WORK/tmp" -name 'zevodu-*.dat')" ]] ||
-  fail "round 4: a list was kept after all"
+  fail "round 5: a list was kept after all"
 grep -q "Nie udało się też zachować listy porad z edytora: .*Listy nie udało się zapisać także w folderze programu, w folderze domowym ani w folderze plików tymczasowych." "$WORK/stderr" ||
-  fail "round 4: standard error: $(cat "$WORK/stderr")"
-echo "round 4: kept nowhere, and said so" >&2
+  fail "round 5: standard error: $(cat "$WORK/stderr")"
+echo "round 5: kept nowhere, and said so" >&2
+chown $user:$user "$PROGRAM_FOLDER" "$WORK/home" "$WORK/tmp" "$private"
+for n in 1 2 3 4; do mv "$WORK/aside/$n" "${kept_at[$n]}"; done
+
+# Another program folder of the same user starts with no word of these lists: none of
+# them is its own.
+other=$WORK/other-programs
+mkdir "$other"
+cp "$BIN_DIR/zavuvar" "$other/"
+printf '"inna instalacja"\r\n' >"$other/zevodu.dat"
+chown -R $user:$user "$other"
+launch "$WORK/stderr" "${as_user[@]}" "$other/zavuvar"
+editor=$program_pid
+window=$(wait_window "Zavuvar Tomvir")
+[[ $(inner_size "$window") == 312x229 ]] || fail "another program folder's start offered a list"
+press "$window" alt+k
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "another program folder: status $exit_status: $(cat "$WORK/stderr")"
+[[ "$(cat "$other/zevodu.dat")" == "$(printf '"inna instalacja"\r\n')" ]] ||
+  fail "another program folder: zevodu.dat holds: $(od -c "$other/zevodu.dat" | head -3)"
+echo "another program folder's start offered nothing" >&2
 
 # The next start, with the recovery folder still root's, tells of the lists kept
-# elsewhere and offers the newest, round 3's; imported after the selected first tip,
+# elsewhere and offers the newest, round 4's; imported after the selected first tip,
 # it is saved on leaving.
-chown $user:$user "$PROGRAM_FOLDER" "$WORK/home" "$WORK/tmp"
-for n in 1 2 3; do mv "$WORK/aside/$n" "${kept_at[$n]}"; done
 launch "$WORK/stderr" "${as_user[@]}" "$PROGRAM_FOLDER/zavuvar"
 editor=$program_pid
 # The start's box comes before the window.
@@ -113,11 +144,35 @@ press "$box" alt+z
 press "$(wait_window "Zavuvar Tomvir" "$box")" alt+k
 wait_exit $editor
 [[ $exit_status == 0 ]] || fail "the kept list offered: status $exit_status: $(cat "$WORK/stderr")"
-printf '"inny edytor 4"\r\n%s"runda 3"\r\n' "$before" | cmp -s - "$PROGRAM_FOLDER/zevodu.dat" ||
+printf '"inny edytor 5"\r\n%s"runda 4"\r\n' "$before" | cmp -s - "$PROGRAM_FOLDER/zevodu.dat" ||
   fail "the kept list offered: zevodu.dat holds: $(od -c "$PROGRAM_FOLDER/zevodu.dat" | head -4)"
-echo "the next start offered round 3's list, the newest" >&2
+echo "the next start offered round 4's list, the newest" >&2
 rm -f "$PROGRAM_FOLDER"/zevodu-*.dat
 chown root:root "$PROGRAM_FOLDER"
+
+# --- A write in place with the recovery folder closed ---------------------------------
+# The program folder takes no new file, so zevodu.dat is written in place; its old bytes
+# go to the home folder meanwhile, and nothing of them is left after either save.
+rm -rf "$WORK"/home/zevodu-*.dat "$WORK"/tmp/zevodu-*
+printf '%s' "$before" >"$PROGRAM_FOLDER/zevodu.dat"
+chown $user:$user "$PROGRAM_FOLDER/zevodu.dat"
+launch "$WORK/stderr" "${as_user[@]}" "$PROGRAM_FOLDER/zavuvar"
+editor=$program_pid
+window=$(wait_window "Zavuvar Tomvir")
+add_tip "$window" "w miejscu"
+press "$window" ctrl+s
+printf '%s"w miejscu"\r\n' "$before" >"$WORK/saved.dat"
+becomes_same "$PROGRAM_FOLDER/zevodu.dat" "$WORK/saved.dat" ||
+  fail "write in place: after Ctrl+S zevodu.dat holds: $(od -c "$PROGRAM_FOLDER/zevodu.dat" | head -4); $(cat "$WORK/stderr")"
+add_tip "$window" "i jeszcze"
+press "$window" alt+k
+wait_exit $editor
+[[ $exit_status == 0 ]] || fail "write in place: status $exit_status: $(cat "$WORK/stderr")"
+printf '%s"w miejscu"\r\n"i jeszcze"\r\n' "$before" | cmp -s - "$PROGRAM_FOLDER/zevodu.dat" ||
+  fail "write in place: zevodu.dat holds: $(od -c "$PROGRAM_FOLDER/zevodu.dat" | head -4)"
+left=$(find "$WORK/home" "$WORK/tmp" -name '*zapis*')
+[[ -z "$left" ]] || fail "write in place: copies left: $left"
+echo "write in place with the recovery folder closed: saved twice, nothing left" >&2
 
 # --- The access control list kept --------------------------------------------------
 # bob is shut out by the list, carol reads as a member of the group; in the second
