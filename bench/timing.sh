@@ -71,9 +71,32 @@ measure() {
   echo "$(echo "($visible - $start) * 1000" | bc -l) $(awk -F: '/Maximum resident/ {print $2+0}' "$WORK/time.txt") $(echo "($end - $start) * 1000" | bc -l)"
 }
 
+# settle PID: waits until the process has nothing left to do: asleep, with no CPU time
+# spent over half a second. What a program does in turns of its event loop after its
+# window shows (a long list laid out a part at a time) is then done whole, however
+# slowly it ran, so the count after it does not depend on when the key came.
+settle() {
+  local stat ticks previous= still=0
+  while ((still < 5)); do
+    sleep 0.1
+    stat=$(cat /proc/$1/stat 2>/dev/null) || return 0
+    # After the name in parentheses: the state, then user and system ticks 12th and 13th.
+    stat=${stat##*) }
+    read -r -a stat <<<"$stat"
+    ticks=$((stat[11] + stat[12]))
+    if [[ "${stat[0]}" == S && "$ticks" == "$previous" ]]; then
+      still=$((still + 1))
+    else
+      still=0
+    fi
+    previous=$ticks
+  done
+}
+
 # instructions PROGRAM TITLE CLOSE-KEY|click:X Y [ARGUMENT]: runs the program under
 # callgrind on the zevodu.dat in the program folder, from exec through its window's
-# first paint to the key (or a click at X,Y) that closes it, and prints the count.
+# first paint, and what it does before it settles (settle), to the key (or a click at
+# X,Y) that closes it, and prints the count.
 instructions() {
   command -v valgrind >/dev/null || fail "needs valgrind"
   local pid id= try
@@ -90,7 +113,7 @@ instructions() {
     wait $pid 2>/dev/null || true
   done
   [[ -n "$id" ]] || fail "$1 did not show its window under valgrind"
-  sleep 1
+  settle $pid
   if [[ "$3" == click:* ]]; then
     xdotool mousemove --window "$id" ${3#click:} click 1
   else

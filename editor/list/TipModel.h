@@ -27,6 +27,9 @@ public:
     void setStringList(const QStringList& texts);
     // Puts the tips before the tip in that row, the first of them in that row.
     void insertTexts(int row, const QStringList& texts);
+    // The program ends with these tips: they stay in memory until the process ends,
+    // which takes its memory back at once, and the model holds none from then on.
+    void leaveTextsToTheExit();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -42,6 +42,12 @@ EditorSession::~EditorSession()
     QObject::disconnect(m_noteLengths);
 }
 
+void EditorSession::leaveListToTheExit()
+{
+    if (m_end.hasEnded())
+        m_tips->model().leaveTextsToTheExit();
+}
+
 EditorSession::Start EditorSession::start()
 {
     const TipFile::Loaded loaded = m_file->load(*m_tips);

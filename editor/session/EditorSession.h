@@ -167,6 +167,10 @@ public:
     // error; empty when the list was saved or given up before.
     QString keepAfterError();
 
+    // The program ends now: a list that was saved, kept or given up is left to the end
+    // of the process instead of being freed tip by tip; one still to be saved stays.
+    void leaveListToTheExit();
+
     // What to say of the tips past those the viewer shows, while the list has any; else
     // nothing.
     QString viewerLimitNotice() const;

@@ -23,5 +23,7 @@ int EditorProgram::run(const FolderPath& programFolder)
         return session.end().exitStatus();
     window.show();
     end.watchShownWindow();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    session.leaveListToTheExit();
+    return status;
 }

@@ -415,6 +415,33 @@ TEST_F(EditorSessionTest, AfterAnErrorTheListIsKeptBesideTheFile)
     }
 }
 
+// The program's end leaves a saved list's texts to the process instead of freeing them
+// one by one; a list still to be saved is not touched.
+TEST_F(EditorSessionTest, TheEndLeavesTheListToTheProcessOnlyOnceItIsSaved)
+{
+    // Twice, as a process that ends more than one session: the second list left goes
+    // with the first, and neither comes back.
+    for (const QByteArray& file :
+         {QByteArray("\"pierwsza\"\r\n\"druga\"\r\n"), QByteArray("\"trzecia\"\r\n")}) {
+        m_folder.write("zevodu.dat", file);
+        QString first;
+        {
+            EditorSession session(m_folder.path());
+            session.start();
+            const int rows = session.tips().model().rowCount();
+            first = session.tips().model().stringList().constFirst();
+            session.leaveListToTheExit();
+            EXPECT_EQ(session.tips().model().rowCount(), rows);
+            EXPECT_TRUE(session.saveUnattended().saved);
+            session.leaveListToTheExit();
+            EXPECT_EQ(session.tips().model().rowCount(), 0);
+        }
+        EXPECT_EQ(m_folder.read("zevodu.dat"), file);
+        // The session is gone and the text was not freed with it: the copy still shares it.
+        EXPECT_FALSE(first.isDetached()) << first.toStdString();
+    }
+}
+
 // What the line and the questions say, in Polish as it counts: each number with its
 // form, thousands apart, and no "0 innych".
 TEST(SessionMessagesTest, EachMessageSaysItsNumbersInTheirPolishForms)
