@@ -131,9 +131,9 @@ int countControls(const unsigned char* run)
     return lowest == 0 ? -1 : belowSpace - allowed;
 }
 
-// Characters that no Windows-1250 reading of Polish text explains: a Polish letter in
-// its UTF-8 form, or a byte order mark past the start ("ď»ż" in Windows-1250).
-bool isSureSign(char32_t character)
+// A Polish letter in its UTF-8 form, or a byte order mark past the start ("ď»ż" in
+// Windows-1250): what a file of lines in each encoding holds in its lines of UTF-8.
+bool isPolishLetterOrMark(char32_t character)
 {
     if (character == 0xFEFF)
         return true;
@@ -141,21 +141,62 @@ bool isSureSign(char32_t character)
            QStringView(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(QChar(char16_t(character)));
 }
 
-// Latin letters (with the combining marks of their decomposed forms) and the common
-// signs of text (punctuation, currency, arrows, mathematical and other symbols):
-// characters that text in UTF-8 holds and that no Polish text in Windows-1250 makes.
-// Those of its letters that lead a character of UTF-8 make others: the capitals Ć, Ę,
-// Ń and Ó (C6, CA, D1, D3) before a letter or a quote of the code page make characters
-// from U+0180 to U+01BF, of the phonetic alphabet or Cyrillic; ć and ę before two such
-// bytes ideographs, Yi or Hangul syllables; ń and ó before three characters past the
-// first plane.
-bool isLatinOrCommonSign(char32_t character)
+// The bytes that Windows-1250 leaves unassigned: no text in the code page holds them.
+bool isUnassignedInWindows1250(unsigned char byte)
 {
-    return (character >= 0x00A0 && character <= 0x017F) ||
-           (character >= 0x01C0 && character <= 0x024F) ||
-           (character >= 0x0300 && character <= 0x036F) ||
-           (character >= 0x1E00 && character <= 0x1EFF) ||
-           (character >= 0x2000 && character <= 0x2BFF);
+    return byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90 || byte == 0x98;
+}
+
+// What Polish text in Windows-1250 may put right after a capital of the foreign words it
+// quotes: the punctuation that may end a word („ … ’ ” – — ™ ›, a no-break space, ® and
+// ») and the capitals Š, Ť and Ž, which Slovak and Czech put after Ä and Ĺ (PÄŤ, DĹŽKA).
+bool mayFollowAQuotedCapital(unsigned char byte)
+{
+    return QByteArrayView("\x84\x85\x92\x94\x96\x97\x99\x9B\xA0\xAE\xBB\x8A\x8D\x8E")
+        .contains(char(byte));
+}
+
+// Characters of UTF-8 that Polish text in Windows-1250 does not make. Read in the code
+// page, such a character is a letter (its lead byte) followed by one to three of the
+// punctuation marks, letters and signs from 80 to BF. Polish text puts its capitals Ć,
+// Ę, Ń and Ó (C6, CA, D1, D3) before any of them (DÓŁ, MĘŻCZYZNA, KOŃ…); the Czech,
+// Slovak, French and German words it quotes in capitals end in É, Č, Ě, Í, Ý, Á and
+// more before its punctuation (CAFÉ…, KLÍČ”, ZEMĚ—), and hold Ě, Í, Ä, Ĺ and others
+// before Š, Ť or Ž (VĚŠTEC, PÄŤ, DĹŽKA); its small letters ć, ę, ń, ó, é, á and the
+// like, at the end of a word, lead characters of three or four bytes ("ężą", "wróż…”",
+// "José…”"). A character tells UTF-8, then, where:
+// - one of its bytes is one that Windows-1250 leaves unassigned (81, 83, 88, 90, 98):
+//   decomposed accents (U+0301, U+0303, U+0308), the Cyrillic с and у, the Greek ρ and
+//   σ, most kana;
+// - it is a Polish letter (their leads C3, C4 and C5 are no Polish letters);
+// - its lead is a capital that those languages put only before a letter in ASCII, Š, Ť
+//   or Ž, or at the end of a word, and never before a Polish letter, and its next byte
+//   none of those nor the punctuation that may end a word: Â, Ă, Ä and Ĺ (C2 to C5)
+//   lead the signs of Latin-1 and the Latin letters up to U+017F, Î and Ď (CE, CF) the
+//   Greek letters, Đ (D0) the Cyrillic ones up to U+043F (а to п);
+// - its lead is a small letter that no word ends in, with the next byte as it stands:
+//   á (E1) before ¸, ą or ş (B8 to BA) leads the Latin letters from U+1E00 to U+1EBF,
+//   of Vietnamese among others; â (E2) the signs from U+2000 to U+2BFF: punctuation,
+//   currency, arrows, mathematical and other symbols; đ (F0) emoji and the rest of the
+//   planes up to U+3FFFF;
+// - it is a byte order mark past the start.
+bool tellsUtf8(char32_t character)
+{
+    if (character < 0x80)
+        return false;
+    const int continuations = character < 0x800 ? 1 : character < 0x10000 ? 2 : 3;
+    for (int k = 0; k < continuations; ++k) {
+        if (isUnassignedInWindows1250(0x80 | ((character >> (6 * k)) & 0x3F)))
+            return true;
+    }
+    if (isPolishLetterOrMark(character))
+        return true;
+    if ((character >= 0x00A0 && character <= 0x017F) ||
+        (character >= 0x0380 && character <= 0x043F))
+        return !mayFollowAQuotedCapital(0x80 | (character & 0x3F));
+    return (character >= 0x1E00 && character <= 0x1EBF) ||
+           (character >= 0x2000 && character <= 0x2BFF) ||
+           (character >= 0x10000 && character <= 0x3FFFF);
 }
 
 // ISO-8859-2: its upper quarter is that of Windows-1250, its bytes A0 to BF are these,
@@ -201,10 +242,9 @@ TextEncoding::FileText TextEncoding::decodeFile(QByteArrayView file)
     if (!encoding.settle(file))
         return {Cp1250::decode(file.data(), file.size()), Encoding::Windows1250, false};
     QString text(file.size(), Qt::Uninitialized);
-    const qsizetype length =
-        encoding.decodeValid(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
-                             reinterpret_cast<char16_t*>(text.data()));
-    if (length < 0 || !encoding.isPlausibleUtf8())
+    const qsizetype length = decodeValid(reinterpret_cast<const unsigned char*>(file.data()),
+                                         file.size(), reinterpret_cast<char16_t*>(text.data()));
+    if (length < 0)
         return {decodeMixed(file.data(), file.size()), Encoding::Utf8, true};
     text.resize(length);
     return {text, Encoding::Utf8, false};
@@ -227,15 +267,14 @@ bool TextEncoding::decodeUtf8InPieces(QByteArrayView file,
         else
             end = file.size();
         text.resize(std::max(text.size(), size_t(end - start)));
-        const qsizetype length = encoding.decodeValid(bytes + start, end - start, text.data());
+        const qsizetype length = decodeValid(bytes + start, end - start, text.data());
         if (length < 0)
             return false;
         if (!piece(QStringView(text.data(), length)))
             return false;
         start = end;
     }
-    // The pieces are each valid; whether the file is UTF-8 is the whole file's to say.
-    return encoding.isPlausibleUtf8();
+    return true;
 }
 
 bool TextEncoding::settle(QByteArrayView& file)
@@ -243,9 +282,7 @@ bool TextEncoding::settle(QByteArrayView& file)
     if (cutByteOrderMark(file))
         followsByteOrderMark();
     // Only the bytes that settle the encoding are checked on their own: the rest of a
-    // file in UTF-8 is checked as it is decoded, in one pass rather than two. Weighing
-    // the settling bytes again then changes nothing, and a sure sign among them spares
-    // the rest the weighing.
+    // file in UTF-8 is checked as it is decoded, in one pass rather than two.
     const qsizetype settling =
         std::min(file.size(), firstOutsideAscii(reinterpret_cast<const unsigned char*>(file.data()),
                                                 file.size()) +
@@ -293,6 +330,11 @@ TextEncoding::FileText TextEncoding::decodeForeign(QByteArrayView file)
     if (lines.encoding == Encoding::Utf8)
         return lines;
     cutByteOrderMark(file);
+    // Valid UTF-8 read otherwise (no character of it tells UTF-8) is a choice as much as
+    // one between the code pages, and said as one.
+    lines.guessed = firstOutsideAscii(reinterpret_cast<const unsigned char*>(file.data()),
+                                      file.size()) < file.size() &&
+                    isValidUtf8(file);
     int windows1250Letters = 0;
     int isoLetters = 0;
     for (const char byte : file) {
@@ -306,9 +348,8 @@ TextEncoding::FileText TextEncoding::decodeForeign(QByteArrayView file)
     if (iso == lines.text)
         return lines;
     if (isoLetters > windows1250Letters)
-        lines = {iso, Encoding::Iso8859_2, false, windows1250Letters > 0};
-    else
-        lines.guessed = isoLetters > 0 || windows1250Letters == 0;
+        return {iso, Encoding::Iso8859_2, false, lines.guessed || windows1250Letters > 0};
+    lines.guessed = lines.guessed || isoLetters > 0 || windows1250Letters == 0;
     return lines;
 }
 
@@ -347,7 +388,7 @@ bool TextEncoding::isMostlyUtf8(QByteArrayView bytes)
         char32_t character = 0;
         if (const qsizetype length = utf8CharacterAt(in + i, bytes.size() - i, character);
             length > 0) {
-            polishLetters += isSureSign(character) ? 1 : 0;
+            polishLetters += isPolishLetterOrMark(character) ? 1 : 0;
             i += length;
         } else {
             ++strayBytes;
@@ -387,8 +428,6 @@ qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, 
         if (length <= 0)
             return false;
         i += length;
-        if (!m_sure && character >= 0x80)
-            weigh(character);
         if (QChar::requiresSurrogates(character)) {
             *out++ = QChar::highSurrogate(character);
             *out++ = QChar::lowSurrogate(character);
@@ -417,6 +456,16 @@ qsizetype TextEncoding::decodeValid(const unsigned char* bytes, qsizetype size, 
         }
     }
     return out - start;
+}
+
+bool TextEncoding::isValidUtf8(QByteArrayView bytes)
+{
+    TextEncoding check;
+    // Nothing to weigh: validity alone.
+    check.m_sure = true;
+    return check.validate(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) >=
+               0 &&
+           check.m_carried == 0;
 }
 
 qsizetype TextEncoding::validate(const unsigned char* bytes, qsizetype size, bool untilSure)
@@ -471,15 +520,7 @@ qsizetype TextEncoding::validate(const unsigned char* bytes, qsizetype size, boo
 
 void TextEncoding::weigh(char32_t character)
 {
-    if (isSureSign(character))
-        m_sure = true;
-    else if (!isLatinOrCommonSign(character) && !Cp1250::holds(character))
-        m_allExplained = false;
-}
-
-bool TextEncoding::isPlausibleUtf8() const
-{
-    return m_sure || m_allExplained;
+    m_sure = tellsUtf8(character);
 }
 
 void TextEncoding::add(const char* bytes, qsizetype size)
@@ -495,8 +536,8 @@ void TextEncoding::add(const char* bytes, qsizetype size)
     }
     while (m_state == State::Settling && size > 0) {
         // Past the settling bytes, where they leave it open, the bytes are taken as they
-        // come, up to the Polish letter that settles it: those after it are checked as
-        // the bytes after the settling ones are, wherever the pieces end.
+        // come, up to the character that settles it: those after it are checked as the
+        // bytes after the settling ones are, wherever the pieces end.
         const bool open = m_settlingLeft == 0;
         const qsizetype taken = validate(in, open ? size : std::min(size, m_settlingLeft), open);
         if (taken < 0) {
@@ -507,7 +548,7 @@ void TextEncoding::add(const char* bytes, qsizetype size)
             m_settlingLeft -= taken;
         in += taken;
         size -= taken;
-        if (m_settlingLeft == 0 && isPlausibleUtf8())
+        if (m_settlingLeft == 0 && m_sure)
             m_state = State::Utf8;
     }
     if (m_state == State::Utf8 && !m_broken && validate(in, size) < 0)
@@ -516,12 +557,11 @@ void TextEncoding::add(const char* bytes, qsizetype size)
 
 void TextEncoding::finish()
 {
-    // A character cut off by the end is no valid UTF-8; a character nothing explains
-    // tells against it only where no sure sign came anywhere in the file.
+    // A character cut off by the end is no valid UTF-8.
     const bool valid = m_carried == 0;
     if (m_state == State::Settling)
-        m_state = valid && isPlausibleUtf8() ? State::Utf8 : State::Windows1250;
-    else if (m_state == State::Utf8 && (!valid || !isPlausibleUtf8()))
+        m_state = valid && m_sure ? State::Utf8 : State::Windows1250;
+    else if (m_state == State::Utf8 && !valid)
         m_broken = true;
 }
 

@@ -57,16 +57,16 @@ TEST(TextEncoding, AWholeFileIsUtf8OnlyWhereAPolishFileExplainsIt)
          false, QStringLiteral("„Café” – €")},
         {"UTF-8 of a Polish letter and others", QStringLiteral("ż 語 😀").toUtf8(), true, false,
          QStringLiteral("ż 語 😀")},
-        {"UTF-8 of no Polish letter, some outside the code page",
-         "a\xF0\x9F\x98\x80",
+        {"UTF-8 of no character that Windows-1250 cannot make",
+         "a\xD7\xA9\xD7\x9C",
          false,
          false,
          {}},
         {"a character cut off by the end", "\xC5\xBC\xC5", false, false, {}},
         {"an invalid byte far after the start", longUtf8 + "\xB9\xC5\xBC", true, true,
          longText + QStringLiteral("ąż")},
-        {"outside the code page far after a start that only it explains",
-         QStringLiteral("„”").toUtf8().repeated(5000) + "D\xD3\xA3", true, true,
+        {"outside the code page far after signs",
+         QStringLiteral("„”").toUtf8().repeated(5000) + "D\xD3\xA3", true, false,
          QStringLiteral("„”").repeated(5000) + QStringLiteral("Dӣ")},
         {"outside the code page far after a Polish letter",
          QStringLiteral("ż”").toUtf8().repeated(5000) + "D\xD3\xA3", true, false,
@@ -98,8 +98,9 @@ TEST(TextEncoding, TwoByteCharactersAreCheckedAndWeighedAsAnyOther)
         {"a lead byte before another lead", "\xC5\xBC \xC5\xC5\xBC", false},
         {"a lead byte before a space", "\xC5\xBC \xDF ", false},
         {"the code page's characters only", "caf\xC3\xA9 \xC2\xA7", true},
-        {"one character outside the code page, no Polish letter", "caf\xC3\xA9 \xD3\xA3", false},
-        {"the same with a Polish letter", "caf\xC3\xA9 \xD3\xA3 \xC5\xBC", true},
+        {"characters that Windows-1250 makes alone", "\xD3\xA3 \xCA\xAF", false},
+        {"the same beside a Latin letter", "caf\xC3\xA9 \xD3\xA3 \xCA\xAF", true},
+        {"the same beside a Polish letter", "\xD3\xA3 \xCA\xAF \xC5\xBC", true},
     };
     for (const auto& c : cases) {
         const TextEncoding::FileText read = TextEncoding::decodeFile(c.bytes);
@@ -185,6 +186,44 @@ ReaderVerdict readInChunks(const QByteArray& bytes, bool shortReads)
     return verdict;
 }
 
+bool isValidUtf8(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+QStringList readAll(const QByteArray& bytes, bool& utf8)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    RecordReader reader(buffer, "zevodu.dat");
+    QStringList fields;
+    while (!reader.atEnd())
+        fields << reader.readField().text();
+    utf8 = reader.readsUtf8() && !reader.foundNonUtf8();
+    return fields;
+}
+
+// The texts as our editor saves them.
+QByteArray saved(const QStringList& texts)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    RecordWriter writer(buffer, "zevodu.dat");
+    for (const QString& text : texts)
+        writer.writeText(text);
+    writer.close();
+    return buffer.data();
+}
+
+// Where the first byte outside ASCII is, or -1.
+qsizetype firstOutsideAscii(const QByteArray& bytes)
+{
+    const auto found =
+        std::find_if(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    return found == bytes.end() ? -1 : found - bytes.begin();
+}
+
 // Valid UTF-8 whose characters are Latin letters and common signs is UTF-8; a character
 // that only a Polish letter elsewhere explains counts wherever that letter stands, far
 // past the first bytes and a reader's chunk: the whole file, the reader and the reader
@@ -208,20 +247,24 @@ TEST(TextEncoding, LatinLettersAndSignsAreUtf8AndTheVerdictIsTheWholeFiles)
         {"Romanian and Vietnamese", QStringLiteral("știință, Tiếng Việt"), true, false},
         {"a letter and its combining mark", QStringLiteral("Cafe\u0301"), true, false},
         {"signs", QStringLiteral("Menu → Ustawienia ✓ ≈ ± ½ ∞ € №"), true, false},
-        {"Cyrillic, which the capitals of Windows-1250 make", QStringLiteral("Дом"), false, false},
-        {"an emoji", QStringLiteral("Ok 😀"), false, false},
+        {"Cyrillic", QStringLiteral("Дом"), true, false},
+        {"Greek letters past ο", QStringLiteral("πως"), true, false},
+        {"Hebrew, which × before the code page's upper bytes makes", QStringLiteral("שלום"), false,
+         false},
+        {"an emoji", QStringLiteral("Ok 👍"), true, false},
+        {"Greek and signs", QStringLiteral("Pi: π ≈ 3.14159, ρ, α"), true, false},
         {"a sign far before a Polish letter", QStringLiteral("Café") + far + u'→' + far + u'ż',
          true, false},
-        {"Cyrillic far before a Polish letter",
-         QStringLiteral("Café") + far + QStringLiteral("Дом") + far + QStringLiteral("żółw"), true,
+        {"Hebrew far before a Polish letter",
+         QStringLiteral("Café") + far + QStringLiteral("שלום") + far + QStringLiteral("żółw"), true,
          false},
-        {"Cyrillic first, a Polish letter far after", QStringLiteral("Дом") + far + u'ż', true,
+        {"Hebrew first, a Polish letter far after", QStringLiteral("שלום") + far + u'ż', true,
          false},
         {"the same, a byte that is no UTF-8 right after the letter",
-         QStringLiteral("Дом") + far + u'ż', true, true, "\xB9"},
-        {"Cyrillic first, no Polish letter", QStringLiteral("Дом") + far, false, false},
-        {"Cyrillic far after the first letters, no Polish letter",
-         QStringLiteral("Café") + far + QStringLiteral("Дом") + far, true, true},
+         QStringLiteral("שלום") + far + u'ż', true, true, "\xB9"},
+        {"Hebrew first, no Polish letter", QStringLiteral("שלום") + far, false, false},
+        {"Hebrew far after the first letters, no Polish letter",
+         QStringLiteral("Café") + far + QStringLiteral("שלום") + far, true, false},
     };
     for (const Case& c : cases) {
         const QByteArray bytes = "\"" + c.text.toUtf8() + c.after + "\"";
@@ -236,6 +279,140 @@ TEST(TextEncoding, LatinLettersAndSignsAreUtf8AndTheVerdictIsTheWholeFiles)
             EXPECT_TRUE(reader.fields == QStringList{text}) << c.name << " " << shortReads;
             EXPECT_EQ(reader.readsUtf8, c.utf8) << c.name << " " << shortReads;
             EXPECT_EQ(reader.foundNonUtf8, c.partlyUtf8) << c.name << " " << shortReads;
+        }
+    }
+}
+
+// Windows-1250 tips in which a capital stands right before one of the code page's upper
+// bytes, as Polish text and the Czech, Slovak, French and German words it quotes put
+// them (KAWIARNIA CAFÉ…, ZEMĚ„, VĚŠTEC, PÄŤ, DĹŽKA, DÓŁ), or a small letter before two or three,
+// are valid UTF-8 of other scripts' letters; each, in a file of no other such letter,
+// reads back as written and is saved back byte for byte.
+TEST(TextEncoding, CapitalsBeforeTheCodePagesPunctuationAndLettersStayWindows1250)
+{
+    QByteArray upper;
+    for (int byte = 0x80; byte <= 0xBF; ++byte) {
+        if (!QByteArrayView("\x81\x83\x88\x90\x98").contains(char(byte)))
+            upper += char(byte);
+    }
+    // „ … ’ ” – — ™ › no-break space ® », and Š, Ť, Ž
+    const QByteArray punctuation = "\x84\x85\x92\x94\x96\x97\x99\x9B\xA0\xAE\xBB\x8A\x8D\x8E";
+    const QString polishLetters = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    QList<QByteArray> pairs = {
+        "\xC9\x85",           // CAFÉ…
+        "e\xE6\x85\x94",      // być…”
+        "Jos\xE9\x85\x94",    // José…”
+        "wr\xF3\xBF\x85\x94", // wróż…”
+        "\xEA\xBF\xB9",       // ężą
+        "est\xE1\xBB\x85",    // está»…
+        "P\xC4\x8D",          // PÄŤ
+        "D\xC5\x8EKA",        // DĹŽKA
+        "TE\xCF\xBB",         // TEĎ»
+    };
+    // Every capital that leads two bytes, but Â, Ă, Ä, Ĺ, Î, Ď and Đ, before every byte;
+    // those seven, which stand in words only before a letter in ASCII, Š, Ť or Ž, or at
+    // their end, before those three and the punctuation that may end a word, where that
+    // makes no Polish letter ("Ä…" is "ą").
+    for (int lead = 0xC6; lead <= 0xDF; ++lead) {
+        for (const char next : upper) {
+            if (lead != 0xCE && lead != 0xCF && lead != 0xD0)
+                pairs << QByteArray(1, char(lead)) + next;
+        }
+    }
+    for (const int lead : {0xC2, 0xC3, 0xC4, 0xC5, 0xCE, 0xCF, 0xD0}) {
+        for (const char next : punctuation) {
+            const QByteArray pair = QByteArray(1, char(lead)) + next;
+            if (!polishLetters.contains(QString::fromUtf8(pair)))
+                pairs << pair;
+        }
+    }
+    QStringList misread;
+    QByteArray all;
+    for (const QByteArray& pair : pairs) {
+        const QByteArray tip = "KAWIARNIA " + pair + " ZAPRASZA";
+        const QByteArray file = "\"" + tip + "\"\r\n\"Druga porada\"\r\n";
+        all += file;
+        ASSERT_TRUE(isValidUtf8(file)) << pair.toHex().toStdString();
+        const QStringList written = {Cp1250::decode(tip), QStringLiteral("Druga porada")};
+        const TextEncoding::FileText whole = TextEncoding::decodeFile(file);
+        bool utf8 = true;
+        const QStringList fields = readAll(file, utf8);
+        if (whole.encoding != TextEncoding::Encoding::Windows1250 ||
+            whole.text != Cp1250::decode(file) || fields != written || utf8 ||
+            saved(fields) != file)
+            misread << QString::fromLatin1(pair.toHex());
+    }
+    EXPECT_TRUE(misread.isEmpty())
+        << misread.size() << " of " << pairs.size() << " misread, such as "
+        << misread.mid(0, 8).join(u' ').toStdString();
+    bool utf8 = true;
+    EXPECT_EQ(readAll(all, utf8).size(), 2 * pairs.size());
+    EXPECT_FALSE(utf8);
+    EXPECT_EQ(TextEncoding::decodeFile(all).encoding, TextEncoding::Encoding::Windows1250);
+}
+
+// A file valid as UTF-8 throughout has one verdict wherever its characters stand: next
+// to each other, far apart, at the end of the settling bytes, or cut between two of the
+// reader's chunks; the whole file, the reader, the reader given a few bytes at a time
+// and the import's decoding in pieces agree. Only a character that tells UTF-8 makes it
+// UTF-8 (é and π do, Hebrew and ideographs do not), and nothing after it makes it "not
+// read whole".
+TEST(TextEncoding, AFileValidAsUtf8HasOneVerdictWhereverItsCharactersStand)
+{
+    struct Case {
+        const char* name;
+        QString first;
+        QString second;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"a Latin letter, then Greek", QStringLiteral("Café"), QStringLiteral("Greek π here"),
+         true},
+        {"Greek, then a Latin letter", QStringLiteral("Greek π here"), QStringLiteral("Café"),
+         true},
+        {"Hebrew, then a Latin letter", QStringLiteral("שלום"), QStringLiteral("Café"), true},
+        {"a Latin letter, then Hebrew", QStringLiteral("Café"), QStringLiteral("שלום"), true},
+        {"Hebrew, then Cyrillic", QStringLiteral("שלום"), QStringLiteral("Дом"), true},
+        {"Hebrew and an ideograph", QStringLiteral("שלום"), QStringLiteral("語"), false},
+    };
+    constexpr qsizetype chunk = 64 * 1024;
+    for (const Case& c : cases) {
+        // The file is a quote, the first text, filler and the second: the second's
+        // first byte outside ASCII lands on each of these places, or the filler is short.
+        const QByteArray first = "\"" + c.first.toUtf8();
+        const QByteArray second = c.second.toUtf8();
+        const qsizetype firstOutside = firstOutsideAscii(first);
+        const qsizetype secondOutside = firstOutsideAscii(second);
+        QList<qsizetype> fillers = {0, 1, 21 * 1024};
+        for (const qsizetype at :
+             {firstOutside + TextEncoding::settlingLength - 1,
+              firstOutside + TextEncoding::settlingLength, chunk - 1, chunk, 2 * chunk - 1}) {
+            fillers << at - first.size() - secondOutside;
+        }
+        for (const qsizetype filler : fillers) {
+            const QString text = c.first + QString(filler, u'a') + c.second;
+            const QByteArray bytes = first + QByteArray(filler, 'a') + second + "\"\r\n";
+            const QString read = c.utf8 ? text : Cp1250::decode(text.toUtf8());
+            const std::string where = std::string(c.name) + ", " + std::to_string(filler);
+            const TextEncoding::FileText whole = TextEncoding::decodeFile(bytes);
+            EXPECT_EQ(whole.encoding == TextEncoding::Encoding::Utf8, c.utf8) << where;
+            EXPECT_FALSE(whole.partlyUtf8) << where;
+            EXPECT_TRUE(whole.text == u'"' + read + QStringLiteral("\"\r\n")) << where;
+            for (const bool shortReads : {false, true}) {
+                const ReaderVerdict reader = readInChunks(bytes, shortReads);
+                EXPECT_TRUE(reader.fields == QStringList{read}) << where << " " << shortReads;
+                EXPECT_EQ(reader.readsUtf8, c.utf8) << where << " " << shortReads;
+                EXPECT_FALSE(reader.foundNonUtf8) << where << " " << shortReads;
+            }
+            QString pieces;
+            const auto take = [&pieces](QStringView piece) {
+                pieces += piece;
+                return true;
+            };
+            EXPECT_EQ(TextEncoding::decodeUtf8InPieces(bytes, take), c.utf8) << where;
+            if (c.utf8) {
+                EXPECT_TRUE(pieces == whole.text) << where;
+            }
         }
     }
 }
@@ -435,6 +612,17 @@ TEST(TextEncoding, AForeignFileIsReadInTheCodePageItsPolishLettersPointTo)
          "\xEF\xBB\xBF"
          "\xB6",
          Encoding::Iso8859_2, false, QStringLiteral("ś")},
+        // Valid UTF-8 that tells nothing: whichever code page reads it, that is a guess.
+        {"UTF-8 of Hebrew, bytes 80 to 9F among it", QStringLiteral("שלום").toUtf8(),
+         Encoding::Windows1250, true, QStringLiteral("×©×ś×•×ť")},
+        {"valid UTF-8 of letters the same in both", "D\xD3\xA3", Encoding::Windows1250, true,
+         QStringLiteral("DÓŁ")},
+        {"valid UTF-8 of a letter of ISO-8859-2", "\xD3\xB1", Encoding::Iso8859_2, true,
+         QStringLiteral("Óą")},
+        {"UTF-8 of Latin letters and an emoji", QStringLiteral("Voilà le café 👍").toUtf8(),
+         Encoding::Utf8, false, QStringLiteral("Voilà le café 👍")},
+        {"UTF-8 of Greek and a sign", QStringLiteral("Pi: π ≈ 3.14159").toUtf8(), Encoding::Utf8,
+         false, QStringLiteral("Pi: π ≈ 3.14159")},
     };
     for (const Case& c : cases) {
         const TextEncoding::FileText read = TextEncoding::decodeForeign(c.bytes);
@@ -540,24 +728,6 @@ template <typename Call> bool forEachPolishWord(Call call)
     return true;
 }
 
-bool isValidUtf8(const QByteArray& bytes)
-{
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
-}
-
-QStringList readAll(const QByteArray& bytes, bool& utf8)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    RecordReader reader(buffer, "zevodu.dat");
-    QStringList fields;
-    while (!reader.atEnd())
-        fields << reader.readField().text();
-    utf8 = reader.readsUtf8() && !reader.foundNonUtf8();
-    return fields;
-}
-
 // A file our editor wrote reads back as what it wrote, for every Polish word, above all
 // those whose Windows-1250 bytes are valid UTF-8; the same words saved as UTF-8 read
 // as UTF-8.
@@ -580,15 +750,6 @@ TEST(TextEncoding, PolishWordsReadBackAsTheyWereSaved)
                                  << misread.mid(0, 5).join(u' ').toStdString();
     ASSERT_FALSE(traps.isEmpty());
 
-    const auto saved = [&](const QStringList& texts) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        RecordWriter writer(buffer, "zevodu.dat");
-        for (const QString& text : texts)
-            writer.writeText(text);
-        writer.close();
-        return buffer.data();
-    };
     bool utf8 = true;
     EXPECT_EQ(readAll(saved(traps), utf8), traps);
     EXPECT_FALSE(utf8);

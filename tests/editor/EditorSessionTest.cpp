@@ -191,6 +191,10 @@ TEST_F(EditorSessionTest, AnImportNamesTheEncodingItChoseWhereTheBytesLeftAChoic
         {"Windows-1250", "sze\x9C\xE6\n", "sześć", QString()},
         {"UTF-8", "sze\xC5\x9B\xC4\x87\n", "sześć", QString()},
         {"UTF-8 of Latin letters", "caf\xC3\xA9 na\xC3\xAFve\n", "café naïve", QString()},
+        {"UTF-8 of Latin letters and an emoji", QString("Voilà le café 👍\n").toUtf8(),
+         "Voilà le café 👍", QString()},
+        {"UTF-8 of Cyrillic", QString("Дом\n").toUtf8(), "Дом", QString()},
+        {"UTF-8 of nothing but Hebrew", QString("שלום\n").toUtf8(), "×©×ś×•×ť", windows1250},
     };
     const EditorSession session(m_folder.path());
     for (const Case& c : cases) {

@@ -174,11 +174,11 @@ TEST(TextTipsTest, ReadsEachLineOfAMixedFileInItsOwnEncoding)
          {"kĂłrwa", "Żółw Żółw"},
          false},
         {"UTF-8 alone", longUtf8, Form::Lines, QStringList(4000, "Żółw"), false},
-        // Each piece of the UTF-8 is valid and explained; the last line is not, and with no
-        // Polish letter anywhere, its valid bytes are Windows-1250.
-        {"lines of the code page's signs in UTF-8, then one in Windows-1250",
+        // Valid UTF-8 throughout is UTF-8 throughout, however its lines were saved: the
+        // capitals of the last line make a Cyrillic letter.
+        {"lines of the code page's signs in UTF-8, then one in Windows-1250 valid as UTF-8",
          signs.repeated(20000) + windows1250.mid(5), Form::Lines,
-         QStringList(20000, "„Café” – €") + tips.mid(3), true},
+         QStringList(20000, "„Café” – €") + QStringList{"Dӣ"}, false},
     };
     for (const Case& c : cases) {
         const TextTips::Read read = TextTips::read(c.file);
