@@ -296,9 +296,62 @@ bool TextEncoding::settle(QByteArrayView& file)
     return settledOnUtf8();
 }
 
+bool TextEncoding::isCodePageCapitalsLine(QStringView line)
+{
+    bool capitals = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        char32_t character = line[i].unicode();
+        if (character < 0x80)
+            continue;
+        if (QChar::isHighSurrogate(character) && i + 1 < line.size() &&
+            line[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(line[i].unicode(), line[i + 1].unicode());
+            ++i;
+        }
+        if (tellsUtf8(character))
+            return false;
+        // The leads C6, CA, D1 and D3 with a byte from 80 to BF.
+        const char32_t lead = character >> 6;
+        capitals = capitals || (character < 0x800 && (lead == 0x06 || lead == 0x0A ||
+                                                      lead == 0x11 || lead == 0x13));
+    }
+    return capitals;
+}
+
+bool TextEncoding::holdsCodePageCapitalsLine(QStringView text)
+{
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        end = end < 0 ? text.size() : end;
+        if (isCodePageCapitalsLine(text.sliced(start, end - start)))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
 {
     FileText whole = decodeFile(file);
+    if (!whole.partlyUtf8 && whole.encoding == Encoding::Utf8 &&
+        holdsCodePageCapitalsLine(whole.text)) {
+        // Valid UTF-8 to its end, the bytes of each line are its UTF-8 form.
+        FileText lines{QString(), Encoding::Utf8, true};
+        lines.text.reserve(whole.text.size());
+        for (qsizetype start = 0; start < whole.text.size();) {
+            qsizetype end = whole.text.indexOf(u'\n', start);
+            end = end < 0 ? whole.text.size() : end + 1;
+            const QStringView line = QStringView(whole.text).sliced(start, end - start);
+            if (isCodePageCapitalsLine(line)) {
+                const QByteArray bytes = line.toUtf8();
+                lines.text += Cp1250::decode(bytes.data(), bytes.size());
+            } else {
+                lines.text += line;
+            }
+            start = end;
+        }
+        return lines;
+    }
     if (!whole.partlyUtf8 && (whole.encoding == Encoding::Utf8 || !isMostlyUtf8(file)))
         return whole;
     const bool marked = cutByteOrderMark(file);

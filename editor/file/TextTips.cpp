@@ -140,7 +140,12 @@ std::optional<TextTips::Read> TextTips::readUtf8(const QByteArray& file)
     // piece is its own stored form, so is every line of it.
     bool stored = true;
     const auto takeLines = [&take, &stored, loneCr](QStringView piece) {
-        stored = stored && TipText::storedAsItStands(piece);
+        const bool pieceStored = TipText::storedAsItStands(piece);
+        stored = stored && pieceStored;
+        // Capitals saved in Windows-1250 among the lines: read() reads them line by line.
+        // (A piece the file of tips stores as it stands holds none of their characters.)
+        if (!pieceStored && TextEncoding::holdsCodePageCapitalsLine(piece))
+            return false;
         if (loneCr) {
             const std::vector<QStringView> lines = trimmedLinesOf(piece);
             return std::all_of(lines.begin(), lines.end(), take);

@@ -174,11 +174,23 @@ TEST(TextTipsTest, ReadsEachLineOfAMixedFileInItsOwnEncoding)
          {"kĂłrwa", "Żółw Żółw"},
          false},
         {"UTF-8 alone", longUtf8, Form::Lines, QStringList(4000, "Żółw"), false},
-        // Valid UTF-8 throughout is UTF-8 throughout, however its lines were saved: the
-        // capitals of the last line make a Cyrillic letter.
+        // Valid UTF-8 throughout, yet a line of capitals that make nothing but characters
+        // such capitals make in Windows-1250 was saved in the code page, wherever it stands
+        // and whatever form the file has.
         {"lines of the code page's signs in UTF-8, then one in Windows-1250 valid as UTF-8",
          signs.repeated(20000) + windows1250.mid(5), Form::Lines,
-         QStringList(20000, "„Café” – €") + QStringList{"Dӣ"}, false},
+         QStringList(20000, "„Café” – €") + QStringList{"DÓŁ"}, true},
+        {"capitals in Windows-1250 first, then UTF-8",
+         "M\xca\xaf" "CZYZNA\n" + signs.repeated(3), Form::Lines,
+         QStringList{"MĘŻCZYZNA"} + QStringList(3, "„Café” – €"), true},
+        {"a fortune file",
+         signs + "%\n" + windows1250.mid(5) + "%\n", Form::Fortune, {"„Café” – €", "DÓŁ"},
+         true},
+        {"a tip file", "\"" + signs.chopped(1) + "\"\r\n\"D\xd3\xa3\"\r\n", Form::TipFile,
+         {"„Café” – €", "DÓŁ"}, true},
+        // Such a character beside one that tells UTF-8 is UTF-8.
+        {"Cyrillic in UTF-8", signs + QString("Дӣм и рь\n").toUtf8(), Form::Lines,
+         {"„Café” – €", "Дӣм и рь"}, false},
     };
     for (const Case& c : cases) {
         const TextTips::Read read = TextTips::read(c.file);
