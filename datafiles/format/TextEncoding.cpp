@@ -312,8 +312,8 @@ bool TextEncoding::isCodePageCapitalsLine(QStringView line)
             return false;
         // The leads C6, CA, D1 and D3 with a byte from 80 to BF.
         const char32_t lead = character >> 6;
-        capitals = capitals || (character < 0x800 && (lead == 0x06 || lead == 0x0A ||
-                                                      lead == 0x11 || lead == 0x13));
+        capitals = capitals || (character < 0x800 &&
+                                (lead == 0x06 || lead == 0x0A || lead == 0x11 || lead == 0x13));
     }
     return capitals;
 }

@@ -181,16 +181,26 @@ TEST(TextTipsTest, ReadsEachLineOfAMixedFileInItsOwnEncoding)
          signs.repeated(20000) + windows1250.mid(5), Form::Lines,
          QStringList(20000, "„Café” – €") + QStringList{"DÓŁ"}, true},
         {"capitals in Windows-1250 first, then UTF-8",
-         "M\xca\xaf" "CZYZNA\n" + signs.repeated(3), Form::Lines,
-         QStringList{"MĘŻCZYZNA"} + QStringList(3, "„Café” – €"), true},
+         "M\xca\xaf"
+         "CZYZNA\n" +
+             signs.repeated(3),
+         Form::Lines, QStringList{"MĘŻCZYZNA"} + QStringList(3, "„Café” – €"), true},
         {"a fortune file",
-         signs + "%\n" + windows1250.mid(5) + "%\n", Form::Fortune, {"„Café” – €", "DÓŁ"},
+         signs + "%\n" + windows1250.mid(5) + "%\n",
+         Form::Fortune,
+         {"„Café” – €", "DÓŁ"},
          true},
-        {"a tip file", "\"" + signs.chopped(1) + "\"\r\n\"D\xd3\xa3\"\r\n", Form::TipFile,
-         {"„Café” – €", "DÓŁ"}, true},
+        {"a tip file",
+         "\"" + signs.chopped(1) + "\"\r\n\"D\xd3\xa3\"\r\n",
+         Form::TipFile,
+         {"„Café” – €", "DÓŁ"},
+         true},
         // Such a character beside one that tells UTF-8 is UTF-8.
-        {"Cyrillic in UTF-8", signs + QString("Дӣм и рь\n").toUtf8(), Form::Lines,
-         {"„Café” – €", "Дӣм и рь"}, false},
+        {"Cyrillic in UTF-8",
+         signs + QString("Дӣм и рь\n").toUtf8(),
+         Form::Lines,
+         {"„Café” – €", "Дӣм и рь"},
+         false},
     };
     for (const Case& c : cases) {
         const TextTips::Read read = TextTips::read(c.file);
