@@ -715,10 +715,7 @@ echo "links and manual pages: ok"
 launch "$WORK/stderr" as_user "$folder/zavuvar"
 editor=$program_pid
 window=$(wait_window "Zavuvar Tomvir")
-press "$window" alt+d
-dialog=$(wait_window "Dodaj Tomvir")
-type_text "$dialog" 'Moja porada: zażółć gęślą jaźń'
-press "$dialog" Return
+add_tip "$window" 'Moja porada: zażółć gęślą jaźń'
 press "$window" alt+k
 wait_exit $editor
 [[ $exit_status == 0 ]] || fail "the editor ended with status $exit_status"

@@ -48,10 +48,7 @@ run_at() {
   launch "$WORK/stderr" bash -c "ulimit -v $limit && exec \"$PROGRAM_FOLDER/zavuvar\""
   editor=$program_pid
   window=$(wait_window "Zavuvar Tomvir")
-  press "$window" alt+d
-  dialog=$(wait_window "Dodaj Tomvir")
-  type_text "$dialog" "Wpisana porada"
-  press "$dialog" Return
+  add_tip "$window" "Wpisana porada"
   press "$window" ctrl+i
   dialog=$(wait_window "Importuj porady")
   type_text "$dialog" "$WORK/import.txt"
