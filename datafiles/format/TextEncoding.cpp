@@ -296,6 +296,38 @@ bool TextEncoding::settle(QByteArrayView& file)
     return settledOnUtf8();
 }
 
+namespace {
+
+// Ś, Ź, Ł, Ą and Ż in Windows-1250: the Polish capitals that are continuation bytes.
+bool isPolishCapitalByte(unsigned char byte)
+{
+    return byte == 0x8C || byte == 0x8F || byte == 0xA3 || byte == 0xA5 || byte == 0xAF;
+}
+
+// ś, ź, ł, ą and ż, or one of those capitals.
+bool isPolishLetterByte(unsigned char byte)
+{
+    return isPolishCapitalByte(byte) || byte == 0x9C || byte == 0x9F || byte == 0xB3 ||
+           byte == 0xB9 || byte == 0xBF;
+}
+
+// A character whose UTF-8 form is Polish letters in Windows-1250: Ć, Ę, Ń or Ó before
+// Ś, Ź, Ł, Ą or Ż (DÓŁ, MĘŻCZYZNA), or ę before two small letters or capitals ("ężą").
+// The other bytes after them are what real text in UTF-8 holds: "і", "ƒ", "ư", "т".
+bool isPolishInCodePage(char32_t character)
+{
+    if (character >= 0x80 && character < 0x800) {
+        const unsigned lead = 0xC0 | (character >> 6);
+        return (lead == 0xC6 || lead == 0xCA || lead == 0xD1 || lead == 0xD3) &&
+               isPolishCapitalByte(0x80 | (character & 0x3F));
+    }
+    return character >= 0xA000 && character < 0xB000 &&
+           isPolishLetterByte(0x80 | ((character >> 6) & 0x3F)) &&
+           isPolishLetterByte(0x80 | (character & 0x3F));
+}
+
+} // namespace
+
 bool TextEncoding::isCodePageCapitalsLine(QStringView line)
 {
     bool capitals = false;
@@ -310,10 +342,7 @@ bool TextEncoding::isCodePageCapitalsLine(QStringView line)
         }
         if (tellsUtf8(character))
             return false;
-        // The leads C6, CA, D1 and D3 with a byte from 80 to BF.
-        const char32_t lead = character >> 6;
-        capitals = capitals || (character < 0x800 &&
-                                (lead == 0x06 || lead == 0x0A || lead == 0x11 || lead == 0x13));
+        capitals = capitals || isPolishInCodePage(character);
     }
     return capitals;
 }
@@ -333,7 +362,9 @@ bool TextEncoding::holdsCodePageCapitalsLine(QStringView text)
 TextEncoding::FileText TextEncoding::decodeLines(QByteArrayView file)
 {
     FileText whole = decodeFile(file);
+    // A byte order mark says UTF-8 for every line.
     if (!whole.partlyUtf8 && whole.encoding == Encoding::Utf8 &&
+        !file.startsWith(QByteArrayView(byteOrderMark, byteOrderMarkSize)) &&
         holdsCodePageCapitalsLine(whole.text)) {
         // Valid UTF-8 to its end, the bytes of each line are its UTF-8 form.
         FileText lines{QString(), Encoding::Utf8, true};

@@ -61,9 +61,9 @@ public:
     static FileText decodeFile(QByteArrayView file);
     // The same, but where the file is not all UTF-8 and yet holds more Polish letters
     // in UTF-8 than bytes that are not (lines of a file saved in each encoding), each
-    // line read by the rule on its own; and where it is UTF-8, a line of capitals in
-    // Windows-1250 (isCodePageCapitalsLine()) read in the code page. partlyUtf8 is then
-    // true when the lines differ. For a file held whole.
+    // line read by the rule on its own; and where it is UTF-8 without a byte order mark, a
+    // line of Polish in Windows-1250 (isCodePageCapitalsLine()) read in the code page. partlyUtf8
+    // is then true when the lines differ. For a file held whole.
     static FileText decodeLines(QByteArrayView file);
     // For a file that decodeFile() reads as UTF-8 throughout: its text given to piece
     // in pieces, one after another, each ending at a line feed (the last at the file's
@@ -72,11 +72,12 @@ public:
     // then no text of the file; false too once piece returns false, and no more pieces.
     static bool decodeUtf8InPieces(QByteArrayView file,
                                    const std::function<bool(QStringView)>& piece);
-    // True when the line is, in all likelihood, a line of Polish capitals in Windows-1250
-    // that happens to be valid UTF-8: it holds a character that a capital Ć, Ę, Ń or Ó of
-    // the code page makes with the byte after it (DÓŁ is "Dӣ", MĘŻCZYZNA "MʯCZYZNA") and
-    // none that tells UTF-8. Lines of a file brought in were saved each in its own
-    // encoding at times; the file of tips, saved whole, is left to the whole file's verdict.
+    // True when the line is, in all likelihood, Polish in Windows-1250 that happens to be
+    // valid UTF-8: it holds a character whose bytes are Polish letters of the code page
+    // (Ć, Ę, Ń or Ó before Ś, Ź, Ł, Ą or Ż: DÓŁ is "Dӣ", MĘŻCZYZNA "MʯCZYZNA"; ę before
+    // two of those or their small letters: "zwyciężą" is "zwyci꿹") and none that tells
+    // UTF-8. Lines of a file brought in were saved each in its own encoding at times; the
+    // file of tips, saved whole, is left to the whole file's verdict.
     static bool isCodePageCapitalsLine(QStringView line);
     // Whether any line of the text is such a line.
     static bool holdsCodePageCapitalsLine(QStringView text);

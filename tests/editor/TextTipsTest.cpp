@@ -195,6 +195,26 @@ TEST(TextTipsTest, ReadsEachLineOfAMixedFileInItsOwnEncoding)
          Form::TipFile,
          {"„Café” – €", "DÓŁ"},
          true},
+        {"small letters in Windows-1250",
+         utf8 + "Polacy zwyci\xEA\xBF\xB9!\n",
+         Form::Lines,
+         {"Żółw", "Polacy zwyciężą!"},
+         true},
+        // Real text in UTF-8 whose bytes are no Polish letters of the code page, and a line
+        // behind a byte order mark, which says UTF-8 for all of them, are UTF-8.
+        {"lines of other languages",
+         utf8 + QString("gssapi і sspi\nObiektyw 50 mm ƒ/1.8\nNgười Việt\nВт\nModalias'ы\n"
+                        "Gwichʼin\n")
+                    .toUtf8(),
+         Form::Lines,
+         {"Żółw", "gssapi і sspi", "Obiektyw 50 mm ƒ/1.8", "Người Việt", "Вт", "Modalias'ы",
+          "Gwichʼin"},
+         false},
+        {"after a byte order mark",
+         TextEncoding::byteOrderMark + utf8 + "D\xd3\xa3\n",
+         Form::Lines,
+         {"Żółw", "Dӣ"},
+         false},
         // Such a character beside one that tells UTF-8 is UTF-8.
         {"Cyrillic in UTF-8",
          signs + QString("Дӣм и рь\n").toUtf8(),
